@@ -1,0 +1,73 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace kestmoor {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: kestmoor [options]\n"
+           "  --help               show this text\n"
+           "  --headless           no window, audio or GPU: frames at a fixed 1/60 s until --frames\n"
+           "  --scene NAME|PATH    start in this scene (a build-list name or a scene file) instead of index 0\n"
+           "  --frames N           stop after N frames (exit 0)\n"
+           "  --seed N             seed the random source (default: from the clock)\n"
+           "  --data-dir DIR       folder of the settings file (default: the user's data folder)\n"
+           "  --assets DIR         assets folder (default: found next to the executable)\n"
+           "exit status: 0 when done, 2 for bad options or a scene that fails to load\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number of frames, got '" + v + "'";
+                return false;
+            }
+            o.frames = n;
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, s)) {
+                error = "--seed needs a non-negative integer, got '" + v + "'";
+                return false;
+            }
+            o.seed = s;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return false;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace kestmoor

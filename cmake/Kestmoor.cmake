@@ -1,0 +1,31 @@
+# kestmoor_module(NAME DIR dir DEPS dep... [PRIVATE_DEPS dep...])
+# One shared library per module, built from every .cpp in its folder (and detail/). Shared libraries keep the
+# static registrations of component types that live next to each class: nothing is dropped by the linker.
+function(kestmoor_module name)
+    cmake_parse_arguments(M "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp" "${M_DIR}/*.c")
+    add_library(${name} SHARED ${sources})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KESTMOOR_WARNINGS}>)
+    target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+    target_compile_definitions(${name} PRIVATE KESTMOOR_ASSETS_DIR="${KESTMOOR_ASSETS_DIR}")
+endfunction()
+
+# kestmoor_test(NAME DIR dir DEPS dep... [LABELS label...])
+# One test executable per folder of tests; every TEST in it is registered with CTest on its own.
+function(kestmoor_test name)
+    cmake_parse_arguments(T "" "DIR" "DEPS;LABELS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_compile_options(${name} PRIVATE ${KESTMOOR_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+    target_compile_definitions(${name} PRIVATE KESTMOOR_ASSETS_DIR="${KESTMOOR_ASSETS_DIR}"
+                                               KESTMOOR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+    include(GoogleTest)
+    set(labels ${T_LABELS})
+    gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+endfunction()

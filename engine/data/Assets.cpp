@@ -1,0 +1,212 @@
+#include "engine/data/Assets.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/data/Registry.h"
+#include "engine/data/SceneLoader.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Cache {
+    std::string root;
+    std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets;
+    std::map<std::string, Assets::Loader, std::less<>> loaders;
+    std::set<std::string, std::less<>> loading;  // files being read now, to catch a file that needs itself
+};
+
+Cache& TheCache() {
+    static auto* c = [] {
+        auto* cache = new Cache();
+        const char* env = std::getenv("KESTMOOR_ASSETS");
+#ifdef KESTMOOR_ASSETS_DIR
+        cache->root = env && *env ? env : KESTMOOR_ASSETS_DIR;
+#else
+        cache->root = env && *env ? env : "assets";
+#endif
+        return cache;
+    }();
+    return *c;
+}
+
+std::unique_ptr<Asset> LoadJsonAsset(const std::string& full, const std::string& display, std::string* error) {
+    ReadContext ctx(display);
+    std::string text;
+    if (!ReadTextFile(full, text, error)) return nullptr;
+    Json doc;
+    if (!SceneLoader::Parse(text, doc, ctx)) {
+        *error = ctx.error();
+        return nullptr;
+    }
+    if (doc.is_object() && doc.contains("objects")) {
+        std::unique_ptr<World> world = SceneLoader::Build(doc, ctx);
+        if (!world) {
+            *error = ctx.error();
+            return nullptr;
+        }
+        std::vector<GameObject*> roots;
+        world->GetRootObjects(roots);
+        if (roots.size() != 1) {
+            ctx.Fail("a prefab has exactly one root object; this file has " + std::to_string(roots.size()));
+            *error = ctx.error();
+            return nullptr;
+        }
+        GameObject& root = *roots[0];
+        return std::make_unique<Prefab>(std::move(world), root);
+    }
+    if (!doc.is_object() || !doc.contains("type")) {
+        ctx.Fail("expected a data asset {\"type\": ..., fields} or a prefab {\"objects\": [...]}, got " +
+                 DescribeJson(doc));
+        *error = ctx.error();
+        return nullptr;
+    }
+    const Json& type = doc["type"];
+    TypeEntry* entry = nullptr;
+    {
+        ReadContext::Scope s(ctx, "type");
+        if (!type.is_string()) {
+            ctx.Fail("expected a type name, got " + DescribeJson(type));
+        } else {
+            entry = Registry::Find(type.get<std::string>());
+            if (!entry || entry->kind != TypeEntry::Kind::Asset)
+                ctx.Fail("unknown data asset type '" + type.get<std::string>() + "'");
+        }
+    }
+    if (ctx.failed()) {
+        *error = ctx.error();
+        return nullptr;
+    }
+    std::unique_ptr<Asset> asset = entry->createAsset();
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() == "type") continue;
+        ReadContext::Scope s(ctx, it.key());
+        const FieldEntry* field = entry->FindField(it.key());
+        if (!field) {
+            ctx.Fail("unknown field '" + it.key() + "' of " + entry->name);
+            break;
+        }
+        if (!field->read(*asset, it.value(), ctx)) break;
+    }
+    if (ctx.failed()) {
+        *error = ctx.error();
+        return nullptr;
+    }
+    return asset;
+}
+
+}  // namespace
+
+void Assets::SetRoot(std::string dir) { TheCache().root = std::move(dir); }
+const std::string& Assets::root() { return TheCache().root; }
+
+bool Assets::CheckPath(std::string_view path, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = "asset path '" + std::string(path) + "' " + why;
+        return false;
+    };
+    if (path.empty()) return fail("is empty");
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
+        return fail("must be relative to the assets folder, with '/' between parts");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        if (part == "..") return fail("leaves the assets folder");
+        if (part.empty() || part == ".") return fail("has an empty or '.' part");
+        start = end + 1;
+    }
+    // A symbolic link inside the folder may still point outside it.
+    std::error_code ec;
+    fs::path rootCanon = fs::weakly_canonical(fs::path(root()), ec);
+    fs::path full = fs::weakly_canonical(fs::path(root()) / fs::path(path), ec);
+    if (ec) return fail("cannot be resolved: " + ec.message());
+    auto r = rootCanon.begin(), f = full.begin();
+    for (; r != rootCanon.end(); ++r, ++f)
+        if (f == full.end() || *r != *f) return fail("leaves the assets folder");
+    return true;
+}
+
+std::string Assets::DisplayPath(const std::string& fullPath) {
+    std::error_code ec;
+    fs::path rootCanon = fs::weakly_canonical(fs::path(root()), ec);
+    fs::path full = fs::weakly_canonical(fs::path(fullPath), ec);
+    if (!ec) {
+        fs::path rel = full.lexically_relative(rootCanon);
+        if (!rel.empty() && *rel.begin() != "..") return "assets/" + rel.generic_string();
+    }
+    return fullPath;
+}
+
+Asset* Assets::LoadAny(std::string_view path, std::string* error) {
+    Cache& c = TheCache();
+    if (auto it = c.assets.find(path); it != c.assets.end()) return it->second.get();
+    std::string e;
+    if (!CheckPath(path, &e)) {
+        if (error) *error = e;
+        return nullptr;
+    }
+    std::string key(path);
+    std::string full = (fs::path(c.root) / key).string();
+    std::string display = "assets/" + key;
+    if (!fs::is_regular_file(full)) {
+        if (error) *error = "missing asset '" + key + "' (no file " + display + ")";
+        return nullptr;
+    }
+    if (c.loading.count(key)) {
+        if (error) *error = "asset '" + key + "' refers back to itself";
+        return nullptr;
+    }
+    std::string ext = fs::path(key).extension().string();
+    c.loading.insert(key);
+    std::unique_ptr<Asset> asset;
+    if (ext == ".json") {
+        asset = LoadJsonAsset(full, display, &e);
+    } else if (auto l = c.loaders.find(ext); l != c.loaders.end()) {
+        asset = l->second(full, display, &e);
+    } else {
+        e = display + ": no loader for '" + ext + "' files";
+    }
+    c.loading.erase(key);
+    if (!asset) {
+        if (error) *error = e;
+        return nullptr;
+    }
+    asset->m_path = key;
+    Asset* raw = asset.get();
+    c.assets.emplace(key, std::move(asset));
+    return raw;
+}
+
+void Assets::RegisterLoader(std::string extension, Loader loader) {
+    TheCache().loaders[std::move(extension)] = std::move(loader);
+}
+
+void Assets::Clear() { TheCache().assets.clear(); }
+std::size_t Assets::cachedCount() { return TheCache().assets.size(); }
+
+bool ReadTextFile(const std::string& path, std::string& out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = Assets::DisplayPath(path) + ": cannot be opened";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        if (error) *error = Assets::DisplayPath(path) + ": read error";
+        return false;
+    }
+    out = ss.str();
+    return true;
+}
+
+}  // namespace engine

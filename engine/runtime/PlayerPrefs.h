@@ -1,0 +1,34 @@
+#pragma once
+// Small integer settings that outlive the process, such as the number of levels the player has won. They live
+// in one JSON file in the player's data folder. Every change is written through at once and atomically, so a
+// crash or a full disk mid-write leaves the previous file readable, and a file that cannot be trusted is set
+// aside under a new name rather than overwritten.
+#include <string>
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    // Folder that holds the settings file. Default: $XDG_DATA_HOME/kestmoor, else
+    // $HOME/.local/share/kestmoor, else ./kestmoor-data. An empty string goes back to that default. Setting
+    // it drops what is cached in memory; the file is (re)read on next access.
+    static void SetDataDirectory(const std::string& dir);
+    static std::string dataDirectory();
+    // dataDirectory()/settings.json
+    static std::string filePath();
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    // Writes the file at once, atomically. If the write fails the value is still kept in memory for this
+    // session (and written with the next change that succeeds); the file on disk keeps its previous contents.
+    // A key that is not valid UTF-8 cannot be stored in JSON and is refused.
+    static void SetInt(const std::string& key, int value);
+    static bool HasKey(const std::string& key);
+    // Also written at once. Deleting a key that is not there writes nothing.
+    static void DeleteKey(const std::string& key);
+
+    // Called after the temporary file is fully written and flushed, before it is renamed over the settings
+    // file; lets a test stop the process at the one moment a power cut would hurt most. nullptr removes it.
+    static void SetBeforeRenameHookForTesting(void (*hook)());
+};
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// A piece of a game object: its transform, a collider, a renderer, a behaviour. A component belongs to one
+// game object for its whole life and is destroyed with it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct ComponentType;
+
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+    // The run-time type record this component was made from.
+    const ComponentType& type() const { return *m_type; }
+
+    // Companion lookups on the same object, as GameObject has them.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    bool TryGetComponent(T*& out) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+protected:
+    Component() = default;
+    Component(const Component&) = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* m_gameObject = nullptr;
+    const ComponentType* m_type = nullptr;
+};
+
+}  // namespace engine
+

@@ -1,0 +1,97 @@
+#pragma once
+// Multicast events. Listeners come from scene data (a target object, a bound method, authored arguments) or
+// from code (AddListener). Invoke calls them in registration order; scene-bound ones come first because the
+// loader registers them before any Awake. A listener whose target object was destroyed is skipped.
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+// One authored argument of a bound method.
+using BindingValue = std::variant<bool, int, float, std::string, ObjectHandle>;
+
+// A method of a registered component type, callable with authored arguments.
+struct BoundMethod {
+    std::string name;
+    // Calls the method on target (an object of the registered type) with args already checked at load.
+    void (*invoke)(Object& target, const std::vector<BindingValue>& args, const void* method) = nullptr;
+    const void* method = nullptr;  // the type-erased member pointer, owned by the registry
+};
+
+template <class... Args>
+class Event {
+public:
+    using Function = std::function<void(Args...)>;
+
+    Event() = default;
+    // Copies keep only the scene-bound listeners: code adds its own when the copy wakes.
+    Event(const Event& other) { CopyBindings(other); }
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            m_listeners.clear();
+            CopyBindings(other);
+        }
+        return *this;
+    }
+
+    // Adds a listener that is always called.
+    void AddListener(Function fn) { m_listeners.push_back({ObjectHandle{}, nullptr, {}, std::move(fn)}); }
+    // Adds a listener that is skipped once 'owner' is destroyed.
+    void AddListener(const Object& owner, Function fn) {
+        m_listeners.push_back({owner.handle(), nullptr, {}, std::move(fn)});
+    }
+    // Adds a scene binding: method on target with authored args (the loader checked their types).
+    void AddBinding(ObjectHandle target, const BoundMethod* method, std::vector<BindingValue> args) {
+        m_listeners.push_back({target, method, std::move(args), {}});
+    }
+    void RemoveAllListeners() { m_listeners.clear(); }
+    std::size_t listenerCount() const { return m_listeners.size(); }
+
+    void Invoke(Args... args) {
+        // Listeners added while invoking wait for the next Invoke.
+        std::size_t n = m_listeners.size();
+        for (std::size_t i = 0; i < n && i < m_listeners.size(); ++i) {
+            Listener& l = m_listeners[i];
+            Object* target = nullptr;
+            if (!l.target.isNone()) {
+                target = Object::Resolve(l.target);
+                if (!target) continue;
+            }
+            if (l.method) l.method->invoke(*target, l.args, l.method->method);
+            else if (l.fn) l.fn(args...);
+        }
+    }
+
+    // Instantiate points copied bindings at the copied targets.
+    void Remap(const RefRemap& remap) {
+        for (Listener& l : m_listeners) {
+            if (!l.method) continue;
+            l.target = remap.Map(l.target);
+            for (BindingValue& v : l.args)
+                if (auto* h = std::get_if<ObjectHandle>(&v)) *h = remap.Map(*h);
+        }
+    }
+
+private:
+    struct Listener {
+        ObjectHandle target;
+        const BoundMethod* method;
+        std::vector<BindingValue> args;
+        Function fn;
+    };
+    void CopyBindings(const Event& other) {
+        for (const Listener& l : other.m_listeners)
+            if (l.method) m_listeners.push_back(l);
+    }
+    std::vector<Listener> m_listeners;
+};
+
+// Parameterless event of scene data and game code.
+using GameEvent = Event<>;
+
+}  // namespace engine

@@ -1,0 +1,592 @@
+#include "engine/runtime/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Debug.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string k_level = "Level No.";
+
+std::optional<std::string> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<std::string> FileNames(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> DamagedCopies(const std::string& dir) {
+    static const std::regex k_damagedName(R"(settings\.json\.damaged-\d{8}-\d{6}(-\d+)?)");
+    std::vector<std::string> found;
+    for (const std::string& name : FileNames(dir)) {
+        if (std::regex_match(name, k_damagedName)) found.push_back(dir + "/" + name);
+    }
+    return found;
+}
+
+// Lines logged since the test began that contain every one of the given fragments.
+int LinesMentioning(const std::vector<std::string>& fragments) {
+    int count = 0;
+    for (const std::string& line : Debug::frameLines()) {
+        bool all = true;
+        for (const std::string& fragment : fragments)
+            all = all && line.find(fragment) != std::string::npos;
+        if (all) ++count;
+    }
+    return count;
+}
+
+nlohmann::json ParseFile(const std::string& path) {
+    return nlohmann::json::parse(ReadBytes(path).value_or(""), nullptr, false);
+}
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kestmoor-prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        PlayerPrefs::SetBeforeRenameHookForTesting(nullptr);
+        PlayerPrefs::SetDataDirectory(m_dir);
+        Debug::SetEchoToStderr(false);
+        Debug::ClearFrameLines();
+    }
+
+    void TearDown() override {
+        PlayerPrefs::SetBeforeRenameHookForTesting(nullptr);
+        Debug::SetEchoToStderr(true);
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    std::string SettingsPath() const { return m_dir + "/settings.json"; }
+    std::string TempPath() const { return m_dir + "/settings.json.tmp"; }
+    // Forgets the cache so the next access reads the file again.
+    void DropCache() const { PlayerPrefs::SetDataDirectory(m_dir); }
+
+    std::string m_dir;
+};
+
+// --- Reading and writing values ---------------------------------------------------------------------------
+
+TEST_F(PlayerPrefsTest, SetIntIsVisibleAtOnceAndAfterRereadingTheFile) {
+    PlayerPrefs::SetInt(k_level, 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 3);
+    EXPECT_TRUE(PlayerPrefs::HasKey(k_level));
+
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level, -1), 3);
+
+    PlayerPrefs::SetInt(k_level, 4);
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level, -1), 4);
+    EXPECT_TRUE(Debug::frameLines().empty());
+}
+
+TEST_F(PlayerPrefsTest, FileUsesTheVersionedIntsLayout) {
+    PlayerPrefs::SetInt(k_level, 3);
+    PlayerPrefs::SetInt("Coins", -12);
+
+    nlohmann::json doc = ParseFile(SettingsPath());
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(doc, nlohmann::json::parse(R"({"version": 1, "ints": {"Level No.": 3, "Coins": -12}})"));
+    EXPECT_FALSE(fs::exists(TempPath()));
+}
+
+TEST_F(PlayerPrefsTest, MissingFileAndMissingKeysReadAsDefaults) {
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level, 42), 42);
+    EXPECT_FALSE(PlayerPrefs::HasKey(k_level));
+
+    PlayerPrefs::SetInt("Other", 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level, 42), 42);
+    EXPECT_FALSE(PlayerPrefs::HasKey(k_level));
+    EXPECT_TRUE(Debug::frameLines().empty());
+}
+
+TEST_F(PlayerPrefsTest, ReadingNeverCreatesFiles) {
+    (void)PlayerPrefs::GetInt(k_level);
+    (void)PlayerPrefs::HasKey(k_level);
+    PlayerPrefs::DeleteKey(k_level);
+    EXPECT_TRUE(FileNames(m_dir).empty());
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyRemovesTheKeyFromMemoryAndFile) {
+    PlayerPrefs::SetInt(k_level, 3);
+    PlayerPrefs::SetInt("Coins", 9);
+
+    PlayerPrefs::DeleteKey(k_level);
+    EXPECT_FALSE(PlayerPrefs::HasKey(k_level));
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level, -1), -1);
+
+    DropCache();
+    EXPECT_FALSE(PlayerPrefs::HasKey(k_level));
+    EXPECT_TRUE(PlayerPrefs::HasKey("Coins"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 9);
+}
+
+TEST_F(PlayerPrefsTest, ValuesRoundTripThroughTheFile) {
+    struct Case {
+        const char* name;
+        int value;
+    };
+    const Case cases[] = {
+        {"zero", 0}, {"negative", -1}, {"largest int", INT_MAX}, {"smallest int", INT_MIN}, {"typical", 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt(k_level, c.value);
+        DropCache();
+        EXPECT_EQ(PlayerPrefs::GetInt(k_level, 12345), c.value);
+    }
+}
+
+TEST_F(PlayerPrefsTest, KeysAreStoredVerbatimAndNeverBecomePaths) {
+    struct Case {
+        const char* name;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"plain", "Level No."},
+        {"utf-8", "Stufe \xC3\xBC \xE2\x98\x85"},
+        {"parent path", "../../outside"},
+        {"absolute path", "/tmp/kestmoor-key"},
+        {"slashes", "a/b/settings.json"},
+        {"quotes and backslashes", "say \"hi\"\\"},
+        {"control characters", "line\nbreak\ttab"},
+        {"empty", ""},
+    };
+    int value = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt(c.key, ++value);
+        DropCache();
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), value);
+        EXPECT_EQ(FileNames(m_dir), std::vector<std::string>{"settings.json"});
+    }
+    EXPECT_FALSE(fs::exists("/tmp/kestmoor-key"));
+    // Every key is still there together, not only the last one written.
+    DropCache();
+    value = 100;
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -1), ++value) << c.name;
+}
+
+TEST_F(PlayerPrefsTest, KeyThatIsNotUtf8IsRefusedWithoutTouchingTheFile) {
+    PlayerPrefs::SetInt(k_level, 3);
+    const auto before = ReadBytes(SettingsPath());
+    Debug::ClearFrameLines();
+
+    const std::string bad = "bad\xFF\xFEkey";
+    PlayerPrefs::SetInt(bad, 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey(bad));
+    EXPECT_EQ(ReadBytes(SettingsPath()), before);
+    EXPECT_EQ(Debug::frameLines().size(), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 3);
+}
+
+TEST_F(PlayerPrefsTest, HandWrittenValidFileIsLoaded) {
+    WriteBytes(SettingsPath(),
+               R"({"version": 1, "ints": {"Level No.": 2147483647, "Low": -2147483648, "Zero": 0}})");
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt("Low"), INT_MIN);
+    EXPECT_TRUE(PlayerPrefs::HasKey("Zero"));
+    EXPECT_TRUE(Debug::frameLines().empty());
+    EXPECT_TRUE(DamagedCopies(m_dir).empty());
+}
+
+TEST_F(PlayerPrefsTest, UnknownTopLevelMembersSurviveARewrite) {
+    WriteBytes(SettingsPath(), R"({"version": 1, "ints": {"Level No.": 2}, "strings": {"Name": "Ada"}})");
+    DropCache();
+    PlayerPrefs::SetInt(k_level, 3);
+
+    nlohmann::json doc = ParseFile(SettingsPath());
+    EXPECT_EQ(doc["ints"][k_level], 3);
+    EXPECT_EQ(doc["strings"]["Name"], "Ada");
+}
+
+TEST_F(PlayerPrefsTest, MissingDataFolderIsCreatedWithItsParents) {
+    const std::string nested = m_dir + "/a/b/c";
+    PlayerPrefs::SetDataDirectory(nested);
+    EXPECT_EQ(PlayerPrefs::filePath(), nested + "/settings.json");
+
+    PlayerPrefs::SetInt(k_level, 8);
+    PlayerPrefs::SetDataDirectory(nested);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 8);
+    EXPECT_TRUE(fs::is_regular_file(nested + "/settings.json"));
+}
+
+TEST_F(PlayerPrefsTest, SwitchingFolderReadsThatFolder) {
+    const std::string other = m_dir + "/other";
+    PlayerPrefs::SetInt(k_level, 1);
+    PlayerPrefs::SetDataDirectory(other);
+    EXPECT_FALSE(PlayerPrefs::HasKey(k_level));
+    PlayerPrefs::SetInt(k_level, 2);
+
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 1);
+}
+
+TEST_F(PlayerPrefsTest, DefaultFolderFollowsXdgThenHome) {
+    struct SavedVariable {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    SavedVariable saved[] = {{"XDG_DATA_HOME", std::nullopt}, {"HOME", std::nullopt}};
+    for (SavedVariable& v : saved) {
+        if (const char* current = std::getenv(v.name)) v.value = current;
+    }
+
+    struct Case {
+        const char* name;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"xdg wins over home", "/xdg/data", "/home/ada", "/xdg/data/kestmoor"},
+        {"home when xdg unset", nullptr, "/home/ada", "/home/ada/.local/share/kestmoor"},
+        {"home when xdg empty", "", "/home/ada", "/home/ada/.local/share/kestmoor"},
+        {"relative xdg is ignored", "rel/data", "/home/ada", "/home/ada/.local/share/kestmoor"},
+        {"neither set", nullptr, nullptr, "./kestmoor-data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        PlayerPrefs::SetDataDirectory("");
+        EXPECT_EQ(PlayerPrefs::dataDirectory(), c.expected);
+        EXPECT_EQ(PlayerPrefs::filePath(), c.expected + "/settings.json");
+    }
+
+    for (const SavedVariable& v : saved) {
+        v.value ? setenv(v.name, v.value->c_str(), 1) : unsetenv(v.name);
+    }
+}
+
+// --- Interrupted and failed writes ------------------------------------------------------------------------
+
+[[noreturn]] void ExitWithStatus3() {
+    _exit(3);
+}
+
+TEST_F(PlayerPrefsTest, ProcessKilledBeforeRenameLeavesTheOldValue) {
+    PlayerPrefs::SetInt(k_level, 4);
+    const auto before = ReadBytes(SettingsPath());
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PlayerPrefs::SetBeforeRenameHookForTesting(&ExitWithStatus3);
+        PlayerPrefs::SetInt(k_level, 5);
+        _exit(0); // only reached when the hook never ran
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+
+    EXPECT_EQ(ReadBytes(SettingsPath()), before);
+    EXPECT_TRUE(fs::exists(TempPath())) << "the child should have died with its temporary file written";
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 4);
+
+    PlayerPrefs::SetInt(k_level, 6);
+    EXPECT_FALSE(fs::exists(TempPath()));
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 6);
+}
+
+struct RenameMoment {
+    bool ran = false;
+    std::optional<std::string> temp;
+    std::optional<std::string> settings;
+};
+RenameMoment g_renameMoment;
+std::string g_watchedDir;
+
+void RecordFilesBeforeRename() {
+    g_renameMoment.ran = true;
+    g_renameMoment.temp = ReadBytes(g_watchedDir + "/settings.json.tmp");
+    g_renameMoment.settings = ReadBytes(g_watchedDir + "/settings.json");
+}
+
+TEST_F(PlayerPrefsTest, TemporaryFileIsCompleteBeforeItReplacesTheOldOne) {
+    PlayerPrefs::SetInt(k_level, 8);
+    g_renameMoment = {};
+    g_watchedDir = m_dir;
+    PlayerPrefs::SetBeforeRenameHookForTesting(&RecordFilesBeforeRename);
+    PlayerPrefs::SetInt(k_level, 9);
+
+    ASSERT_TRUE(g_renameMoment.ran);
+    ASSERT_TRUE(g_renameMoment.temp && g_renameMoment.settings);
+    nlohmann::json temp = nlohmann::json::parse(*g_renameMoment.temp, nullptr, false);
+    nlohmann::json settings = nlohmann::json::parse(*g_renameMoment.settings, nullptr, false);
+    ASSERT_TRUE(temp.is_object());
+    ASSERT_TRUE(settings.is_object());
+    EXPECT_EQ(temp["ints"][k_level], 9);
+    EXPECT_EQ(settings["ints"][k_level], 8);
+}
+
+TEST_F(PlayerPrefsTest, LeftoverTemporaryFileIsIgnoredOnLoad) {
+    WriteBytes(SettingsPath(), R"({"version": 1, "ints": {"Level No.": 2}})");
+    WriteBytes(TempPath(), R"({"version": 1, "ints": {"Level No.": 9)");
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 2);
+    EXPECT_TRUE(DamagedCopies(m_dir).empty());
+    EXPECT_TRUE(Debug::frameLines().empty());
+
+    PlayerPrefs::SetInt(k_level, 3);
+    EXPECT_FALSE(fs::exists(TempPath()));
+}
+
+// A write that runs out of room halfway (here: a file size limit, which fails write() the way a full disk
+// does) must leave the old file as it was and no partial temporary file.
+TEST_F(PlayerPrefsTest, WriteFailingHalfwayKeepsTheOldFileAndRemovesThePartialTemp) {
+    PlayerPrefs::SetInt(k_level, 1);
+    const auto before = ReadBytes(SettingsPath());
+    ASSERT_TRUE(before);
+    const std::string longKey(200, 'k');
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(20);
+        PlayerPrefs::SetInt(longKey, 2);
+        if (PlayerPrefs::GetInt(longKey) != 2) _exit(10);
+        if (LinesMentioning({SettingsPath(), "File too large"}) != 1) _exit(11);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: value lost from memory, 11: no error line, 20: setrlimit failed";
+
+    EXPECT_EQ(ReadBytes(SettingsPath()), before);
+    EXPECT_FALSE(fs::exists(TempPath()));
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey(longKey));
+}
+
+TEST_F(PlayerPrefsTest, BlockedTemporaryPathKeepsTheOldFileAndLeavesForeignFilesAlone) {
+    PlayerPrefs::SetInt(k_level, 1);
+    const auto before = ReadBytes(SettingsPath());
+    fs::create_directory(TempPath());
+    WriteBytes(TempPath() + "/keep.txt", "not ours");
+    Debug::ClearFrameLines();
+
+    PlayerPrefs::SetInt(k_level, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 2);
+    EXPECT_EQ(LinesMentioning({SettingsPath()}), 1);
+    EXPECT_EQ(ReadBytes(SettingsPath()), before);
+    EXPECT_EQ(ReadBytes(TempPath() + "/keep.txt"), "not ours");
+}
+
+TEST_F(PlayerPrefsTest, LeftoverTemporarySymlinkIsNotWrittenThrough) {
+    const std::string outside = m_dir + "/outside.txt";
+    WriteBytes(outside, "someone else's file");
+    fs::create_symlink(outside, TempPath());
+
+    PlayerPrefs::SetInt(k_level, 2);
+    EXPECT_EQ(ReadBytes(outside), "someone else's file");
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 2);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SettingsPath())));
+}
+
+// Something that exists but cannot be read as a file is neither damaged nor ours to replace.
+TEST_F(PlayerPrefsTest, UnreadableSettingsPathIsLeftAlone) {
+    fs::create_directory(SettingsPath());
+    WriteBytes(SettingsPath() + "/keep.txt", "not ours");
+    DropCache();
+
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level, -1), -1);
+    PlayerPrefs::SetInt(k_level, 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 3);
+    EXPECT_EQ(ReadBytes(SettingsPath() + "/keep.txt"), "not ours");
+    EXPECT_TRUE(DamagedCopies(m_dir).empty());
+    EXPECT_FALSE(fs::exists(TempPath()));
+    EXPECT_EQ(LinesMentioning({SettingsPath()}), 2)
+        << "one line for the failed read, one for the unsaved change";
+}
+
+TEST_F(PlayerPrefsTest, UnwritableFolderKeepsValuesInMemoryAndLogsTheError) {
+    WriteBytes(m_dir + "/plain-file", "x");
+    const std::string impossible = m_dir + "/plain-file/prefs";
+    PlayerPrefs::SetDataDirectory(impossible);
+
+    PlayerPrefs::SetInt(k_level, 4);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 4);
+    EXPECT_TRUE(PlayerPrefs::HasKey(k_level));
+    EXPECT_EQ(Debug::frameLines().size(), 1u);
+    EXPECT_EQ(LinesMentioning({impossible + "/settings.json", "Not a directory"}), 1);
+
+    PlayerPrefs::DeleteKey(k_level);
+    EXPECT_FALSE(PlayerPrefs::HasKey(k_level));
+    EXPECT_EQ(Debug::frameLines().size(), 2u);
+    EXPECT_EQ(ReadBytes(m_dir + "/plain-file"), "x");
+}
+
+TEST_F(PlayerPrefsTest, ValueKeptAfterFailedWriteIsSavedByTheNextGoodWrite) {
+    const std::string blocked = m_dir + "/later";
+    WriteBytes(blocked, "x");
+    PlayerPrefs::SetDataDirectory(blocked);
+    PlayerPrefs::SetInt(k_level, 4);
+
+    // The obstacle goes away mid-session; the earlier change must not be forgotten.
+    fs::remove(blocked);
+    PlayerPrefs::SetInt("Coins", 1);
+    PlayerPrefs::SetDataDirectory(blocked);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1);
+}
+
+// --- Damaged and foreign files ----------------------------------------------------------------------------
+
+TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideIntactAndReadAsDefaults) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not JSON", "this is not json"},
+        {"empty file", ""},
+        {"zero-filled", std::string(64, '\0')},
+        {"truncated JSON", R"({"version": 1, "ints": {"Good": 7, "Level No.": 3)"},
+        {"trailing garbage", R"({"version": 1, "ints": {"Level No.": 3}} x)"},
+        {"top-level array", R"([{"version": 1, "ints": {"Level No.": 3}}])"},
+        {"top-level number", "3"},
+        {"ints not an object", R"({"version": 1, "ints": [3]})"},
+        {"ints missing", R"({"version": 1})"},
+        {"version missing", R"({"ints": {"Level No.": 3}})"},
+        {"version a string", R"({"version": "1", "ints": {"Level No.": 3}})"},
+        {"version zero", R"({"version": 0, "ints": {"Level No.": 3}})"},
+        {"string value", R"({"version": 1, "ints": {"Good": 7, "Level No.": "3"}})"},
+        {"float value", R"({"version": 1, "ints": {"Good": 7, "Level No.": 3.5}})"},
+        {"whole float value", R"({"version": 1, "ints": {"Level No.": 3.0}})"},
+        {"boolean value", R"({"version": 1, "ints": {"Level No.": true}})"},
+        {"null value", R"({"version": 1, "ints": {"Level No.": null}})"},
+        {"beyond int max", R"({"version": 1, "ints": {"Good": 7, "Level No.": 2147483648}})"},
+        {"below int min", R"({"version": 1, "ints": {"Level No.": -2147483649}})"},
+        {"beyond 64 bits", R"({"version": 1, "ints": {"Level No.": 99999999999999999999999}})"},
+        {"repeated key", R"({"version": 1, "ints": {"Level No.": 3, "Level No.": 4}})"},
+        {"key not UTF-8", "{\"version\": 1, \"ints\": {\"\xFF\": 3}}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : FileNames(m_dir))
+            fs::remove(m_dir + "/" + name);
+        WriteBytes(SettingsPath(), c.bytes);
+        DropCache();
+        Debug::ClearFrameLines();
+
+        EXPECT_EQ(PlayerPrefs::GetInt(k_level, -7), -7);
+        EXPECT_FALSE(PlayerPrefs::HasKey(k_level));
+        EXPECT_FALSE(PlayerPrefs::HasKey("Good")) << "a partly valid file must not be half-loaded";
+
+        const std::vector<std::string> aside = DamagedCopies(m_dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]), c.bytes);
+        EXPECT_FALSE(fs::exists(SettingsPath()));
+        EXPECT_EQ(Debug::frameLines().size(), 1u);
+        EXPECT_EQ(LinesMentioning({SettingsPath() + " ", aside[0]}), 1);
+
+        PlayerPrefs::SetInt(k_level, 5);
+        EXPECT_EQ(ParseFile(SettingsPath()),
+                  nlohmann::json::parse(R"({"version": 1, "ints": {"Level No.": 5}})"));
+        EXPECT_EQ(ReadBytes(aside[0]), c.bytes);
+        DropCache();
+        EXPECT_EQ(PlayerPrefs::GetInt(k_level), 5);
+    }
+}
+
+std::string DamagedNameAt(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return std::string("settings.json.damaged-") + text;
+}
+
+TEST_F(PlayerPrefsTest, SettingAsideNeverReplacesAnEarlierDamagedCopy) {
+    // Copies already named for the next seconds force the counter suffix; whatever the clock does, none of
+    // them may change and both new damaged files must survive.
+    const std::time_t now = std::time(nullptr);
+    std::vector<std::pair<std::string, std::string>> earlier;
+    for (int i = 0; i < 5; ++i) {
+        earlier.emplace_back(m_dir + "/" + DamagedNameAt(now + i), "earlier copy " + std::to_string(i));
+        WriteBytes(earlier.back().first, earlier.back().second);
+    }
+
+    for (const std::string bytes : {"first damage", "second damage"}) {
+        WriteBytes(SettingsPath(), bytes);
+        DropCache();
+        EXPECT_EQ(PlayerPrefs::GetInt(k_level, -1), -1);
+    }
+
+    for (const auto& [path, bytes] : earlier)
+        EXPECT_EQ(ReadBytes(path), bytes) << path;
+    std::multiset<std::string> contents;
+    for (const std::string& path : DamagedCopies(m_dir))
+        contents.insert(ReadBytes(path).value_or("<unreadable>"));
+    EXPECT_EQ(contents.size(), earlier.size() + 2);
+    EXPECT_EQ(contents.count("first damage"), 1u);
+    EXPECT_EQ(contents.count("second damage"), 1u);
+}
+
+TEST_F(PlayerPrefsTest, FileFromANewerVersionIsLeftUntouched) {
+    const std::string newer = R"({"version": 2, "ints": {"Level No.": 30}, "more": []})";
+    WriteBytes(SettingsPath(), newer);
+    DropCache();
+
+    EXPECT_FALSE(PlayerPrefs::HasKey(k_level));
+    PlayerPrefs::SetInt(k_level, 31);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 31);
+    EXPECT_EQ(ReadBytes(SettingsPath()), newer);
+    EXPECT_TRUE(DamagedCopies(m_dir).empty());
+    EXPECT_FALSE(fs::exists(TempPath()));
+    EXPECT_GE(LinesMentioning({SettingsPath()}), 1);
+}
+
+} // namespace
+} // namespace engine
