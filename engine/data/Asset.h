@@ -14,6 +14,12 @@ class Asset : public Object {
 public:
     // The path it was loaded from, relative to the assets folder ("data/PlayerStats.json").
     const std::string& path() const { return m_path; }
+    // Checks what a file gave this asset once all its fields are read; false with a problem to report (the
+    // asset is then not loaded). Types with authoring rules (a mesh's indices in range) override it.
+    virtual bool Validate(std::string& problem) const {
+        (void)problem;
+        return true;
+    }
 
 private:
     friend class Assets;

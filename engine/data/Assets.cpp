@@ -95,6 +95,8 @@ std::unique_ptr<Asset> LoadJsonAsset(const std::string& full, const std::string&
         }
         if (!field->read(*asset, it.value(), ctx)) break;
     }
+    std::string problem;
+    if (!ctx.failed() && !asset->Validate(problem)) ctx.Fail(problem);
     if (ctx.failed()) {
         *error = ctx.error();
         return nullptr;
