@@ -356,7 +356,8 @@ public:
         m_entry->fields.push_back({name, [mp](Object& o, const Json& j, ReadContext& ctx) {
                                        return FieldCodec<F>::Read(j, static_cast<T&>(o).*mp, ctx);
                                    }});
-        if (ComponentType* ct = m_entry->componentType) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            ComponentType* ct = m_entry->componentType;
             ct->copyFields.push_back([mp](Component& d, const Component& s) {
                 static_cast<T&>(d).*mp = static_cast<const T&>(s).*mp;
             });

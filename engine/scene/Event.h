@@ -56,7 +56,8 @@ public:
         // Listeners added while invoking wait for the next Invoke.
         std::size_t n = m_listeners.size();
         for (std::size_t i = 0; i < n && i < m_listeners.size(); ++i) {
-            Listener& l = m_listeners[i];
+            // A copy: a listener that adds or removes listeners reallocates the list under its own call.
+            const Listener l = m_listeners[i];
             Object* target = nullptr;
             if (!l.target.isNone()) {
                 target = Object::Resolve(l.target);

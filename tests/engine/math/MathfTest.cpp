@@ -79,7 +79,9 @@ TEST(MathfSmoothDamp, ApproachesMonotonicallyWithoutPassingAndConverges) {
             ASSERT_GE((c.target - x) * side, 0.0f) << "passed the target at frame " << frame << ": " << x;
             ASSERT_LE(std::fabs(c.target - x), prevGap) << "moved away at frame " << frame;
         }
-        EXPECT_NEAR(x, c.target, 1e-4f * std::fmax(1.0f, std::fabs(side)));
+        // Far from zero the last few float steps round back to the same value, so allow for the spacing
+        // there.
+        EXPECT_NEAR(x, c.target, 1e-4f * std::fmax(1.0f, std::fabs(side)) + 1e-5f * std::fabs(c.target));
     }
 }
 
@@ -134,5 +136,5 @@ TEST(MathfDeltaAngle, ShortestSignedTurn) {
     }
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -29,23 +29,40 @@ TEST(Vector3MoveTowards, StepsOrArrivesExactly) {
         Vector3 from, to;
         float step;
         Vector3 expected;
-        bool exact;  // the result must be 'to' bit for bit
+        bool exact; // the result must be 'to' bit for bit
     };
     const Case cases[] = {
         // Awkward decimals so that from + (to - from) would not round back to 'to'.
-        {"step longer than the distance lands on the target", {0.1f, 0.7f, -0.3f}, {1.7f, -2.3f, 0.9f}, 100.0f,
-         {1.7f, -2.3f, 0.9f}, true},
+        {"step longer than the distance lands on the target",
+         {0.1f, 0.7f, -0.3f},
+         {1.7f, -2.3f, 0.9f},
+         100.0f,
+         {1.7f, -2.3f, 0.9f},
+         true},
         {"step equal to the distance lands on the target", {1, 2, 3}, {4, 6, 3}, 5.0f, {4, 6, 3}, true},
-        {"already there with a negative step stays on the target", {1, 2, 3}, {1, 2, 3}, -1.0f, {1, 2, 3}, true},
-        {"already there with a zero step stays on the target", {-0.3f, 0.1f, 7}, {-0.3f, 0.1f, 7}, 0.0f,
-         {-0.3f, 0.1f, 7}, true},
+        {"already there with a negative step stays on the target",
+         {1, 2, 3},
+         {1, 2, 3},
+         -1.0f,
+         {1, 2, 3},
+         true},
+        {"already there with a zero step stays on the target",
+         {-0.3f, 0.1f, 7},
+         {-0.3f, 0.1f, 7},
+         0.0f,
+         {-0.3f, 0.1f, 7},
+         true},
         // Direction (3, 0, 4) / 5, two units along it.
         {"partial step goes along the line", {0, 0, 0}, {3, 0, 4}, 2.0f, {1.2f, 0, 1.6f}, false},
         {"partial step from an offset start", {1, 1, 1}, {1, -9, 1}, 2.5f, {1, -1.5f, 1}, false},
         {"zero step stays put", {0, 0, 0}, {0, 0, 1}, 0.0f, {0, 0, 0}, false},
         {"negative step backs away", {1, 1, 1}, {1, 1, 5}, -2.0f, {1, 1, -1}, false},
         // |s| exceeds the distance but s < 0, so this must not snap to the target.
-        {"negative step longer than the distance still backs away", {0, 0, 0}, {0, 1, 0}, -2.0f, {0, -2, 0},
+        {"negative step longer than the distance still backs away",
+         {0, 0, 0},
+         {0, 1, 0},
+         -2.0f,
+         {0, -2, 0},
          false},
     };
     for (const Case& c : cases) {
@@ -133,5 +150,5 @@ TEST(VectorNormalized, ZeroAtOrBelowThresholdUnitAbove) {
     }
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -64,12 +64,13 @@ TEST_F(EventTest, ListenerOfADestroyedOwnerIsSkipped) {
 
 TEST_F(EventTest, ListenerAddedDuringInvokeWaitsForTheNextInvoke) {
     bool added = false;
+    // The listener keeps using its own captures after adding one, as game code does.
     event.AddListener([&] {
-        calls.push_back("adder");
         if (!added) {
             added = true;
             Listen("late");
         }
+        calls.push_back("adder");
     });
     EXPECT_EQ(Fire(), (Calls{"adder"}));
     EXPECT_EQ(Fire(), (Calls{"adder", "late"}));
