@@ -4,6 +4,13 @@
 function(kestmoor_module name)
     cmake_parse_arguments(M "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp" "${M_DIR}/*.c")
+    if(NOT sources)
+        # Header-only (templates): nothing to compile, only usage requirements to pass on.
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
+        target_link_libraries(${name} INTERFACE ${M_DEPS})
+        return()
+    endif()
     add_library(${name} SHARED ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KESTMOOR_WARNINGS}>)
