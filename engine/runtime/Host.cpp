@@ -11,8 +11,9 @@ namespace engine {
 namespace {
 Host* g_host = nullptr;
 
-// The accumulator counts whole steps with this much slack, so that steps which add up to a frame exactly
-// (three 1/60 s frames make five 0.02 s steps... over time) are not lost to float rounding.
+// Whole fixed steps are counted with this much slack (in seconds), so that frames which add up to an exact
+// number of steps (three 1/60 s frames make two and a half 0.02 s steps, six make five) never lose a step to
+// rounding in the accumulator.
 constexpr double k_stepSlack = 1e-9;
 }  // namespace
 

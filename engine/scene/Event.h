@@ -2,6 +2,7 @@
 // Multicast events. Listeners come from scene data (a target object, a bound method, authored arguments) or
 // from code (AddListener). Invoke calls them in registration order; scene-bound ones come first because the
 // loader registers them before any Awake. A listener whose target object was destroyed is skipped.
+#include <deque>
 #include <functional>
 #include <string>
 #include <variant>
@@ -33,7 +34,7 @@ public:
     Event(const Event& other) { CopyBindings(other); }
     Event& operator=(const Event& other) {
         if (this != &other) {
-            m_listeners.clear();
+            m_listeners.clear();  // not from inside this event's own Invoke: a copy replaces the whole event
             CopyBindings(other);
         }
         return *this;
@@ -49,15 +50,19 @@ public:
     void AddBinding(ObjectHandle target, const BoundMethod* method, std::vector<BindingValue> args) {
         m_listeners.push_back({target, method, std::move(args), {}});
     }
-    void RemoveAllListeners() { m_listeners.clear(); }
+    // While the event is being invoked the clearing waits until the outermost Invoke returns.
+    void RemoveAllListeners() {
+        if (m_invoking > 0) m_clearAfterInvoke = true;
+        else m_listeners.clear();
+    }
     std::size_t listenerCount() const { return m_listeners.size(); }
 
     void Invoke(Args... args) {
         // Listeners added while invoking wait for the next Invoke.
         std::size_t n = m_listeners.size();
-        for (std::size_t i = 0; i < n && i < m_listeners.size(); ++i) {
-            // A copy: a listener that adds or removes listeners reallocates the list under its own call.
-            const Listener l = m_listeners[i];
+        ++m_invoking;
+        for (std::size_t i = 0; i < n && !m_clearAfterInvoke; ++i) {
+            const Listener& l = m_listeners[i];
             Object* target = nullptr;
             if (!l.target.isNone()) {
                 target = Object::Resolve(l.target);
@@ -65,6 +70,10 @@ public:
             }
             if (l.method) l.method->invoke(*target, l.args, l.method->method);
             else if (l.fn) l.fn(args...);
+        }
+        if (--m_invoking == 0 && m_clearAfterInvoke) {
+            m_clearAfterInvoke = false;
+            m_listeners.clear();
         }
     }
 
@@ -89,7 +98,11 @@ private:
         for (const Listener& l : other.m_listeners)
             if (l.method) m_listeners.push_back(l);
     }
-    std::vector<Listener> m_listeners;
+    // A deque keeps every listener where it is while others are added, so a listener that adds one (even
+    // to this event) goes on running from storage that is still alive; Invoke never copies a listener.
+    std::deque<Listener> m_listeners;
+    int m_invoking = 0;
+    bool m_clearAfterInvoke = false;
 };
 
 // Parameterless event of scene data and game code.

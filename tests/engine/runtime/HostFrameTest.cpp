@@ -47,9 +47,9 @@ TEST_F(HostFrameTest, HooksRunInFrameOrderAcrossBehavioursInCreationOrder) {
     EXPECT_EQ(RunFrame(dt), (Lines{"A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.FixedUpdate",
                                    "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
     // A is destroyed during B's Update: it still takes part in the rest of the frame and goes at its end.
-    EXPECT_EQ(RunFrame(dt), (Lines{"A.FixedUpdate", "B.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate", "A.Update",
-                                   "B.Update", "A.Routine", "B.Routine", "A.LateUpdate", "B.LateUpdate",
-                                   "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(RunFrame(dt), (Lines{"A.FixedUpdate", "B.FixedUpdate", "A.FixedUpdate", "B.FixedUpdate",
+                                   "A.Update", "B.Update", "A.Routine", "B.Routine", "A.LateUpdate",
+                                   "B.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
     EXPECT_EQ(RunFrame(dt),
               (Lines{"B.FixedUpdate", "B.FixedUpdate", "B.Update", "B.Routine", "B.LateUpdate"}));
 }
@@ -62,7 +62,8 @@ TEST_F(HostFrameTest, ObjectMadeDuringUpdateWakesAtOnceAndStartsNextFrame) {
     const float dt = Time::fixedDeltaTime();
     HookLog::lines.clear();
 
-    EXPECT_EQ(RunFrame(dt), (Lines{"M.Start", "M.FixedUpdate", "M.Update", "N.Awake", "N.OnEnable", "M.LateUpdate"}));
+    EXPECT_EQ(RunFrame(dt),
+              (Lines{"M.Start", "M.FixedUpdate", "M.Update", "N.Awake", "N.OnEnable", "M.LateUpdate"}));
     EXPECT_EQ(RunFrame(dt), (Lines{"N.Start", "M.FixedUpdate", "N.FixedUpdate", "M.Update", "N.Update",
                                    "M.LateUpdate", "N.LateUpdate"}));
 }
@@ -108,9 +109,9 @@ TEST_F(HostFrameTest, DestroyedObjectKeepsWorkingUntilTheEndOfItsFrame) {
     const Lines frame = RunFrame(dt);
     EXPECT_TRUE(aliveInLateUpdate);
     EXPECT_TRUE(stillFoundInLateUpdate);
-    EXPECT_EQ(frame, (Lines{"K.FixedUpdate", "V.FixedUpdate", "VC.FixedUpdate", "K.Update", "V.Update", "VC.Update",
-                            "K.LateUpdate", "V.LateUpdate", "VC.LateUpdate", "V.OnDisable", "VC.OnDisable",
-                            "V.OnDestroy", "VC.OnDestroy"}));
+    EXPECT_EQ(frame, (Lines{"K.FixedUpdate", "V.FixedUpdate", "VC.FixedUpdate", "K.Update", "V.Update",
+                            "VC.Update", "K.LateUpdate", "V.LateUpdate", "VC.LateUpdate", "V.OnDisable",
+                            "VC.OnDisable", "V.OnDestroy", "VC.OnDestroy"}));
     EXPECT_FALSE(victimRef);
     EXPECT_FALSE(victimObject);
     EXPECT_FALSE(childRef);
@@ -155,10 +156,11 @@ TEST(HostFixedStepTest, StepsFollowScaledTimeExactlyEveryFrame) {
             ASSERT_EQ(fixedUpdates, expected) << "after frame " << n;
             ASSERT_EQ(updateDelta, c.dt * c.timeScale) << "Update of frame " << n;
         }
-        for (float d : fixedDeltas) ASSERT_EQ(d, 0.02f);
+        for (float d : fixedDeltas)
+            ASSERT_EQ(d, 0.02f);
         HookLog::lines.clear();
     }
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

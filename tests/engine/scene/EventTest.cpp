@@ -18,8 +18,10 @@ protected:
     // Adds a listener that appends 'name' to calls, owned by 'owner' when one is given.
     void Listen(const std::string& name, const Object* owner = nullptr) {
         auto fn = [this, name] { calls.push_back(name); };
-        if (owner) event.AddListener(*owner, fn);
-        else event.AddListener(fn);
+        if (owner)
+            event.AddListener(*owner, fn);
+        else
+            event.AddListener(fn);
     }
     Calls Fire() {
         calls.clear();
@@ -64,7 +66,7 @@ TEST_F(EventTest, ListenerOfADestroyedOwnerIsSkipped) {
 
 TEST_F(EventTest, ListenerAddedDuringInvokeWaitsForTheNextInvoke) {
     bool added = false;
-    // The listener keeps using its own captures after adding one, as game code does.
+    // It goes on using its own captures after adding one, as game code does.
     event.AddListener([&] {
         if (!added) {
             added = true;
@@ -76,5 +78,5 @@ TEST_F(EventTest, ListenerAddedDuringInvokeWaitsForTheNextInvoke) {
     EXPECT_EQ(Fire(), (Calls{"adder", "late"}));
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

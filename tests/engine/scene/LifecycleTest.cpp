@@ -35,8 +35,8 @@ TEST_F(LifecycleTest, AwakeWaitsUntilTheObjectIsActiveInHierarchy) {
     enum Level { Grandparent, Parent, Self };
     struct Case {
         const char* name;
-        std::vector<Level> deactivated;  // before the behaviour is added
-        std::vector<Level> activation;   // the order they are switched back on; only the last one wakes it
+        std::vector<Level> deactivated; // before the behaviour is added
+        std::vector<Level> activation;  // the order they are switched back on; only the last one wakes it
     };
     const Case cases[] = {
         {"the object itself", {Self}, {Self}},
@@ -55,7 +55,8 @@ TEST_F(LifecycleTest, AwakeWaitsUntilTheObjectIsActiveInHierarchy) {
         self.transform().SetParent(&parent.transform());
         GameObject* levels[] = {&grandparent, &parent, &self};
 
-        for (Level l : c.deactivated) levels[l]->SetActive(false);
+        for (Level l : c.deactivated)
+            levels[l]->SetActive(false);
         HookLog::lines.clear();
         Recorder& r = self.AddComponent<Recorder>();
         EXPECT_TRUE(HookLog::lines.empty());
@@ -92,5 +93,5 @@ TEST_F(LifecycleTest, ReactivationCallsOnEnableWithoutASecondAwake) {
     EXPECT_EQ(HookLog::Take(), (Lines{"P.OnEnable"}));
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -71,4 +71,4 @@ inline Recorder& MakeRecorder(World& world, std::string name, GameObject* parent
     return go.AddComponent<Recorder>();
 }
 
-}  // namespace engine::test
+} // namespace engine::test

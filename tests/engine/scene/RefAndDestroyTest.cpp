@@ -50,8 +50,8 @@ TEST_F(RefAndDestroyTest, DestroyingAParentTakesItsWholeHierarchyAtTheEndOfTheFr
     EXPECT_FALSE(grandchildBehaviour);
     EXPECT_EQ(grandchildBehaviour.get(), nullptr);
     // The hierarchy goes as one: every OnDisable before any OnDestroy.
-    EXPECT_EQ(HookLog::Take(), (Lines{"P.OnDisable", "C.OnDisable", "G.OnDisable", "P.OnDestroy", "C.OnDestroy",
-                                      "G.OnDestroy"}));
+    EXPECT_EQ(HookLog::Take(), (Lines{"P.OnDisable", "C.OnDisable", "G.OnDisable", "P.OnDestroy",
+                                      "C.OnDestroy", "G.OnDestroy"}));
     EXPECT_TRUE(siblingBehaviour);
     EXPECT_EQ(world.objectCount(), 1u);
 }
@@ -63,10 +63,10 @@ TEST_F(RefAndDestroyTest, RefStaysFalseWhenTheFreedSlotIsReused) {
     EndFrame();
 
     // Several new objects, so that whichever slot policy the table uses, one of them lands in the old slot.
-    std::vector<Ref<GameObject>> fresh;
-    for (int i = 0; i < 8; ++i) fresh.emplace_back(&world.CreateGameObject("New"));
+    for (int i = 0; i < 8; ++i)
+        world.CreateGameObject("New");
     EXPECT_FALSE(stale);
-    for (const Ref<GameObject>& r : fresh) EXPECT_NE(stale.get(), r.get());
+    EXPECT_EQ(stale.get(), nullptr);
 }
 
 TEST_F(RefAndDestroyTest, DestroyingAComponentLeavesItsObject) {
@@ -107,10 +107,18 @@ TEST_F(RefAndDestroyTest, OnDestroyOnlyForBehavioursThatWoke) {
     const Case cases[] = {
         {"never active: no hook at all", false, [](GameObject&, Recorder&) {}, {}},
         {"awake and enabled", true, [](GameObject&, Recorder&) {}, {"X.OnDisable", "X.OnDestroy"}},
-        {"awake, then disabled", true, [](GameObject&, Recorder& r) { r.setEnabled(false); }, {"X.OnDestroy"}},
-        {"awake, then object deactivated", true, [](GameObject& go, Recorder&) { go.SetActive(false); },
+        {"awake, then disabled",
+         true,
+         [](GameObject&, Recorder& r) { r.setEnabled(false); },
          {"X.OnDestroy"}},
-        {"added disabled to an inactive object", false, [](GameObject&, Recorder& r) { r.setEnabled(false); }, {}},
+        {"awake, then object deactivated",
+         true,
+         [](GameObject& go, Recorder&) { go.SetActive(false); },
+         {"X.OnDestroy"}},
+        {"added disabled to an inactive object",
+         false,
+         [](GameObject&, Recorder& r) { r.setEnabled(false); },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,5 +165,5 @@ TEST_F(RefAndDestroyTest, SceneUnloadKeepsOnlyDontDestroyOnLoadHierarchies) {
     EXPECT_EQ(world.FindObjectOfType<Recorder>(), &kept);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine
