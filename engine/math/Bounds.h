@@ -6,7 +6,7 @@ namespace engine {
 
 struct Bounds {
     Vector3 center;
-    Vector3 extents;  // half the size along each axis
+    Vector3 extents; // half the size along each axis
 
     Bounds() = default;
     Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
@@ -28,4 +28,4 @@ struct Bounds {
     Vector3 ClosestPoint(Vector3 p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -20,4 +20,4 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -10,22 +10,44 @@ namespace engine {
 namespace Mathf {
 
 constexpr float PI = 3.14159265358979f;
-constexpr float Deg2Rad = 0.017453292f;   // degrees to radians
-constexpr float Rad2Deg = 57.29578f;      // radians to degrees
+constexpr float Deg2Rad = 0.017453292f; // degrees to radians
+constexpr float Rad2Deg = 57.29578f;    // radians to degrees
 constexpr float Infinity = std::numeric_limits<float>::infinity();
-constexpr float Epsilon = 1.401298e-45f;  // smallest positive float, as game code compares against it
+constexpr float Epsilon = 1.401298e-45f; // smallest positive float, as game code compares against it
 
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
-inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-inline float Abs(float v) { return std::fabs(v); }
-inline float Min(float a, float b) { return a < b ? a : b; }
-inline float Max(float a, float b) { return a > b ? a : b; }
-inline float Sqrt(float v) { return std::sqrt(v); }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
+}
+inline float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
+inline float Abs(float v) {
+    return std::fabs(v);
+}
+inline float Min(float a, float b) {
+    return a < b ? a : b;
+}
+inline float Max(float a, float b) {
+    return a > b ? a : b;
+}
+inline float Sqrt(float v) {
+    return std::sqrt(v);
+}
 
 // True when a and b are equal up to float rounding at their magnitude.
 inline bool Approximately(float a, float b) {
@@ -39,7 +61,9 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 }
 
 // Wraps t into [0, length].
-inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+inline float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 inline float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -77,15 +101,16 @@ inline float SmoothDamp(float current, float target, float& currentVelocity, flo
     float output = target + (change + temp) * exp;
     if ((originalTo - current > 0.0f) == (output > originalTo)) {
         output = originalTo;
-        currentVelocity = 0.0f;  // landed on the target; written directly, so a zero frame time gives no NaN
+        currentVelocity = 0.0f; // landed on the target; written directly, so a zero frame time gives no NaN
     }
     return output;
 }
 
-inline float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float deltaTime) {
+inline float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                        float deltaTime) {
     return SmoothDamp(current, target, currentVelocity, smoothTime, Infinity, deltaTime);
 }
 
-}  // namespace Mathf
+} // namespace Mathf
 
-}  // namespace engine
+} // namespace engine

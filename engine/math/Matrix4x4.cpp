@@ -32,9 +32,15 @@ Matrix4x4 Matrix4x4::LookAtView(Vector3 eye, Vector3 forward, Vector3 up) {
     if (s.sqrMagnitude() == 0.0f) s = Vector3::right();
     Vector3 u = Vector3::Cross(s, f);
     Matrix4x4 r;
-    r(0, 0) = s.x; r(0, 1) = s.y; r(0, 2) = s.z;
-    r(1, 0) = u.x; r(1, 1) = u.y; r(1, 2) = u.z;
-    r(2, 0) = -f.x; r(2, 1) = -f.y; r(2, 2) = -f.z;
+    r(0, 0) = s.x;
+    r(0, 1) = s.y;
+    r(0, 2) = s.z;
+    r(1, 0) = u.x;
+    r(1, 1) = u.y;
+    r(1, 2) = u.z;
+    r(2, 0) = -f.x;
+    r(2, 1) = -f.y;
+    r(2, 2) = -f.z;
     r(0, 3) = -Vector3::Dot(s, eye);
     r(1, 3) = -Vector3::Dot(u, eye);
     r(2, 3) = Vector3::Dot(f, eye);
@@ -69,7 +75,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& b) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += (*this)(row, k) * b(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += (*this)(row, k) * b(k, c);
             r(row, c) = s;
         }
     return r;
@@ -105,7 +112,8 @@ Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 r;
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) r(i, j) = (*this)(j, i);
+        for (int j = 0; j < 4; ++j)
+            r(i, j) = (*this)(j, i);
     return r;
 }
 
@@ -148,8 +156,9 @@ Matrix4x4 Matrix4x4::inverse() const {
     if (std::fabs(det) < 1e-20f) return identity();
     Matrix4x4 r;
     float* out = &r.m[0][0];
-    for (int i = 0; i < 16; ++i) out[i] = inv[i] / det;
+    for (int i = 0; i < 16; ++i)
+        out[i] = inv[i] / det;
     return r;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -28,12 +28,12 @@ struct Matrix4x4 {
 
     Matrix4x4 operator*(const Matrix4x4& b) const;
     Vector4 operator*(Vector4 v) const;
-    Vector3 MultiplyPoint3x4(Vector3 p) const;  // affine point transform (w = 1, no divide)
-    Vector3 MultiplyPoint(Vector3 p) const;     // with the projective divide
-    Vector3 MultiplyVector(Vector3 v) const;    // direction (w = 0)
-    Matrix4x4 inverse() const;                  // general inverse; identity when singular
+    Vector3 MultiplyPoint3x4(Vector3 p) const; // affine point transform (w = 1, no divide)
+    Vector3 MultiplyPoint(Vector3 p) const;    // with the projective divide
+    Vector3 MultiplyVector(Vector3 v) const;   // direction (w = 0)
+    Matrix4x4 inverse() const;                 // general inverse; identity when singular
     Matrix4x4 transpose() const;
     const float* data() const { return &m[0][0]; }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -34,11 +34,11 @@ Quaternion FromBasis(Vector3 r, Vector3 u, Vector3 f) {
 float WrapDegrees(float a) {
     a = std::fmod(a, 360.0f);
     if (a < 0.0f) a += 360.0f;
-    if (a >= 360.0f) a -= 360.0f;  // fmod of a value just below 0 can round up to 360
+    if (a >= 360.0f) a -= 360.0f; // fmod of a value just below 0 can round up to 360
     return a;
 }
 
-}  // namespace
+} // namespace
 
 Quaternion Quaternion::AngleAxis(float angleDegrees, Vector3 axis) {
     Vector3 n = axis.normalized();
@@ -53,7 +53,7 @@ Quaternion Quaternion::Euler(float ex, float ey, float ez) {
     Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
     Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
     Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
-    return qy * qx * qz;  // z applied first, then x, then y
+    return qy * qx * qz; // z applied first, then x, then y
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
@@ -89,7 +89,7 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float cosom = Dot(a, b);
-    if (cosom < 0.0f) {  // take the shorter arc
+    if (cosom < 0.0f) { // take the shorter arc
         cosom = -cosom;
         b = {-b.x, -b.y, -b.z, -b.w};
     }
@@ -99,7 +99,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         float sinom = std::sin(omega);
         s0 = std::sin((1.0f - t) * omega) / sinom;
         s1 = std::sin(t * omega) / sinom;
-    } else {  // nearly equal: linear blend is exact to float precision
+    } else { // nearly equal: linear blend is exact to float precision
         s0 = 1.0f - t;
         s1 = t;
     }
@@ -107,7 +107,9 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         .normalized();
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     float angle = Angle(from, to);
@@ -136,11 +138,12 @@ Vector3 Quaternion::eulerAngles() const {
     if (std::fabs(sx) < 0.9999995f) {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
-    } else {  // looking straight up or down: roll folds into heading
+    } else { // looking straight up or down: roll folds into heading
         ey = std::atan2(-m20, m00);
         ez = 0.0f;
     }
-    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
+    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
+            WrapDegrees(ez * Mathf::Rad2Deg)};
 }
 
-}  // namespace engine
+} // namespace engine

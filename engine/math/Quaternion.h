@@ -21,8 +21,8 @@ struct Quaternion {
     // Degrees about x, y and z, applied z, then x, then y.
     static Quaternion Euler(float x, float y, float z);
     static Quaternion Euler(Vector3 eulers) { return Euler(eulers.x, eulers.y, eulers.z); }
-    // Forward axis along 'forward', up axis as close to 'upwards' as possible. A zero direction gives identity;
-    // a direction parallel to 'upwards' gives the shortest rotation of world forward onto it.
+    // Forward axis along 'forward', up axis as close to 'upwards' as possible. A zero direction gives
+    // identity; a direction parallel to 'upwards' gives the shortest rotation of world forward onto it.
     static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::up());
     // Shortest rotation that turns 'from' onto 'to'.
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
@@ -55,4 +55,4 @@ struct Quaternion {
     constexpr bool operator==(const Quaternion&) const = default;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -34,13 +34,16 @@ TEST(MathfSmoothDamp, OneStepMatchesHandComputation) {
         {"fast approach would pass the target", 0.0f, 1.0f, 100.0f, 0.5f, inf, 0.1f, 1.0, 0.0},
         {"fast approach from above would pass the target", 1.0f, 0.0f, -100.0f, 0.5f, inf, 0.1f, 0.0, 0.0},
         {"at rest on the target", 4.0f, 4.0f, 0.0f, 0.5f, inf, 0.1f, 4.0, 0.0},
+        // x = 1000 + 1e-5 e rounds back to 1000 (spacing there is 6e-5); ending on the target counts as
+        // arriving.
+        {"drift too small to leave the target", 1000.0f, 1000.0f, 1e-4f, 0.5f, inf, 0.1f, 1000.0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         float v = c.velocity;
         float x = Mathf::SmoothDamp(c.current, c.target, v, c.smoothTime, c.maxSpeed, c.dt);
-        EXPECT_NEAR(x, c.expected, 1e-5 * std::fmax(1.0, std::fabs(c.expected)));
-        EXPECT_NEAR(v, c.expectedVelocity, 1e-5 * std::fmax(1.0, std::fabs(c.expectedVelocity)));
+        EXPECT_NEAR(x, c.expected, 1e-5 * std::fabs(c.expected) + 1e-9);
+        EXPECT_NEAR(v, c.expectedVelocity, 1e-5 * std::fabs(c.expectedVelocity) + 1e-9);
         if (std::isinf(c.maxSpeed)) {
             float v2 = c.velocity;
             EXPECT_EQ(Mathf::SmoothDamp(c.current, c.target, v2, c.smoothTime, c.dt), x);
