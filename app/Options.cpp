@@ -5,18 +5,18 @@
 namespace kestmoor {
 
 namespace {
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
+template <class T> bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
-}  // namespace
+} // namespace
 
 const char* UsageText() {
     return "usage: kestmoor [options]\n"
            "  --help               show this text\n"
            "  --headless           no window, audio or GPU: frames at a fixed 1/60 s until --frames\n"
-           "  --scene NAME|PATH    start in this scene (a build-list name or a scene file) instead of index 0\n"
+           "  --scene NAME|PATH    start in this scene (a build-list name or a scene file) instead of index "
+           "0\n"
            "  --frames N           stop after N frames (exit 0)\n"
            "  --seed N             seed the random source (default: from the clock)\n"
            "  --data-dir DIR       folder of the settings file (default: the user's data folder)\n"
@@ -70,4 +70,4 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     return true;
 }
 
-}  // namespace kestmoor
+} // namespace kestmoor

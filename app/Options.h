@@ -10,15 +10,15 @@ namespace kestmoor {
 struct Options {
     bool help = false;
     bool headless = false;
-    std::string scene;                    // build-list name or file; empty: build index 0
-    std::optional<long long> frames;      // stop after this many frames
-    std::optional<std::uint64_t> seed;    // random seed; default from the clock
-    std::string dataDir;                  // settings folder; empty: the user's data folder
-    std::string assetsDir;                // assets folder; empty: found next to the executable
+    std::string scene;                 // build-list name or file; empty: build index 0
+    std::optional<long long> frames;   // stop after this many frames
+    std::optional<std::uint64_t> seed; // random seed; default from the clock
+    std::string dataDir;               // settings folder; empty: the user's data folder
+    std::string assetsDir;             // assets folder; empty: found next to the executable
 };
 
 // Parses argv; false with a message for an unknown option or a bad value.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 const char* UsageText();
 
-}  // namespace kestmoor
+} // namespace kestmoor

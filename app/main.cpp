@@ -17,7 +17,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 // The assets folder: --assets, $KESTMOOR_ASSETS, next to the executable, one folder up, or the source tree.
 std::string FindAssets(const kestmoor::Options& o, const char* argv0) {
@@ -32,7 +34,7 @@ std::string FindAssets(const kestmoor::Options& o, const char* argv0) {
     return KESTMOOR_ASSETS_DIR;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -54,8 +56,9 @@ int main(int argc, char** argv) {
 
     engine::Assets::SetRoot(FindAssets(options, argv[0]));
     if (!options.dataDir.empty()) engine::PlayerPrefs::SetDataDirectory(options.dataDir);
-    std::uint64_t seed = options.seed ? *options.seed
-                                      : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint64_t seed = options.seed
+                             ? *options.seed
+                             : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
 
     engine::Host host;

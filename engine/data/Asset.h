@@ -30,7 +30,8 @@ private:
 // copied by Instantiate.
 class Prefab final : public Asset {
 public:
-    explicit Prefab(std::unique_ptr<World> world, GameObject& root) : m_world(std::move(world)), m_root(&root) {}
+    explicit Prefab(std::unique_ptr<World> world, GameObject& root)
+        : m_world(std::move(world)), m_root(&root) {}
     GameObject& root() const { return *m_root; }
 
 private:
@@ -38,4 +39,4 @@ private:
     GameObject* m_root;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -20,7 +20,7 @@ struct Cache {
     std::string root;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets;
     std::map<std::string, Assets::Loader, std::less<>> loaders;
-    std::set<std::string, std::less<>> loading;  // files being read now, to catch a file that needs itself
+    std::set<std::string, std::less<>> loading; // files being read now, to catch a file that needs itself
 };
 
 Cache& TheCache() {
@@ -37,7 +37,8 @@ Cache& TheCache() {
     return *c;
 }
 
-std::unique_ptr<Asset> LoadJsonAsset(const std::string& full, const std::string& display, std::string* error) {
+std::unique_ptr<Asset> LoadJsonAsset(const std::string& full, const std::string& display,
+                                     std::string* error) {
     ReadContext ctx(display);
     std::string text;
     if (!ReadTextFile(full, text, error)) return nullptr;
@@ -104,10 +105,14 @@ std::unique_ptr<Asset> LoadJsonAsset(const std::string& full, const std::string&
     return asset;
 }
 
-}  // namespace
+} // namespace
 
-void Assets::SetRoot(std::string dir) { TheCache().root = std::move(dir); }
-const std::string& Assets::root() { return TheCache().root; }
+void Assets::SetRoot(std::string dir) {
+    TheCache().root = std::move(dir);
+}
+const std::string& Assets::root() {
+    return TheCache().root;
+}
 
 bool Assets::CheckPath(std::string_view path, std::string* error) {
     auto fail = [&](std::string why) {
@@ -115,7 +120,8 @@ bool Assets::CheckPath(std::string_view path, std::string* error) {
         return false;
     };
     if (path.empty()) return fail("is empty");
-    if (path.front() == '/' || path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos)
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find(':') != std::string_view::npos)
         return fail("must be relative to the assets folder, with '/' between parts");
     std::size_t start = 0;
     while (start <= path.size()) {
@@ -192,8 +198,12 @@ void Assets::RegisterLoader(std::string extension, Loader loader) {
     TheCache().loaders[std::move(extension)] = std::move(loader);
 }
 
-void Assets::Clear() { TheCache().assets.clear(); }
-std::size_t Assets::cachedCount() { return TheCache().assets.size(); }
+void Assets::Clear() {
+    TheCache().assets.clear();
+}
+std::size_t Assets::cachedCount() {
+    return TheCache().assets.size();
+}
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string* error) {
     std::ifstream in(path, std::ios::binary);
@@ -211,4 +221,4 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string* error)
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -25,11 +25,10 @@ public:
     // How messages name a file: "assets/<path>" for files in the assets folder, the path as given otherwise.
     static std::string DisplayPath(const std::string& fullPath);
 
-    // Loads or finds an asset; null with a message (naming the file and the JSON path) on failure. Nothing of a
-    // file that fails is kept.
+    // Loads or finds an asset; null with a message (naming the file and the JSON path) on failure. Nothing of
+    // a file that fails is kept.
     static Asset* LoadAny(std::string_view path, std::string* error);
-    template <class T>
-    static Ref<T> Load(std::string_view path, std::string* error = nullptr) {
+    template <class T> static Ref<T> Load(std::string_view path, std::string* error = nullptr) {
         std::string e;
         Asset* a = LoadAny(path, &e);
         T* t = dynamic_cast<T*>(a);
@@ -40,8 +39,8 @@ public:
 
     // A loader for files with this extension (".wav"): full path on disk, path for messages, and the path as
     // authored; returns the asset or null with a message.
-    using Loader = std::function<std::unique_ptr<Asset>(const std::string& fullPath, const std::string& display,
-                                                        std::string* error)>;
+    using Loader = std::function<std::unique_ptr<Asset>(const std::string& fullPath,
+                                                        const std::string& display, std::string* error)>;
     static void RegisterLoader(std::string extension, Loader loader);
 
     // Drops every cached asset (tests; a running game never does).
@@ -52,4 +51,4 @@ public:
 // Reads a whole file; false with a message naming it.
 bool ReadTextFile(const std::string& path, std::string& out, std::string* error);
 
-}  // namespace engine
+} // namespace engine

@@ -31,8 +31,10 @@ bool BuildList::Load(std::string* error) {
                     ctx.Fail(why);
                 } else {
                     std::string p = list[i].get<std::string>();
-                    if (!fs::is_regular_file(fs::path(Assets::root()) / p)) ctx.Fail("no scene file assets/" + p);
-                    else scenes.push_back({fs::path(p).stem().string(), p});
+                    if (!fs::is_regular_file(fs::path(Assets::root()) / p))
+                        ctx.Fail("no scene file assets/" + p);
+                    else
+                        scenes.push_back({fs::path(p).stem().string(), p});
                 }
             }
         }
@@ -57,4 +59,4 @@ int BuildList::IndexOfPath(std::string_view path) const {
     return -1;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -9,8 +9,8 @@
 namespace engine {
 
 struct BuildScene {
-    std::string name;  // "street"
-    std::string path;  // "scenes/street.json", relative to the assets folder
+    std::string name; // "street"
+    std::string path; // "scenes/street.json", relative to the assets folder
 };
 
 class BuildList {
@@ -25,4 +25,4 @@ private:
     std::vector<BuildScene> m_scenes;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -3,6 +3,7 @@
 
 namespace engine {
 
-static const auto k_gameObjectType = Register<GameObject>("GameObject").Method("SetActive", &GameObject::SetActive);
+static const auto k_gameObjectType =
+    Register<GameObject>("GameObject").Method("SetActive", &GameObject::SetActive);
 
-}  // namespace engine
+} // namespace engine

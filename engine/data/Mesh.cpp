@@ -23,13 +23,15 @@ Bounds Mesh::bounds() const {
 void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vector3::zero());
     for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        auto a = std::size_t(triangles[t]), b = std::size_t(triangles[t + 1]), c = std::size_t(triangles[t + 2]);
-        Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);  // length ~ area
+        auto a = std::size_t(triangles[t]), b = std::size_t(triangles[t + 1]),
+             c = std::size_t(triangles[t + 2]);
+        Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]); // length ~ area
         normals[a] += n;
         normals[b] += n;
         normals[c] += n;
     }
-    for (Vector3& n : normals) n = n.normalized();
+    for (Vector3& n : normals)
+        n = n.normalized();
 }
 
 bool Mesh::Validate(std::string& problem) const {
@@ -55,4 +57,4 @@ bool Mesh::Validate(std::string& problem) const {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -15,9 +15,9 @@ namespace engine {
 class Mesh final : public Asset {
 public:
     std::vector<Vector3> vertices;
-    std::vector<Vector3> normals;  // empty, or one per vertex
-    std::vector<Vector2> uv;       // empty, or one per vertex
-    std::vector<int> triangles;    // three vertex indices per triangle
+    std::vector<Vector3> normals; // empty, or one per vertex
+    std::vector<Vector2> uv;      // empty, or one per vertex
+    std::vector<int> triangles;   // three vertex indices per triangle
 
     // Local-space box around every vertex (empty box at the origin for no vertices).
     Bounds bounds() const;
@@ -26,4 +26,4 @@ public:
     bool Validate(std::string& problem) const override;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -77,4 +77,4 @@ private:
 // The JSON type of a value as a message says it ("a string", "an array").
 std::string DescribeJson(const Json& value);
 
-}  // namespace engine
+} // namespace engine

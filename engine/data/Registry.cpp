@@ -13,10 +13,10 @@ struct Types {
     std::map<std::string, std::unique_ptr<TypeEntry>, std::less<>> byName;
 };
 Types& All_() {
-    static auto* t = new Types();  // lives for the process: static registrations may run in any order
+    static auto* t = new Types(); // lives for the process: static registrations may run in any order
     return *t;
 }
-}  // namespace
+} // namespace
 
 const FieldEntry* TypeEntry::FindField(std::string_view n) const {
     for (const FieldEntry& f : fields)
@@ -59,7 +59,8 @@ TypeEntry& Registry::Add(std::string name, TypeEntry::Kind kind) {
 
 std::vector<const TypeEntry*> Registry::All() {
     std::vector<const TypeEntry*> out;
-    for (auto& [n, e] : All_().byName) out.push_back(e.get());
+    for (auto& [n, e] : All_().byName)
+        out.push_back(e.get());
     return out;
 }
 
@@ -75,12 +76,13 @@ std::string TypeLabel(const std::type_info& type) {
     if (auto p = s.rfind("::"); p != std::string::npos) s = s.substr(p + 2);
     return s;
 }
-}  // namespace detail
+} // namespace detail
 
 bool ReadNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx, bool optionalLast) {
     bool sizeOk = j.is_array() && (j.size() == n || (optionalLast && j.size() == n + 1));
     if (!sizeOk) {
-        std::string want = std::to_string(n) + (optionalLast ? " or " + std::to_string(n + 1) : std::string());
+        std::string want =
+            std::to_string(n) + (optionalLast ? " or " + std::to_string(n + 1) : std::string());
         return ctx.Fail("expected an array of " + want + " numbers, got " + DescribeJson(j));
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -96,18 +98,24 @@ bool ReadNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx, boo
 namespace {
 const char* KindLabel(ArgKind k) {
     switch (k) {
-    case ArgKind::Bool: return "true or false";
-    case ArgKind::Int: return "an integer";
-    case ArgKind::Float: return "a number";
-    case ArgKind::String: return "a string";
-    case ArgKind::Object: return "an object id";
+    case ArgKind::Bool:
+        return "true or false";
+    case ArgKind::Int:
+        return "an integer";
+    case ArgKind::Float:
+        return "a number";
+    case ArgKind::String:
+        return "a string";
+    case ArgKind::Object:
+        return "an object id";
     }
     return "?";
 }
-}  // namespace
+} // namespace
 
-bool ReadEventBindings(const Json& j, ReadContext& ctx,
-                       const std::function<void(ObjectHandle, const BoundMethod*, std::vector<BindingValue>)>& add) {
+bool ReadEventBindings(
+    const Json& j, ReadContext& ctx,
+    const std::function<void(ObjectHandle, const BoundMethod*, std::vector<BindingValue>)>& add) {
     if (!j.is_array()) return ctx.Fail("expected an array of bindings, got " + DescribeJson(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
         ReadContext::Scope at(ctx, i);
@@ -146,7 +154,8 @@ bool ReadEventBindings(const Json& j, ReadContext& ctx,
             ReadContext::Scope s(ctx, "args");
             Json none = Json::array();
             const Json& args = b.contains("args") ? b["args"] : none;
-            if (!args.is_array()) return ctx.Fail("expected an array of arguments, got " + DescribeJson(args));
+            if (!args.is_array())
+                return ctx.Fail("expected an array of arguments, got " + DescribeJson(args));
             if (args.size() != method->args.size())
                 return ctx.Fail(type->name + "." + method->bound.name + " takes " +
                                 std::to_string(method->args.size()) + " argument(s), got " +
@@ -161,7 +170,8 @@ bool ReadEventBindings(const Json& j, ReadContext& ctx,
                     if ((ok = v.is_boolean())) values.emplace_back(v.get<bool>());
                     break;
                 case ArgKind::Int:
-                    if ((ok = v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
+                    if ((ok = v.is_number_integer() &&
+                              v.get<long long>() >= std::numeric_limits<int>::min() &&
                               v.get<long long>() <= std::numeric_limits<int>::max()))
                         values.emplace_back(v.get<int>());
                     break;
@@ -178,7 +188,8 @@ bool ReadEventBindings(const Json& j, ReadContext& ctx,
                     }
                     break;
                 }
-                if (!ok) return ctx.Fail(std::string("expected ") + KindLabel(want) + ", got " + DescribeJson(v));
+                if (!ok)
+                    return ctx.Fail(std::string("expected ") + KindLabel(want) + ", got " + DescribeJson(v));
             }
         }
         ReadContext::Scope s(ctx, "target");
@@ -206,4 +217,4 @@ bool ReadEventBindings(const Json& j, ReadContext& ctx,
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -36,7 +36,7 @@ enum class ArgKind { Bool, Int, Float, String, Object };
 struct MethodInfo {
     BoundMethod bound;
     std::vector<ArgKind> args;
-    std::unique_ptr<char[]> storage;  // the member pointer that bound.method points at
+    std::unique_ptr<char[]> storage; // the member pointer that bound.method points at
 };
 
 struct FieldEntry {
@@ -48,8 +48,8 @@ struct TypeEntry {
     enum class Kind { Component, Asset, Methods };
     std::string name;
     Kind kind = Kind::Component;
-    ComponentType* componentType = nullptr;             // components
-    std::unique_ptr<Asset> (*createAsset)() = nullptr;  // data assets
+    ComponentType* componentType = nullptr;            // components
+    std::unique_ptr<Asset> (*createAsset)() = nullptr; // data assets
     // The object of this type that an id names: the component itself, or one found on the named object.
     Object* (*pick)(Object& named) = nullptr;
     std::vector<FieldEntry> fields;
@@ -72,12 +72,10 @@ public:
 // ---- how a field's value is read from JSON and how the references inside it are remapped ----
 
 // Any class without a codec of its own is a nested record whose fields were registered with RegisterStruct.
-template <class T, class Enable = void>
-struct FieldCodec;
+template <class T, class Enable = void> struct FieldCodec;
 
 // Fields of a nested record (a row of a table) are registered like a component's.
-template <class S>
-struct StructFields {
+template <class S> struct StructFields {
     struct Entry {
         std::string name;
         std::function<bool(S& target, const Json& value, ReadContext& ctx)> read;
@@ -90,8 +88,7 @@ struct StructFields {
     static inline const char* name = "record";
 };
 
-template <>
-struct FieldCodec<bool> {
+template <> struct FieldCodec<bool> {
     static bool Read(const Json& j, bool& out, ReadContext& ctx) {
         if (!j.is_boolean()) return ctx.Fail("expected true or false, got " + DescribeJson(j));
         out = j.get<bool>();
@@ -100,25 +97,25 @@ struct FieldCodec<bool> {
     static void Remap(bool&, const RefRemap&) {}
 };
 
-template <class I>
-struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+template <class I> struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static bool Read(const Json& j, I& out, ReadContext& ctx) {
         if (!j.is_number_integer()) return ctx.Fail("expected an integer, got " + DescribeJson(j));
         bool fits = j.is_number_unsigned()
-                        ? j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<I>::max())
+                        ? j.get<unsigned long long>() <=
+                              static_cast<unsigned long long>(std::numeric_limits<I>::max())
                         : (j.get<long long>() >= static_cast<long long>(std::numeric_limits<I>::min()) &&
                            (j.get<long long>() < 0 ||
                             static_cast<unsigned long long>(j.get<long long>()) <=
                                 static_cast<unsigned long long>(std::numeric_limits<I>::max())));
         if (!fits) return ctx.Fail("integer out of range");
-        out = j.is_number_unsigned() ? static_cast<I>(j.get<unsigned long long>()) : static_cast<I>(j.get<long long>());
+        out = j.is_number_unsigned() ? static_cast<I>(j.get<unsigned long long>())
+                                     : static_cast<I>(j.get<long long>());
         return true;
     }
     static void Remap(I&, const RefRemap&) {}
 };
 
-template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(const Json& j, E& out, ReadContext& ctx) {
         std::underlying_type_t<E> v{};
         if (!FieldCodec<std::underlying_type_t<E>>::Read(j, v, ctx)) return false;
@@ -128,8 +125,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Remap(E&, const RefRemap&) {}
 };
 
-template <class F>
-struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+template <class F> struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static bool Read(const Json& j, F& out, ReadContext& ctx) {
         if (!j.is_number()) return ctx.Fail("expected a number, got " + DescribeJson(j));
         out = j.get<F>();
@@ -138,8 +134,7 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void Remap(F&, const RefRemap&) {}
 };
 
-template <>
-struct FieldCodec<std::string> {
+template <> struct FieldCodec<std::string> {
     static bool Read(const Json& j, std::string& out, ReadContext& ctx) {
         if (!j.is_string()) return ctx.Fail("expected a string, got " + DescribeJson(j));
         out = j.get<std::string>();
@@ -151,19 +146,16 @@ struct FieldCodec<std::string> {
 // Reads an array of exactly n numbers (or n or n+1 for 'optionalLast').
 bool ReadNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx, bool optionalLast = false);
 
-template <>
-struct FieldCodec<Vector2> {
+template <> struct FieldCodec<Vector2> {
     static bool Read(const Json& j, Vector2& v, ReadContext& ctx) { return ReadNumbers(j, &v.x, 2, ctx); }
     static void Remap(Vector2&, const RefRemap&) {}
 };
-template <>
-struct FieldCodec<Vector3> {
+template <> struct FieldCodec<Vector3> {
     static bool Read(const Json& j, Vector3& v, ReadContext& ctx) { return ReadNumbers(j, &v.x, 3, ctx); }
     static void Remap(Vector3&, const RefRemap&) {}
 };
 // Rotations are authored as Euler angles in degrees [x, y, z].
-template <>
-struct FieldCodec<Quaternion> {
+template <> struct FieldCodec<Quaternion> {
     static bool Read(const Json& j, Quaternion& q, ReadContext& ctx) {
         float e[3];
         if (!ReadNumbers(j, e, 3, ctx)) return false;
@@ -173,8 +165,7 @@ struct FieldCodec<Quaternion> {
     static void Remap(Quaternion&, const RefRemap&) {}
 };
 // Colours: [r, g, b] or [r, g, b, a], components 0..1.
-template <>
-struct FieldCodec<Color> {
+template <> struct FieldCodec<Color> {
     static bool Read(const Json& j, Color& c, ReadContext& ctx) {
         float v[4] = {1, 1, 1, 1};
         if (!ReadNumbers(j, v, 3, ctx, true)) return false;
@@ -185,8 +176,7 @@ struct FieldCodec<Color> {
 };
 
 namespace detail {
-template <class T>
-T* Pick(Object& named) {
+template <class T> T* Pick(Object& named) {
     if (T* t = dynamic_cast<T*>(&named)) return t;
     if constexpr (std::is_same_v<T, GameObject>) {
         if (auto* c = dynamic_cast<Component*>(&named)) return &c->gameObject();
@@ -197,12 +187,11 @@ T* Pick(Object& named) {
     return nullptr;
 }
 std::string TypeLabel(const std::type_info& type);
-}  // namespace detail
+} // namespace detail
 
 // An object reference: an id of the same file (scene objects and components), an asset path (assets, and
 // prefabs for Ref<GameObject>), or null.
-template <class T>
-struct FieldCodec<Ref<T>> {
+template <class T> struct FieldCodec<Ref<T>> {
     static constexpr bool k_byId = std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>;
     static constexpr bool k_byPath = std::is_same_v<T, GameObject> || std::is_base_of_v<Asset, T>;
 
@@ -241,18 +230,17 @@ struct FieldCodec<Ref<T>> {
                 return ctx.Fail("expected an object id, got a path");
             }
         }
-        return ctx.Fail(std::string("expected ") + (k_byId ? "an object id" : "an asset path") + " or null, got " +
-                        DescribeJson(j));
+        return ctx.Fail(std::string("expected ") + (k_byId ? "an object id" : "an asset path") +
+                        " or null, got " + DescribeJson(j));
     }
     static void Remap(Ref<T>& r, const RefRemap& remap) { r.setHandle(remap.Map(r.handle())); }
 };
 
-template <class T>
-struct FieldCodec<std::vector<T>> {
+template <class T> struct FieldCodec<std::vector<T>> {
     static bool Read(const Json& j, std::vector<T>& out, ReadContext& ctx) {
         if (!j.is_array()) return ctx.Fail("expected an array, got " + DescribeJson(j));
         out.clear();
-        out.resize(j.size());  // sized first: id references keep pointers to the elements
+        out.resize(j.size()); // sized first: id references keep pointers to the elements
         for (std::size_t i = 0; i < j.size(); ++i) {
             ReadContext::Scope s(ctx, i);
             if (!FieldCodec<T>::Read(j[i], out[i], ctx)) return false;
@@ -260,35 +248,36 @@ struct FieldCodec<std::vector<T>> {
         return true;
     }
     static void Remap(std::vector<T>& v, const RefRemap& remap) {
-        for (T& e : v) FieldCodec<T>::Remap(e, remap);
+        for (T& e : v)
+            FieldCodec<T>::Remap(e, remap);
     }
 };
 
 // Event bindings: [{"target": id, "component": "Type", "method": "Name", "args": [...]}, ...]
-bool ReadEventBindings(const Json& j, ReadContext& ctx,
-                       const std::function<void(ObjectHandle, const BoundMethod*, std::vector<BindingValue>)>& add);
+bool ReadEventBindings(
+    const Json& j, ReadContext& ctx,
+    const std::function<void(ObjectHandle, const BoundMethod*, std::vector<BindingValue>)>& add);
 
-template <class... A>
-struct FieldCodec<Event<A...>> {
+template <class... A> struct FieldCodec<Event<A...>> {
     static bool Read(const Json& j, Event<A...>& ev, ReadContext& ctx) {
         ev.RemoveAllListeners();
-        return ReadEventBindings(j, ctx, [&ev](ObjectHandle target, const BoundMethod* m,
-                                               std::vector<BindingValue> args) {
-            ev.AddBinding(target, m, std::move(args));
-        });
+        return ReadEventBindings(
+            j, ctx, [&ev](ObjectHandle target, const BoundMethod* m, std::vector<BindingValue> args) {
+                ev.AddBinding(target, m, std::move(args));
+            });
     }
     static void Remap(Event<A...>& ev, const RefRemap& remap) { ev.Remap(remap); }
 };
 
-template <class S, class Enable>
-struct FieldCodec {
+template <class S, class Enable> struct FieldCodec {
     static_assert(std::is_class_v<S>, "no reader for this field type");
     static bool Read(const Json& j, S& out, ReadContext& ctx) {
         if (!j.is_object()) return ctx.Fail("expected an object, got " + DescribeJson(j));
         auto& fields = StructFields<S>::entries();
         for (auto it = j.begin(); it != j.end(); ++it) {
             ReadContext::Scope s(ctx, it.key());
-            auto f = std::find_if(fields.begin(), fields.end(), [&](const auto& e) { return e.name == it.key(); });
+            auto f =
+                std::find_if(fields.begin(), fields.end(), [&](const auto& e) { return e.name == it.key(); });
             if (f == fields.end())
                 return ctx.Fail("unknown field '" + it.key() + "' of " + StructFields<S>::name);
             if (!f->read(out, it.value(), ctx)) return false;
@@ -296,7 +285,8 @@ struct FieldCodec {
         return true;
     }
     static void Remap(S& v, const RefRemap& remap) {
-        for (auto& e : StructFields<S>::entries()) e.remap(v, remap);
+        for (auto& e : StructFields<S>::entries())
+            e.remap(v, remap);
     }
 };
 
@@ -304,31 +294,39 @@ struct FieldCodec {
 
 namespace detail {
 
-template <class P>
-constexpr ArgKind ArgKindOf() {
+template <class P> constexpr ArgKind ArgKindOf() {
     using D = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::String;
-    else return ArgKind::Object;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+        return ArgKind::String;
+    else
+        return ArgKind::Object;
 }
 
-template <class P>
-decltype(auto) ArgCast(const BindingValue& v) {
+template <class P> decltype(auto) ArgCast(const BindingValue& v) {
     using D = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<D, bool>) return std::get<bool>(v);
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return static_cast<D>(std::get<int>(v));
-    else if constexpr (std::is_floating_point_v<D>) return static_cast<D>(std::get<float>(v));
-    else if constexpr (std::is_same_v<D, std::string>) return std::get<std::string>(v);
-    else if constexpr (std::is_same_v<D, std::string_view>) return std::string_view(std::get<std::string>(v));
+    if constexpr (std::is_same_v<D, bool>)
+        return std::get<bool>(v);
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return static_cast<D>(std::get<int>(v));
+    else if constexpr (std::is_floating_point_v<D>)
+        return static_cast<D>(std::get<float>(v));
+    else if constexpr (std::is_same_v<D, std::string>)
+        return std::get<std::string>(v);
+    else if constexpr (std::is_same_v<D, std::string_view>)
+        return std::string_view(std::get<std::string>(v));
     else if constexpr (std::is_pointer_v<D>)
         return dynamic_cast<D>(Object::Resolve(std::get<ObjectHandle>(v)));
-    else return D::Cast(Ref<Object>(Object::Resolve(std::get<ObjectHandle>(v))));  // Ref<U>
+    else
+        return D::Cast(Ref<Object>(Object::Resolve(std::get<ObjectHandle>(v)))); // Ref<U>
 }
 
-template <class T, class Ptr, class... P>
-struct MethodThunk {
+template <class T, class Ptr, class... P> struct MethodThunk {
     static void Invoke(Object& target, const std::vector<BindingValue>& args, const void* m) {
         T* t = dynamic_cast<T*>(&target);
         if (!t) return;
@@ -341,18 +339,16 @@ struct MethodThunk {
     }
 };
 
-}  // namespace detail
+} // namespace detail
 
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeEntry& e) : m_entry(&e) {}
 
     // An authored field. The member may be declared in a base class of T.
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Field(std::string name, F C::* member) {
-        F T::* mp = member;
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, F C::*member) {
+        F T::*mp = member;
         m_entry->fields.push_back({name, [mp](Object& o, const Json& j, ReadContext& ctx) {
                                        return FieldCodec<F>::Read(j, static_cast<T&>(o).*mp, ctx);
                                    }});
@@ -369,19 +365,16 @@ public:
 
     // A method that scene events may bind, with arguments authored in the binding.
     template <class C, class... P>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*method)(P...)) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, void (C::*method)(P...)) {
         return AddMethod<void (C::*)(P...), C, P...>(std::move(name), method);
     }
     template <class C, class... P>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& Method(std::string name, void (C::*method)(P...) const) {
+    requires std::is_base_of_v<C, T> TypeBuilder& Method(std::string name, void (C::*method)(P...) const) {
         return AddMethod<void (C::*)(P...) const, C, P...>(std::move(name), method);
     }
 
     // Lets a base class add the fields and methods it authors: `.Apply(&EntityState<Player>::Authored<T>)`.
-    template <class Fn>
-    TypeBuilder& Apply(Fn&& fn) {
+    template <class Fn> TypeBuilder& Apply(Fn&& fn) {
         fn(*this);
         return *this;
     }
@@ -389,8 +382,7 @@ public:
     TypeEntry& entry() const { return *m_entry; }
 
 private:
-    template <class Ptr, class C, class... P>
-    TypeBuilder& AddMethod(std::string name, Ptr method) {
+    template <class Ptr, class C, class... P> TypeBuilder& AddMethod(std::string name, Ptr method) {
         auto info = std::make_unique<MethodInfo>();
         info->storage = std::make_unique<char[]>(sizeof(Ptr));
         std::memcpy(info->storage.get(), &method, sizeof(Ptr));
@@ -406,8 +398,7 @@ private:
 };
 
 // Registers a component type, a data asset type, or (for GameObject) just bindable methods.
-template <class T>
-TypeBuilder<T> Register(std::string name) {
+template <class T> TypeBuilder<T> Register(std::string name) {
     if constexpr (std::is_base_of_v<Component, T>) {
         TypeEntry& e = Registry::Add(name, TypeEntry::Kind::Component);
         ComponentType& ct = ComponentType::Of<T>();
@@ -429,11 +420,9 @@ TypeBuilder<T> Register(std::string name) {
 }
 
 // Registers the fields of a nested record type.
-template <class S>
-class StructBuilder {
+template <class S> class StructBuilder {
 public:
-    template <class F>
-    StructBuilder& Field(std::string name, F S::* mp) {
+    template <class F> StructBuilder& Field(std::string name, F S::*mp) {
         StructFields<S>::entries().push_back(
             {std::move(name),
              [mp](S& s, const Json& j, ReadContext& ctx) { return FieldCodec<F>::Read(j, s.*mp, ctx); },
@@ -441,10 +430,9 @@ public:
         return *this;
     }
 };
-template <class S>
-StructBuilder<S> RegisterStruct(const char* name) {
+template <class S> StructBuilder<S> RegisterStruct(const char* name) {
     StructFields<S>::name = name;
     return {};
 }
 
-}  // namespace engine
+} // namespace engine

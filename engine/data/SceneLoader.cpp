@@ -14,7 +14,8 @@ constexpr long long k_noId = -1;
 bool OnlyKeys(const Json& obj, std::initializer_list<const char*> keys, const char* what, ReadContext& ctx) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool known = false;
-        for (const char* k : keys) known = known || it.key() == k;
+        for (const char* k : keys)
+            known = known || it.key() == k;
         if (!known) {
             ReadContext::Scope s(ctx, it.key());
             return ctx.Fail("unknown field '" + it.key() + "' of " + what);
@@ -82,7 +83,8 @@ bool ReadObjectHeader(const Json& o, GameObject& go, ReadContext& ctx) {
     return true;
 }
 
-bool ReadComponent(const Json& c, GameObject& go, std::unordered_map<long long, Object*>& ids, ReadContext& ctx) {
+bool ReadComponent(const Json& c, GameObject& go, std::unordered_map<long long, Object*>& ids,
+                   ReadContext& ctx) {
     if (!c.is_object()) return ctx.Fail("expected a component object, got " + DescribeJson(c));
     if (!c.contains("type")) return ctx.Fail("a component needs a 'type'");
     const Json& typeJson = c["type"];
@@ -119,7 +121,7 @@ bool ReadComponent(const Json& c, GameObject& go, std::unordered_map<long long, 
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool SceneLoader::Parse(const std::string& text, Json& out, ReadContext& ctx) {
     try {
@@ -169,7 +171,7 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
 
     // Pass 1: shape, ids and the hierarchy, before anything is made.
     std::unordered_map<long long, std::size_t> objectIndex;
-    std::unordered_map<long long, bool> seen;  // every id of the file, objects and components
+    std::unordered_map<long long, bool> seen; // every id of the file, objects and components
     std::vector<long long> parentOf(n, -1);
     for (std::size_t i = 0; i < n; ++i) {
         ReadContext::Scope at(ctx, i);
@@ -178,8 +180,9 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
             ctx.Fail("expected an object, got " + DescribeJson(o));
             return nullptr;
         }
-        if (!OnlyKeys(o, {"id", "name", "tag", "layer", "active", "transform", "children", "components", "prefab"},
-                      "an object", ctx))
+        if (!OnlyKeys(
+                o, {"id", "name", "tag", "layer", "active", "transform", "children", "components", "prefab"},
+                "an object", ctx))
             return nullptr;
         long long id;
         if (!ReadId(o, id, ctx)) return nullptr;
@@ -205,7 +208,7 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
             }
             for (std::size_t k = 0; k < comps.size(); ++k) {
                 ReadContext::Scope cs(ctx, k);
-                if (!comps[k].is_object()) continue;  // reported when the component is read
+                if (!comps[k].is_object()) continue; // reported when the component is read
                 long long cid;
                 if (!ReadId(comps[k], cid, ctx)) return nullptr;
                 if (cid == k_noId) continue;
@@ -302,7 +305,8 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
     }
     // Pass 3: the hierarchy, keeping every authored local pose.
     for (std::size_t i = 0; i < n; ++i)
-        if (parentOf[i] != -1) made[i]->transform().SetParent(&made[std::size_t(parentOf[i])]->transform(), false);
+        if (parentOf[i] != -1)
+            made[i]->transform().SetParent(&made[std::size_t(parentOf[i])]->transform(), false);
     // Pass 4: references by id, now that everything exists.
     if (!ctx.ResolveIdReferences([&ids](long long id) -> Object* {
             auto it = ids.find(id);
@@ -312,4 +316,4 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
     return world;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -31,4 +31,4 @@ public:
     static bool Parse(const std::string& text, Json& out, ReadContext& ctx);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -20,4 +20,4 @@ private:
     static inline int s_targetFrameRate = -1;
 };
 
-}  // namespace engine
+} // namespace engine

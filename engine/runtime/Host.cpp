@@ -15,7 +15,7 @@ Host* g_host = nullptr;
 // number of steps (three 1/60 s frames make two and a half 0.02 s steps, six make five) never lose a step to
 // rounding in the accumulator.
 constexpr double k_stepSlack = 1e-9;
-}  // namespace
+} // namespace
 
 Host::Host() : m_world(std::make_unique<World>()), m_previous(g_host) {
     g_host = this;
@@ -29,18 +29,26 @@ Host::~Host() {
     World::SetCurrent(m_previous ? &m_previous->world() : nullptr);
 }
 
-Host* Host::current() { return g_host; }
-
-void Host::AddSubsystem(Subsystem& s) {
-    if (std::find(m_subsystems.begin(), m_subsystems.end(), &s) == m_subsystems.end()) m_subsystems.push_back(&s);
+Host* Host::current() {
+    return g_host;
 }
 
-void Host::RemoveSubsystem(Subsystem& s) { std::erase(m_subsystems, &s); }
+void Host::AddSubsystem(Subsystem& s) {
+    if (std::find(m_subsystems.begin(), m_subsystems.end(), &s) == m_subsystems.end())
+        m_subsystems.push_back(&s);
+}
 
-void Host::RequestEndOfFrame(std::function<void()> action) { m_endOfFrame = std::move(action); }
+void Host::RemoveSubsystem(Subsystem& s) {
+    std::erase(m_subsystems, &s);
+}
+
+void Host::RequestEndOfFrame(std::function<void()> action) {
+    m_endOfFrame = std::move(action);
+}
 
 void Host::NotifySceneUnloaded() {
-    for (Subsystem* s : m_subsystems) s->SceneUnloaded();
+    for (Subsystem* s : m_subsystems)
+        s->SceneUnloaded();
 }
 
 void Host::Frame(float dt) {
@@ -68,20 +76,23 @@ void Host::Frame(float dt) {
             m_accumulator -= step;
             ++m_fixedSteps;
             w.RunFixedUpdates();
-            for (std::size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->FixedStep();
+            for (std::size_t i = 0; i < m_subsystems.size(); ++i)
+                m_subsystems[i]->FixedStep();
         }
         if (m_accumulator < 0.0) m_accumulator = 0.0;
         TimeControl::SetDeltaTime(scaled);
     }
 
     // 4. input
-    for (std::size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->BeginFrame();
+    for (std::size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i]->BeginFrame();
     // 5-7. update, routines, late update
     w.RunUpdates();
     w.routines().Step();
     w.RunLateUpdates();
     // 8. render
-    for (std::size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->Render();
+    for (std::size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i]->Render();
     // 9. destroys, then a scene load
     w.ProcessDestroys();
     if (m_endOfFrame) {
@@ -89,7 +100,8 @@ void Host::Frame(float dt) {
         m_endOfFrame = nullptr;
         action();
     }
-    for (std::size_t i = 0; i < m_subsystems.size(); ++i) m_subsystems[i]->EndFrame();
+    for (std::size_t i = 0; i < m_subsystems.size(); ++i)
+        m_subsystems[i]->EndFrame();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -55,4 +55,4 @@ private:
     Host* m_previous = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -58,8 +58,9 @@ bool Resolve(std::string_view nameOrPath, Scene& out, std::string* error) {
         }
         return true;
     }
-    if (error) *error = "no scene named '" + std::string(nameOrPath) + "' in the build list, and no such file" +
-                        (haveList ? std::string() : " (" + e + ")");
+    if (error)
+        *error = "no scene named '" + std::string(nameOrPath) + "' in the build list, and no such file" +
+                 (haveList ? std::string() : " (" + e + ")");
     return false;
 }
 
@@ -81,9 +82,11 @@ bool LoadResolved(const Scene& scene, std::string* error) {
     world.Adopt(*built);
     return true;
 }
-}  // namespace
+} // namespace
 
-Scene SceneManager::GetActiveScene() { return S().active; }
+Scene SceneManager::GetActiveScene() {
+    return S().active;
+}
 
 bool SceneManager::LoadBuildList(std::string* error) {
     S().buildListLoaded = false;
@@ -95,7 +98,9 @@ const BuildList& SceneManager::buildList() {
     return S().buildList;
 }
 
-int SceneManager::loadCount() { return S().loads; }
+int SceneManager::loadCount() {
+    return S().loads;
+}
 
 bool SceneManager::LoadSceneNow(std::string_view nameOrPath, std::string* error) {
     Scene scene;
@@ -136,4 +141,4 @@ void SceneManager::LoadScene(std::string_view name) {
     });
 }
 
-}  // namespace engine
+} // namespace engine

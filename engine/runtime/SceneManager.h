@@ -12,8 +12,8 @@ namespace engine {
 
 struct Scene {
     std::string name;
-    std::string path;     // as loaded: an assets path ("scenes/street.json") or a file path
-    int buildIndex = -1;  // -1 for a file that is not in the build list
+    std::string path;    // as loaded: an assets path ("scenes/street.json") or a file path
+    int buildIndex = -1; // -1 for a file that is not in the build list
     bool isValid() const { return !path.empty(); }
 };
 
@@ -36,4 +36,4 @@ public:
     static int loadCount();
 };
 
-}  // namespace engine
+} // namespace engine

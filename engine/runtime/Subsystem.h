@@ -18,4 +18,4 @@ public:
     virtual void SceneUnloaded() {}
 };
 
-}  // namespace engine
+} // namespace engine

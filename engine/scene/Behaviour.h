@@ -56,7 +56,7 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_activeAndEnabled = false;
-    bool m_dead = false;  // destroyed; waiting to leave the host's lists
+    bool m_dead = false; // destroyed; waiting to leave the host's lists
 };
 
-}  // namespace engine
+} // namespace engine

@@ -24,12 +24,9 @@ public:
     const ComponentType& type() const { return *m_type; }
 
     // Companion lookups on the same object, as GameObject has them.
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    bool TryGetComponent(T*& out) const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponent() const;
+    template <class T> bool TryGetComponent(T*& out) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
 
 protected:
     Component() = default;
@@ -42,5 +39,4 @@ private:
     const ComponentType* m_type = nullptr;
 };
 
-}  // namespace engine
-
+} // namespace engine

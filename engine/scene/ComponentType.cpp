@@ -10,7 +10,7 @@ std::unordered_map<std::type_index, std::unique_ptr<ComponentType>>& Types() {
     static auto* types = new std::unordered_map<std::type_index, std::unique_ptr<ComponentType>>();
     return *types;
 }
-}  // namespace
+} // namespace
 
 ComponentType& ComponentType::Slot(std::type_index type) {
     auto& slot = Types()[type];
@@ -23,4 +23,4 @@ const ComponentType* ComponentType::Find(std::type_index type) {
     return it == Types().end() ? nullptr : it->second.get();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -30,7 +30,7 @@ private:
 };
 
 struct ComponentType {
-    std::string name;  // the registered type name (the C++ name until the class is registered)
+    std::string name; // the registered type name (the C++ name until the class is registered)
     std::type_index type = typeid(void);
     std::unique_ptr<Component> (*create)() = nullptr;
     bool hasUpdate = false;
@@ -42,8 +42,7 @@ struct ComponentType {
     std::vector<std::function<void(Component& dst, const Component& src)>> copyFields;
     std::vector<std::function<void(Component& c, const RefRemap& remap)>> remapFields;
 
-    template <class T>
-    static ComponentType& Of();
+    template <class T> static ComponentType& Of();
     static const ComponentType* Find(std::type_index type);
 
 private:
@@ -53,28 +52,28 @@ private:
 namespace detail {
 // Whether T overrides a hook: &T::Update names Behaviour's member unless some class on the way overrides it.
 // An override that is not public cannot be inspected and is assumed to exist.
-template <class T>
-constexpr bool OverridesUpdate() {
-    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
-    else return true;
+template <class T> constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    else
+        return true;
 }
-template <class T>
-constexpr bool OverridesLateUpdate() {
+template <class T> constexpr bool OverridesLateUpdate() {
     if constexpr (requires { &T::LateUpdate; })
         return !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
-    else return true;
+    else
+        return true;
 }
-template <class T>
-constexpr bool OverridesFixedUpdate() {
+template <class T> constexpr bool OverridesFixedUpdate() {
     if constexpr (requires { &T::FixedUpdate; })
         return !std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
-    else return true;
+    else
+        return true;
 }
-}  // namespace detail
+} // namespace detail
 
-template <class T>
-ComponentType& ComponentType::Of() {
-    static ComponentType& type = [] () -> ComponentType& {
+template <class T> ComponentType& ComponentType::Of() {
+    static ComponentType& type = []() -> ComponentType& {
         ComponentType& t = Slot(typeid(T));
         if (!t.create) {
             t.type = typeid(T);
@@ -91,4 +90,4 @@ ComponentType& ComponentType::Of() {
     return type;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -10,15 +10,28 @@ bool g_echo = true;
 
 void Write(std::string_view prefix, std::string_view line) {
     g_frameLines.emplace_back(line);
-    if (g_echo) std::fprintf(stderr, "%.*s%.*s\n", int(prefix.size()), prefix.data(), int(line.size()), line.data());
+    if (g_echo)
+        std::fprintf(stderr, "%.*s%.*s\n", int(prefix.size()), prefix.data(), int(line.size()), line.data());
 }
-}  // namespace
+} // namespace
 
-void Debug::Log(std::string_view line) { Write("", line); }
-void Debug::LogWarning(std::string_view line) { Write("warning: ", line); }
-void Debug::LogError(std::string_view line) { Write("error: ", line); }
-const std::vector<std::string>& Debug::frameLines() { return g_frameLines; }
-void Debug::ClearFrameLines() { g_frameLines.clear(); }
-void Debug::SetEchoToStderr(bool echo) { g_echo = echo; }
+void Debug::Log(std::string_view line) {
+    Write("", line);
+}
+void Debug::LogWarning(std::string_view line) {
+    Write("warning: ", line);
+}
+void Debug::LogError(std::string_view line) {
+    Write("error: ", line);
+}
+const std::vector<std::string>& Debug::frameLines() {
+    return g_frameLines;
+}
+void Debug::ClearFrameLines() {
+    g_frameLines.clear();
+}
+void Debug::SetEchoToStderr(bool echo) {
+    g_echo = echo;
+}
 
-}  // namespace engine
+} // namespace engine

@@ -1,9 +1,9 @@
 #pragma once
 // The development log: one line at a time to standard error. The host also keeps the lines written during the
 // current frame, so a trace can list them.
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,4 +22,4 @@ public:
     static void SetEchoToStderr(bool echo);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -21,11 +21,10 @@ struct BoundMethod {
     std::string name;
     // Calls the method on target (an object of the registered type) with args already checked at load.
     void (*invoke)(Object& target, const std::vector<BindingValue>& args, const void* method) = nullptr;
-    const void* method = nullptr;  // the type-erased member pointer, owned by the registry
+    const void* method = nullptr; // the type-erased member pointer, owned by the registry
 };
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Function = std::function<void(Args...)>;
 
@@ -34,7 +33,7 @@ public:
     Event(const Event& other) { CopyBindings(other); }
     Event& operator=(const Event& other) {
         if (this != &other) {
-            m_listeners.clear();  // not from inside this event's own Invoke: a copy replaces the whole event
+            m_listeners.clear(); // not from inside this event's own Invoke: a copy replaces the whole event
             CopyBindings(other);
         }
         return *this;
@@ -52,8 +51,10 @@ public:
     }
     // While the event is being invoked the clearing waits until the outermost Invoke returns.
     void RemoveAllListeners() {
-        if (m_invoking > 0) m_clearAfterInvoke = true;
-        else m_listeners.clear();
+        if (m_invoking > 0)
+            m_clearAfterInvoke = true;
+        else
+            m_listeners.clear();
     }
     std::size_t listenerCount() const { return m_listeners.size(); }
 
@@ -68,8 +69,10 @@ public:
                 target = Object::Resolve(l.target);
                 if (!target) continue;
             }
-            if (l.method) l.method->invoke(*target, l.args, l.method->method);
-            else if (l.fn) l.fn(args...);
+            if (l.method)
+                l.method->invoke(*target, l.args, l.method->method);
+            else if (l.fn)
+                l.fn(args...);
         }
         if (--m_invoking == 0 && m_clearAfterInvoke) {
             m_clearAfterInvoke = false;
@@ -108,4 +111,4 @@ private:
 // Parameterless event of scene data and game code.
 using GameEvent = Event<>;
 
-}  // namespace engine
+} // namespace engine

@@ -15,7 +15,8 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), m_worl
 
 GameObject::~GameObject() {
     // Components go in reverse order of addition, the transform last.
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 void GameObject::SetActive(bool value) {
@@ -38,4 +39,4 @@ Component& GameObject::AddComponent(const ComponentType& type) {
     return ref;
 }
 
-}  // namespace engine
+} // namespace engine

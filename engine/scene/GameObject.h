@@ -21,7 +21,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;  // 0..31
+    int layer = 0; // 0..31
 
     Transform& transform() const { return *m_transform; }
     World& world() const { return *m_world; }
@@ -34,32 +34,23 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     // First component of class T or derived from it on this object, or null.
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    bool TryGetComponent(T*& out) const {
+    template <class T> T* GetComponent() const;
+    template <class T> bool TryGetComponent(T*& out) const {
         out = GetComponent<T>();
         return out != nullptr;
     }
     // Adds a component; in a running world it wakes at once (Awake, then OnEnable) when the object is active.
-    template <class T>
-    T& AddComponent() {
-        return static_cast<T&>(AddComponent(ComponentType::Of<T>()));
-    }
+    template <class T> T& AddComponent() { return static_cast<T&>(AddComponent(ComponentType::Of<T>())); }
     Component& AddComponent(const ComponentType& type);
     // This object first, then its children depth-first; inactive objects are skipped unless asked for.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const;
-    template <class T>
-    std::vector<T*> GetComponents() const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> void GetComponents(std::vector<T*>& out) const;
+    template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         GetComponents(out);
         return out;
     }
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
     std::size_t componentCount() const { return m_components.size(); }
     Component& componentAt(std::size_t i) const { return *m_components[i]; }
@@ -77,29 +68,27 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
-    bool m_persistent = false;  // survives scene loads (root objects only)
+    bool m_persistent = false; // survives scene loads (root objects only)
     bool m_dead = false;
 };
 
-template <class T>
-T* GameObject::GetComponent() const {
+template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : m_components)
         if (T* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
 }
 
-template <class T>
-void GameObject::GetComponents(std::vector<T*>& out) const {
+template <class T> void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : m_components)
         if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (includeInactive || m_activeInHierarchy)
         if (T* t = GetComponent<T>()) return t;
     for (int i = 0; i < m_transform->childCount(); ++i)
-        if (T* t = m_transform->GetChild(i)->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = m_transform->GetChild(i)->gameObject().GetComponentInChildren<T>(includeInactive))
+            return t;
     return nullptr;
 }
 
@@ -110,17 +99,14 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
         m_transform->GetChild(i)->gameObject().GetComponentsInChildren<T>(out, includeInactive);
 }
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return m_gameObject->GetComponent<T>();
 }
-template <class T>
-bool Component::TryGetComponent(T*& out) const {
+template <class T> bool Component::TryGetComponent(T*& out) const {
     return m_gameObject->TryGetComponent(out);
 }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_gameObject->GetComponentInChildren<T>(includeInactive);
 }
 
-}  // namespace engine
+} // namespace engine

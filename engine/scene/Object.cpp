@@ -38,7 +38,7 @@ struct ObjectTable {
         assert(s.generation == h.generation);
         s.object = nullptr;
         ++s.generation;
-        if (s.generation == 0) s.generation = 1;  // wrapped: generation 0 never names a live object
+        if (s.generation == 0) s.generation = 1; // wrapped: generation 0 never names a live object
         s.nextFree = freeHead;
         freeHead = h.index;
         --live;
@@ -46,15 +46,17 @@ struct ObjectTable {
 };
 
 ObjectTable& Table() {
-    static ObjectTable* table = new ObjectTable();  // never destroyed: objects may die during static teardown
+    static ObjectTable* table = new ObjectTable(); // never destroyed: objects may die during static teardown
     return *table;
 }
 
-}  // namespace
+} // namespace
 
 Object::Object() : m_handle(Table().Add(this)) {}
 Object::Object(const Object&) : m_handle(Table().Add(this)) {}
-Object::~Object() { Table().Remove(m_handle); }
+Object::~Object() {
+    Table().Remove(m_handle);
+}
 
 Object* Object::Resolve(ObjectHandle h) {
     if (h.index == 0) return nullptr;
@@ -64,6 +66,8 @@ Object* Object::Resolve(ObjectHandle h) {
     return s.generation == h.generation ? s.object : nullptr;
 }
 
-std::size_t Object::liveCount() { return Table().live; }
+std::size_t Object::liveCount() {
+    return Table().live;
+}
 
-}  // namespace engine
+} // namespace engine

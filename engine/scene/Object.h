@@ -38,4 +38,4 @@ private:
     ObjectHandle m_handle;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -9,13 +9,16 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-}  // namespace
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
+} // namespace
 
 void Random::InitState(std::uint64_t seed) {
     s_seed = seed;
     std::uint64_t x = seed;
-    for (auto& s : s_state) s = SplitMix(x);
+    for (auto& s : s_state)
+        s = SplitMix(x);
 }
 
 // xoshiro256** : fast, small state, good statistical quality.
@@ -44,10 +47,12 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return int(std::int64_t(minInclusive) + std::int64_t(r % span));
 }
 
-float Random::value() { return float(Next() >> 40) / float((1u << 24) - 1); }
+float Random::value() {
+    return float(Next() >> 40) / float((1u << 24) - 1);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();
 }
 
-}  // namespace engine
+} // namespace engine

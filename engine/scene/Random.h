@@ -20,8 +20,8 @@ public:
 private:
     static std::uint64_t Next();
     static inline std::uint64_t s_seed = 0;
-    static inline std::uint64_t s_state[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
-                                              0x2545F4914F6CDD1Dull};
+    static inline std::uint64_t s_state[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull,
+                                              0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
 };
 
-}  // namespace engine
+} // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Ref<T>: the handle code keeps to a scene object or asset. It never dangles: once the object is destroyed
-// (at the end of the frame that asked for it, or when its scene unloads) the Ref tests false and get() is null.
+// (at the end of the frame that asked for it, or when its scene unloads) the Ref tests false and get() is
+// null.
 #include <cassert>
 #include <concepts>
 #include <cstddef>
@@ -21,20 +22,17 @@ protected:
     ObjectHandle m_handle;
 };
 
-template <class T>
-class Ref : public RefBase {
+template <class T> class Ref : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : RefBase(object ? static_cast<const Object*>(object)->handle() : ObjectHandle{}) {}
     Ref(T& object) : RefBase(static_cast<const Object&>(object).handle()) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : RefBase(other.handle()) {}
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : RefBase(other.handle()) {}
 
     // A Ref to the same object as 'other' when that object is a T, else none.
-    template <class U>
-    static Ref<T> Cast(const Ref<U>& other) {
+    template <class U> static Ref<T> Cast(const Ref<U>& other) {
         return Ref<T>(dynamic_cast<T*>(other.object()));
     }
 
@@ -54,4 +52,4 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 };
 
-}  // namespace engine
+} // namespace engine

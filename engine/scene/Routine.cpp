@@ -7,8 +7,8 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) {
         if (p.entry) p.entry->current = p.continuation;
@@ -22,7 +22,7 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_typ
     child.entry = parent.promise().entry;
     child.continuation = parent;
     if (child.entry) child.entry->current = m_handle;
-    return m_handle;  // run the nested routine's first step now
+    return m_handle; // run the nested routine's first step now
 }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
@@ -42,7 +42,9 @@ void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
     e->suspendFrame = e->runner->frame();
 }
 
-RoutineRunner::~RoutineRunner() { Clear(); }
+RoutineRunner::~RoutineRunner() {
+    Clear();
+}
 
 RoutineHandle RoutineRunner::Start(Behaviour& owner, Routine routine) {
     auto h = routine.release();
@@ -74,7 +76,7 @@ void RoutineRunner::Finish(RoutineEntry& e) {
     e.stopped = true;
     if (e.root) {
         auto root = std::exchange(e.root, {});
-        root.destroy();  // destroys every nested routine frame with it
+        root.destroy(); // destroys every nested routine frame with it
     }
     m_needsCompact = true;
 }
@@ -100,7 +102,7 @@ void RoutineRunner::StopAll(const Behaviour& owner) {
 
 void RoutineRunner::Step() {
     ++m_stepping;
-    std::size_t n = m_entries.size();  // routines started during this step already ran their first step
+    std::size_t n = m_entries.size(); // routines started during this step already ran their first step
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry& e = *m_entries[i];
         if (e.stopped || e.running || e.suspendFrame >= m_frame) continue;
@@ -115,7 +117,8 @@ void RoutineRunner::Step() {
 void RoutineRunner::Compact() {
     if (!m_needsCompact) return;
     m_needsCompact = false;
-    std::erase_if(m_entries, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped && !e->running; });
+    std::erase_if(m_entries,
+                  [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped && !e->running; });
 }
 
 void RoutineRunner::Clear() {
@@ -131,4 +134,4 @@ std::size_t RoutineRunner::count() const {
                                      [](const std::unique_ptr<RoutineEntry>& e) { return !e->stopped; }));
 }
 
-}  // namespace engine
+} // namespace engine

@@ -26,10 +26,12 @@ struct RoutineEntry;
 class Routine {
 public:
     struct promise_type {
-        RoutineEntry* entry = nullptr;          // the scheduler record of the outermost routine
-        std::coroutine_handle<> continuation;   // the routine awaiting this one, if nested
+        RoutineEntry* entry = nullptr;        // the scheduler record of the outermost routine
+        std::coroutine_handle<> continuation; // the routine awaiting this one, if nested
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -38,7 +40,7 @@ public:
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }  // game logic throws nothing
+        void unhandled_exception() { std::terminate(); } // game logic throws nothing
     };
 
     Routine() = default;
@@ -91,4 +93,4 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -56,4 +56,4 @@ public:
     static void NextFrame() { ++Time::s_frameCount; }
 };
 
-}  // namespace engine
+} // namespace engine

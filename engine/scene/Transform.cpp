@@ -9,13 +9,15 @@ Transform::~Transform() {
     // The world unlinks a whole doomed hierarchy before deleting it; a transform dying alone (a template torn
     // down in any order) must not leave dangling links behind.
     DetachFromParent();
-    for (Transform* c : m_children) c->m_parent = nullptr;
+    for (Transform* c : m_children)
+        c->m_parent = nullptr;
 }
 
 void Transform::Changed() {
     m_dirty = true;
     ++m_worldVersion;
-    for (Transform* c : m_children) c->Changed();
+    for (Transform* c : m_children)
+        c->Changed();
 }
 
 void Transform::setLocalPosition(Vector3 p) {
@@ -66,7 +68,9 @@ Vector3 Transform::lossyScale() const {
     return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    return worldToLocalMatrix().MultiplyPoint3x4(p);
+}
 
 void Transform::setPosition(Vector3 p) {
     setLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p);
@@ -84,8 +88,10 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 
 void Transform::Rotate(Vector3 eulers, Space space) {
     Quaternion r = Quaternion::Euler(eulers);
-    if (space == Space::Self) setLocalRotation(m_localRotation * r);
-    else setRotation(r * rotation());
+    if (space == Space::Self)
+        setLocalRotation(m_localRotation * r);
+    else
+        setRotation(r * rotation());
 }
 
 void Transform::Translate(Vector3 delta, Space space) {
@@ -104,7 +110,8 @@ Transform* Transform::GetChild(int index) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return *t;
 }
 
@@ -136,7 +143,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == m_parent) return;
     if (newParent && newParent->IsChildOf(*this)) {
-        Debug::LogError("SetParent: '" + gameObject().name + "' cannot become a child of itself or of its own child");
+        Debug::LogError("SetParent: '" + gameObject().name +
+                        "' cannot become a child of itself or of its own child");
         return;
     }
     if (newParent && &newParent->gameObject().world() != &gameObject().world()) {
@@ -153,7 +161,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     if (worldPositionStays) {
         m_localPosition = m_parent ? m_parent->InverseTransformPoint(worldPos) : worldPos;
-        m_localRotation = (m_parent ? Quaternion::Inverse(m_parent->rotation()) * worldRot : worldRot).normalized();
+        m_localRotation =
+            (m_parent ? Quaternion::Inverse(m_parent->rotation()) * worldRot : worldRot).normalized();
         Vector3 ps = m_parent ? m_parent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         m_localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
@@ -162,4 +171,4 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject().world().RefreshActivation(gameObject());
 }
 
-}  // namespace engine
+} // namespace engine

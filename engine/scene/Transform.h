@@ -59,13 +59,13 @@ public:
     void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
 
     Transform* parent() const { return m_parent; }
-    // Re-parents (null for a root). With worldPositionStays the world pose is kept and the local values change;
-    // without it the local values are kept. Parenting to itself or to a descendant is refused.
+    // Re-parents (null for a root). With worldPositionStays the world pose is kept and the local values
+    // change; without it the local values are kept. Parenting to itself or to a descendant is refused.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return int(m_children.size()); }
     Transform* GetChild(int index) const;
     Transform& root();
-    bool IsChildOf(const Transform& other) const;  // true for itself too
+    bool IsChildOf(const Transform& other) const; // true for itself too
     // First direct child with this name, or null.
     Transform* Find(std::string_view name) const;
     int GetSiblingIndex() const;
@@ -90,4 +90,4 @@ private:
     std::uint32_t m_worldVersion = 1;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -9,8 +9,10 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 
-Behaviour* AsBehaviour(Component& c) { return dynamic_cast<Behaviour*>(&c); }
-}  // namespace
+Behaviour* AsBehaviour(Component& c) {
+    return dynamic_cast<Behaviour*>(&c);
+}
+} // namespace
 
 World::World(Kind kind) : m_kind(kind) {}
 
@@ -33,8 +35,12 @@ World::~World() {
     if (g_current == this) g_current = nullptr;
 }
 
-World* World::current() { return g_current; }
-void World::SetCurrent(World* world) { g_current = world; }
+World* World::current() {
+    return g_current;
+}
+void World::SetCurrent(World* world) {
+    g_current = world;
+}
 
 GameObject& World::CreateGameObject(std::string name) {
     std::unique_ptr<GameObject> go(new GameObject(*this, std::move(name)));
@@ -53,7 +59,7 @@ void World::OnComponentAdded(Component& c) {
     if (t.hasLateUpdate) m_lateUpdates.push_back(b);
     if (t.hasFixedUpdate) m_fixedUpdates.push_back(b);
     m_toStart.push_back(b);
-    if (m_batchDepth > 0) return;  // woken with the rest of the batch
+    if (m_batchDepth > 0) return; // woken with the rest of the batch
     if (c.gameObject().m_activeInHierarchy) WakeBehaviour(*b);
 }
 
@@ -115,7 +121,8 @@ void World::Destroy(Object& object) {
         if (go->m_destroyPending) return;
         std::vector<GameObject*> subtree;
         CollectSubtree(*go, subtree);
-        for (GameObject* g : subtree) g->m_destroyPending = true;
+        for (GameObject* g : subtree)
+            g->m_destroyPending = true;
         m_pendingHandles.push_back(go->handle());
         return;
     }
@@ -131,11 +138,14 @@ void World::Destroy(Object& object) {
     Debug::LogError("Destroy: assets are owned by the asset cache and are not destroyed by game code");
 }
 
-void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().m_persistent = true; }
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().m_persistent = true;
+}
 
 void World::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) const {
     out.push_back(&go);
-    for (Transform* c : go.m_transform->m_children) CollectSubtree(c->gameObject(), out);
+    for (Transform* c : go.m_transform->m_children)
+        CollectSubtree(c->gameObject(), out);
 }
 
 bool World::ProcessDestroys() {
@@ -167,13 +177,14 @@ void World::DestroyNow(const std::vector<GameObject*>& roots, const std::vector<
     std::vector<GameObject*> doomed;
     for (GameObject* r : roots)
         if (!r->m_dead) CollectSubtree(*r, doomed);
-    for (GameObject* g : doomed) g->m_dead = true;  // also tells hooks that these are going
+    for (GameObject* g : doomed)
+        g->m_dead = true; // also tells hooks that these are going
 
     std::vector<Behaviour*> dyingBehaviours;
     for (GameObject* g : doomed)
         for (auto& c : g->m_components)
             if (Behaviour* b = AsBehaviour(*c)) dyingBehaviours.push_back(b);
-    std::vector<Component*> lone;  // components destroyed on their own, on objects that stay
+    std::vector<Component*> lone; // components destroyed on their own, on objects that stay
     for (Component* c : components)
         if (!c->gameObject().m_dead && std::find(lone.begin(), lone.end(), c) == lone.end()) {
             lone.push_back(c);
@@ -191,7 +202,7 @@ void World::DestroyNow(const std::vector<GameObject*>& roots, const std::vector<
         b->m_dead = true;
         b->m_activeAndEnabled = false;
         if (b->m_awoken) b->OnDestroy();
-        m_routines.StopAll(*b);  // a routine OnDestroy started dies with it
+        m_routines.StopAll(*b); // a routine OnDestroy started dies with it
     }
 
     auto dead = [](Behaviour* b) { return b->m_dead; };
@@ -204,7 +215,8 @@ void World::DestroyNow(const std::vector<GameObject*>& roots, const std::vector<
         auto& list = c->gameObject().m_components;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    for (GameObject* r : roots) r->m_transform->DetachFromParent();
+    for (GameObject* r : roots)
+        r->m_transform->DetachFromParent();
     for (GameObject* g : doomed) {
         g->m_transform->m_parent = nullptr;
         g->m_transform->m_children.clear();
@@ -222,14 +234,17 @@ void World::UnloadSceneObjects() {
     DestroyNow(roots, {});
 }
 
-void World::BeginBatch() { ++m_batchDepth; }
+void World::BeginBatch() {
+    ++m_batchDepth;
+}
 
 void World::EndBatch() {
     if (m_batchDepth == 0 || --m_batchDepth > 0) return;
     std::vector<GameObject*> batch;
     batch.swap(m_batch);
     if (m_kind == Kind::Inert) return;
-    for (GameObject* go : batch) Wake(*go);
+    for (GameObject* go : batch)
+        Wake(*go);
 }
 
 void World::AbortBatch() {
@@ -266,7 +281,8 @@ void World::Adopt(World& source) {
         m_objects.push_back(std::move(go));
         m_batch.push_back(&ref);
         if (m_kind == Kind::Live)
-            for (std::size_t i = 0; i < ref.m_components.size(); ++i) OnComponentAdded(*ref.m_components[i]);
+            for (std::size_t i = 0; i < ref.m_components.size(); ++i)
+                OnComponentAdded(*ref.m_components[i]);
     }
     source.m_objects.clear();
     EndBatch();
@@ -381,7 +397,8 @@ GameObject& World::CloneHierarchy(const GameObject& original, Transform* parent)
             c->m_gameObject = &d;
             c->m_type = &type;
             if (auto* db = AsBehaviour(*c)) db->m_enabled = static_cast<const Behaviour&>(sc).m_enabled;
-            for (const auto& copy : type.copyFields) copy(*c, sc);
+            for (const auto& copy : type.copyFields)
+                copy(*c, sc);
             remap.Add(sc.handle(), c->handle());
             made.emplace_back(c.get(), &sc);
             Component& ref = *c;
@@ -390,11 +407,12 @@ GameObject& World::CloneHierarchy(const GameObject& original, Transform* parent)
         }
     }
     for (auto& [c, s] : made)
-        for (const auto& fix : c->type().remapFields) fix(*c, remap);
+        for (const auto& fix : c->type().remapFields)
+            fix(*c, remap);
     copies[0]->name = original.name + "(Clone)";
     if (m_batchDepth > 0 && std::find(m_batch.begin(), m_batch.end(), copies[0]) == m_batch.end())
         m_batch.push_back(copies[0]);
     return *copies[0];
 }
 
-}  // namespace engine
+} // namespace engine

@@ -37,8 +37,7 @@ public:
     GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
     // Copies the component's object and returns the copy's matching component.
-    template <class T>
-    T& Instantiate(const T& component, Transform* parent = nullptr);
+    template <class T> T& Instantiate(const T& component, Transform* parent = nullptr);
 
     // Marks a game object (with its children) or a component for destruction at the end of the frame.
     // Until then it keeps working; afterwards every Ref to it tests false. A Transform cannot be destroyed
@@ -48,13 +47,11 @@ public:
     void DontDestroyOnLoad(GameObject& object);
 
     // First component of class T on an active object, in creation order.
-    template <class T>
-    T* FindObjectOfType() const;
-    template <class T>
-    void FindObjectsOfType(std::vector<T*>& out) const;
+    template <class T> T* FindObjectOfType() const;
+    template <class T> void FindObjectsOfType(std::vector<T*>& out) const;
     // First active object with this tag, or null.
     GameObject* FindWithTag(std::string_view tag) const;
-    GameObject* Find(std::string_view name) const;  // first active object by name
+    GameObject* Find(std::string_view name) const; // first active object by name
 
     // Objects made between BeginBatch and EndBatch wake together at EndBatch, in creation order; AbortBatch
     // removes them instead, without a single hook having run (the loader's all-or-nothing rule).
@@ -86,8 +83,7 @@ public:
     struct Extension {
         virtual ~Extension() = default;
     };
-    template <class T>
-    T& extension();
+    template <class T> T& extension();
 
 private:
     friend class GameObject;
@@ -106,8 +102,8 @@ private:
     GameObject& CloneHierarchy(const GameObject& original, Transform* parent);
 
     Kind m_kind;
-    std::vector<std::unique_ptr<GameObject>> m_objects;  // creation order
-    std::vector<Behaviour*> m_toStart;                    // made, not yet started
+    std::vector<std::unique_ptr<GameObject>> m_objects; // creation order
+    std::vector<Behaviour*> m_toStart;                  // made, not yet started
     std::vector<Behaviour*> m_updates;
     std::vector<Behaviour*> m_lateUpdates;
     std::vector<Behaviour*> m_fixedUpdates;
@@ -127,16 +123,20 @@ inline GameObject& Instantiate(const GameObject& original, Vector3 position, Qua
                                Transform* parent = nullptr) {
     return World::current()->Instantiate(original, position, rotation, parent);
 }
-inline void Destroy(Object& object) { World::current()->Destroy(object); }
-inline void DontDestroyOnLoad(GameObject& object) { World::current()->DontDestroyOnLoad(object); }
-inline GameObject* FindWithTag(std::string_view tag) { return World::current()->FindWithTag(tag); }
-template <class T>
-T* FindObjectOfType() {
+inline void Destroy(Object& object) {
+    World::current()->Destroy(object);
+}
+inline void DontDestroyOnLoad(GameObject& object) {
+    World::current()->DontDestroyOnLoad(object);
+}
+inline GameObject* FindWithTag(std::string_view tag) {
+    return World::current()->FindWithTag(tag);
+}
+template <class T> T* FindObjectOfType() {
     return World::current()->FindObjectOfType<T>();
 }
 
-template <class T>
-T* World::FindObjectOfType() const {
+template <class T> T* World::FindObjectOfType() const {
     for (const auto& go : m_objects) {
         if (!go->m_activeInHierarchy || go->m_dead) continue;
         if (T* t = go->GetComponent<T>()) return t;
@@ -144,23 +144,21 @@ T* World::FindObjectOfType() const {
     return nullptr;
 }
 
-template <class T>
-void World::FindObjectsOfType(std::vector<T*>& out) const {
+template <class T> void World::FindObjectsOfType(std::vector<T*>& out) const {
     for (const auto& go : m_objects)
         if (go->m_activeInHierarchy && !go->m_dead) go->GetComponents(out);
 }
 
-template <class T>
-T& World::Instantiate(const T& component, Transform* parent) {
+template <class T> T& World::Instantiate(const T& component, Transform* parent) {
     const GameObject& original = component.gameObject();
     std::size_t index = 0;
-    while (&original.componentAt(index) != &component) ++index;
+    while (&original.componentAt(index) != &component)
+        ++index;
     GameObject& copy = Instantiate(original, parent);
     return static_cast<T&>(copy.componentAt(index));
 }
 
-template <class T>
-T& World::extension() {
+template <class T> T& World::extension() {
     static const char key = 0;
     for (auto& [k, e] : m_extensions)
         if (k == &key) return static_cast<T&>(*e);
@@ -168,4 +166,4 @@ T& World::extension() {
     return static_cast<T&>(*m_extensions.back().second);
 }
 
-}  // namespace engine
+} // namespace engine

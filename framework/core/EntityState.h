@@ -7,11 +7,10 @@
 
 namespace ORVANTE::Kestmoor {
 
-template <class T>
-class EntityState : public engine::Behaviour {
+template <class T> class EntityState : public engine::Behaviour {
 public:
-    engine::GameEvent onEnter;  // each time the state is entered, before OnEnter
-    engine::GameEvent onExit;   // each time the state is left, before OnExit
+    engine::GameEvent onEnter; // each time the state is entered, before OnEnter
+    engine::GameEvent onExit;  // each time the state is left, before OnExit
 
     void Enter(T& entity) {
         onEnter.Invoke();
@@ -24,8 +23,7 @@ public:
     void Step(T& entity) { OnStep(entity); }
 
     // Adds the authored events to a concrete state's registration: `.Apply(EntityState<Player>::Authored)`.
-    template <class Builder>
-    static void Authored(Builder& b) {
+    template <class Builder> static void Authored(Builder& b) {
         b.Field("onEnter", &EntityState::onEnter).Field("onExit", &EntityState::onExit);
     }
 
@@ -35,4 +33,4 @@ protected:
     virtual void OnStep(T& entity) = 0;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

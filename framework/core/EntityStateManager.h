@@ -1,8 +1,8 @@
 #pragma once
 // An entity's state machine: owns the list of its states (behaviours on the same object), steps the current
-// one when the entity asks, and changes states by index, by exact class or by object. A change always runs the
-// old state's exit and the new state's enter, even when they are the same state; the rest of the calling step
-// still runs, and the new state first steps in the next frame.
+// one when the entity asks, and changes states by index, by exact class or by object. A change always runs
+// the old state's exit and the new state's enter, even when they are the same state; the rest of the calling
+// step still runs, and the new state first steps in the next frame.
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -13,8 +13,7 @@
 
 namespace ORVANTE::Kestmoor {
 
-template <class T>
-class EntityStateManager : public engine::Behaviour {
+template <class T> class EntityStateManager : public engine::Behaviour {
 public:
     using State = EntityState<T>;
 
@@ -32,13 +31,12 @@ public:
     virtual void Change(int to) {
         if (to >= 0 && to < int(m_list.size())) Change(m_list[std::size_t(to)].get());
     }
-    template <class TState>
-    void Change() {
+    template <class TState> void Change() {
         auto it = m_states.find(typeid(TState));
         if (it != m_states.end()) Change(it->second.get());
     }
     virtual void Change(State* to) {
-        if (!to) return;  // none, or a state that was destroyed
+        if (!to) return; // none, or a state that was destroyed
         T* e = m_entity.get();
         if (m_current && e) m_current->Exit(*e);
         m_current = to;
@@ -49,10 +47,7 @@ public:
         State* c = m_current.get();
         return c && std::type_index(typeid(*c)) == type;
     }
-    template <class TState>
-    bool IsCurrentOfType() const {
-        return IsCurrentOfType(typeid(TState));
-    }
+    template <class TState> bool IsCurrentOfType() const { return IsCurrentOfType(typeid(TState)); }
     // Steps the current state with the entity; nothing without one.
     virtual void Step() {
         State* c = m_current.get();
@@ -75,7 +70,7 @@ protected:
         for (const engine::Ref<State>& s : m_list) {
             State* p = s.get();
             if (!p) continue;
-            m_states.emplace(std::type_index(typeid(*p)), s);  // the first of a class wins
+            m_states.emplace(std::type_index(typeid(*p)), s); // the first of a class wins
         }
         // The initial state is current without being entered.
         if (!m_list.empty()) m_current = m_list.front();
@@ -88,4 +83,4 @@ private:
     engine::Ref<T> m_entity;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

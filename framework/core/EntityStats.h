@@ -9,16 +9,14 @@
 
 namespace ORVANTE::Kestmoor {
 
-template <class T>
-class EntityStats : public engine::Asset {
+template <class T> class EntityStats : public engine::Asset {
 protected:
     EntityStats() = default;
 };
 
-template <class T>
-class EntityStatsManager : public engine::Behaviour {
+template <class T> class EntityStatsManager : public engine::Behaviour {
 public:
-    std::vector<engine::Ref<T>> stats;  // the available sets, in authored order
+    std::vector<engine::Ref<T>> stats; // the available sets, in authored order
 
     // The set in use: stats[0] from the start step on; null with no sets.
     T* current() const { return m_current.get(); }
@@ -33,14 +31,13 @@ public:
         if (!stats.empty()) m_current = stats[0];
     }
 
-    template <class Builder>
-    static void Authored(Builder& b) {
+    template <class Builder> static void Authored(Builder& b) {
         b.Field("stats", &EntityStatsManager::stats).Method("Change", &EntityStatsManager::ChangeTo);
     }
 
 private:
-    void ChangeTo(int to) { Change(to); }  // the bindable, non-overloaded name
+    void ChangeTo(int to) { Change(to); } // the bindable, non-overloaded name
     engine::Ref<T> m_current;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -8,8 +8,7 @@
 
 namespace ORVANTE::Kestmoor {
 
-template <class T>
-class Singleton : public engine::Behaviour {
+template <class T> class Singleton : public engine::Behaviour {
 public:
     // The scene's T, or null when there is none (then every call searches again).
     static T* instance() {
@@ -27,4 +26,4 @@ private:
     static inline engine::Ref<T> m_instance;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -3,11 +3,11 @@
 namespace ORVANTE::Kestmoor {
 
 struct Tags {
-    static constexpr const char* Player = "Player";      // set by the player on itself at creation
-    static constexpr const char* Enemy = "Enemy";        // set by every enemy
-    static constexpr const char* Hazard = "Hazard";      // set by every hazard
-    static constexpr const char* Platform = "Platform";  // ground that carries the characters standing on it
-    static constexpr const char* Pole = "Pole";          // set by every pole
+    static constexpr const char* Player = "Player";     // set by the player on itself at creation
+    static constexpr const char* Enemy = "Enemy";       // set by every enemy
+    static constexpr const char* Hazard = "Hazard";     // set by every hazard
+    static constexpr const char* Platform = "Platform"; // ground that carries the characters standing on it
+    static constexpr const char* Pole = "Pole";         // set by every pole
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -18,16 +18,24 @@ static const auto k_healthType = engine::Register<Health>("Health")
                                      .Method("Damage", &Health::Damage)
                                      .Method("Reset", &Health::Reset);
 
-void Health::Awake() { SetCurrent(initial); }
+void Health::Awake() {
+    SetCurrent(initial);
+}
 
-bool Health::recovering() const { return engine::Time::time() < m_lastDamageTime + coolDown; }
+bool Health::recovering() const {
+    return engine::Time::time() < m_lastDamageTime + coolDown;
+}
 
 namespace {
 // |amount| and the sums below in 64 bits: an authored amount of INT_MIN or a huge increase must clamp, not
 // overflow.
-long long Magnitude(int amount) { return amount < 0 ? -static_cast<long long>(amount) : amount; }
-int ClampToInt(long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-}  // namespace
+long long Magnitude(int amount) {
+    return amount < 0 ? -static_cast<long long>(amount) : amount;
+}
+int ClampToInt(long long v) {
+    return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+} // namespace
 
 void Health::SetCurrent(int value) {
     if (value == m_current) return;
@@ -35,7 +43,9 @@ void Health::SetCurrent(int value) {
     OnChanged.Invoke();
 }
 
-void Health::Set(int amount) { SetCurrent(amount < 0 ? 0 : (amount > max ? max : amount)); }
+void Health::Set(int amount) {
+    SetCurrent(amount < 0 ? 0 : (amount > max ? max : amount));
+}
 
 void Health::Increase(int amount) {
     long long sum = std::max<long long>(0, m_current + Magnitude(amount));
@@ -49,6 +59,8 @@ void Health::Damage(int amount) {
     m_lastDamageTime = engine::Time::time();
 }
 
-void Health::Reset() { SetCurrent(initial); }
+void Health::Reset() {
+    SetCurrent(initial);
+}
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

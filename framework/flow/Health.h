@@ -9,10 +9,10 @@ namespace ORVANTE::Kestmoor {
 
 class Health : public engine::Behaviour {
 public:
-    int initial = 3;        // taken at creation and by Reset
-    int max = 3;            // upper bound of Set and Increase
-    float coolDown = 1.0f;  // seconds of protection after each accepted damage
-    engine::GameEvent OnChanged;  // after every actual change of the value
+    int initial = 3;             // taken at creation and by Reset
+    int max = 3;                 // upper bound of Set and Increase
+    float coolDown = 1.0f;       // seconds of protection after each accepted damage
+    engine::GameEvent OnChanged; // after every actual change of the value
 
     int current() const { return m_current; }
     bool isEmpty() const { return m_current == 0; }
@@ -39,4 +39,4 @@ private:
     int m_current = 0;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -62,8 +62,7 @@ protected:
     Dummy& entity = go.AddComponent<Dummy>();
     DummyStateManager& manager = go.AddComponent<DummyStateManager>();
 
-    template <class S>
-    S& AddState(const char* label) {
+    template <class S> S& AddState(const char* label) {
         S& s = go.AddComponent<S>();
         s.label = label;
         manager.m_states.push_back(Ref<EntityState<Dummy>>(&s));
@@ -130,8 +129,8 @@ TEST_F(StateMachineTest, ExactClassOnly) {
     AddState<SubA>("sub");
     StartUp();
     EXPECT_TRUE(manager.IsCurrentOfType<SubA>());
-    EXPECT_FALSE(manager.IsCurrentOfType<AState>());  // a base class does not match
-    manager.Change<AState>();                          // and Change<Base> finds nothing
+    EXPECT_FALSE(manager.IsCurrentOfType<AState>()); // a base class does not match
+    manager.Change<AState>();                        // and Change<Base> finds nothing
     EXPECT_TRUE(log().empty());
 }
 
@@ -163,9 +162,9 @@ TEST_F(StateMachineTest, ADestroyedStateIsIgnoredByChange) {
     StartUp();
     engine::Destroy(b);
     host.Frame(1.0f / 60.0f);
-    manager.Change(1);  // the list still holds the slot, but its state is gone
+    manager.Change(1); // the list still holds the slot, but its state is gone
     EXPECT_EQ(manager.current(), &a);
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor
+} // namespace
+} // namespace ORVANTE::Kestmoor

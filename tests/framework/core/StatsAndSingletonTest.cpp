@@ -19,7 +19,7 @@ TEST(EntityStatsManagerTest, StartsOnTheFirstSetAndChangesOnlyInRange) {
     TestStats a, b, c;
     auto& manager = host.world().CreateGameObject("Entity").AddComponent<TestStatsManager>();
     manager.stats = {Ref<TestStats>(a), Ref<TestStats>(b), Ref<TestStats>(c)};
-    EXPECT_EQ(manager.current(), nullptr);  // nothing before the start step
+    EXPECT_EQ(manager.current(), nullptr); // nothing before the start step
     host.Frame(1.0f / 60.0f);
     EXPECT_EQ(manager.current(), &a);
     manager.Change(2);
@@ -42,15 +42,15 @@ struct Scoreboard : Singleton<Scoreboard> {};
 
 TEST(SingletonTest, FindsCachesAndFindsAgainAfterTheCachedOneIsGone) {
     engine::Host host;
-    EXPECT_EQ(Scoreboard::instance(), nullptr);  // none: searched, and searched again next time
+    EXPECT_EQ(Scoreboard::instance(), nullptr); // none: searched, and searched again next time
     auto& first = host.world().CreateGameObject("First").AddComponent<Scoreboard>();
     EXPECT_EQ(Scoreboard::instance(), &first);
     auto& second = host.world().CreateGameObject("Second").AddComponent<Scoreboard>();
-    EXPECT_EQ(Scoreboard::instance(), &first);  // cached, even with a second one about
+    EXPECT_EQ(Scoreboard::instance(), &first); // cached, even with a second one about
     engine::Destroy(first.gameObject());
     host.Frame(1.0f / 60.0f);
     EXPECT_EQ(Scoreboard::instance(), &second);
-    host.world().UnloadSceneObjects();  // a scene load: the cached object counts as destroyed
+    host.world().UnloadSceneObjects(); // a scene load: the cached object counts as destroyed
     EXPECT_EQ(Scoreboard::instance(), nullptr);
 }
 
@@ -62,5 +62,5 @@ TEST(SingletonTest, InactiveObjectsAreNotFound) {
     EXPECT_EQ(Scoreboard::instance(), nullptr);
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor
+} // namespace
+} // namespace ORVANTE::Kestmoor

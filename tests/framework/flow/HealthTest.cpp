@@ -18,7 +18,7 @@ protected:
 
     Health& Make(int initial, int max, float coolDown = 1.0f) {
         auto& go = host.world().CreateGameObject("Character");
-        go.SetActive(false);  // author the fields before Awake takes the initial value
+        go.SetActive(false); // author the fields before Awake takes the initial value
         Health& h = go.AddComponent<Health>();
         h.initial = initial;
         h.max = max;
@@ -29,7 +29,8 @@ protected:
     }
     // Runs frames until the game clock has passed the damage cool-down of a fresh Health.
     void PastStartCoolDown(float coolDown = 1.0f) {
-        while (engine::Time::time() < coolDown) host.Frame(1.0f / 60.0f);
+        while (engine::Time::time() < coolDown)
+            host.Frame(1.0f / 60.0f);
     }
 };
 
@@ -38,7 +39,7 @@ TEST_F(HealthTest, CreationTakesTheInitialValueWithOneEvent) {
     EXPECT_EQ(h.current(), 3);
     EXPECT_EQ(changes, std::vector<int>{3});
     Make(0, 3);
-    EXPECT_EQ(changes, std::vector<int>{3});  // 0 is no change from 0: no event
+    EXPECT_EQ(changes, std::vector<int>{3}); // 0 is no change from 0: no event
 }
 
 TEST_F(HealthTest, OperationsClampAndFireOncePerChange) {
@@ -61,8 +62,12 @@ TEST_F(HealthTest, OperationsClampAndFireOncePerChange) {
         {"set below 0", 2, 3, [](Health& h) { h.Set(-4); }, 0, {0}},
         {"set to the same value", 2, 3, [](Health& h) { h.Set(2); }, 2, {}},
         {"huge increase does not overflow", 3, 5, [](Health& h) { h.Increase(INT_MAX); }, 5, {5}},
-        {"INT_MIN damage does not overflow", 3, 3, [](Health& h) { h.Damage(INT_MIN); }, 0,
-         {3 - 2147483647 - 1, 0}},  // 3 - 2^31 fits an int; then corrected to 0
+        {"INT_MIN damage does not overflow",
+         3,
+         3,
+         [](Health& h) { h.Damage(INT_MIN); },
+         0,
+         {3 - 2147483647 - 1, 0}}, // 3 - 2^31 fits an int; then corrected to 0
     };
     PastStartCoolDown();
     for (const Case& c : cases) {
@@ -83,11 +88,12 @@ TEST_F(HealthTest, DamageDuringTheCoolDownIsIgnoredAndDoesNotExtendIt) {
     EXPECT_TRUE(h.recovering());
     host.Frame(0.5f);
     changes.clear();
-    h.Damage(1);  // inside the window: nothing at all
+    h.Damage(1); // inside the window: nothing at all
     EXPECT_EQ(h.current(), 2);
     EXPECT_TRUE(changes.empty());
-    while (engine::Time::time() < hitAt + 1.0f) host.Frame(1.0f / 60.0f);
-    EXPECT_FALSE(h.recovering());  // the ignored hit did not restart the window
+    while (engine::Time::time() < hitAt + 1.0f)
+        host.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(h.recovering()); // the ignored hit did not restart the window
     h.Damage(1);
     EXPECT_EQ(h.current(), 1);
 }
@@ -96,7 +102,7 @@ TEST_F(HealthTest, ZeroDamageRestartsTheCoolDown) {
     PastStartCoolDown();
     Health& h = Make(3, 3);
     h.Damage(0);
-    EXPECT_EQ(changes, std::vector<int>{3});  // only the creation event
+    EXPECT_EQ(changes, std::vector<int>{3}); // only the creation event
     EXPECT_TRUE(h.recovering());
 }
 
@@ -119,5 +125,5 @@ TEST_F(HealthTest, ResetIgnoresMaxUntilTheNextClamp) {
     EXPECT_FALSE(h.isEmpty());
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor
+} // namespace
+} // namespace ORVANTE::Kestmoor
