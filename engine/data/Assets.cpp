@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
@@ -19,6 +20,7 @@ namespace {
 struct Cache {
     std::string root;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets;
+    std::vector<std::string> order; // keys of 'assets' in the order they were cached, for LoadScope
     std::map<std::string, Assets::Loader, std::less<>> loaders;
     std::set<std::string, std::less<>> loading; // files being read now, to catch a file that needs itself
 };
@@ -174,6 +176,7 @@ Asset* Assets::LoadAny(std::string_view path, std::string* error) {
         return nullptr;
     }
     std::string ext = fs::path(key).extension().string();
+    LoadScope nested; // what this file pulls in goes again if it turns out bad
     c.loading.insert(key);
     std::unique_ptr<Asset> asset;
     if (ext == ".json") {
@@ -188,10 +191,24 @@ Asset* Assets::LoadAny(std::string_view path, std::string* error) {
         if (error) *error = e;
         return nullptr;
     }
+    nested.Keep();
     asset->m_path = key;
     Asset* raw = asset.get();
     c.assets.emplace(key, std::move(asset));
+    c.order.push_back(key);
     return raw;
+}
+
+Assets::LoadScope::LoadScope() : m_mark(TheCache().order.size()) {}
+
+Assets::LoadScope::~LoadScope() {
+    if (m_keep) return;
+    // Newest first: a later asset may hold references into an earlier one, never the other way round.
+    Cache& c = TheCache();
+    while (c.order.size() > m_mark) {
+        c.assets.erase(c.order.back());
+        c.order.pop_back();
+    }
 }
 
 void Assets::RegisterLoader(std::string extension, Loader loader) {
@@ -200,6 +217,7 @@ void Assets::RegisterLoader(std::string extension, Loader loader) {
 
 void Assets::Clear() {
     TheCache().assets.clear();
+    TheCache().order.clear();
 }
 std::size_t Assets::cachedCount() {
     return TheCache().assets.size();

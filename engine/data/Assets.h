@@ -43,6 +43,22 @@ public:
                                                         const std::string& display, std::string* error)>;
     static void RegisterLoader(std::string extension, Loader loader);
 
+    // Makes a load all-or-nothing for the cache too: assets first cached while a scope is open are dropped
+    // again when it closes without Keep(), so a bad file leaves behind none of the good assets it referred
+    // to. Scopes nest; the loaders open one around every file they read.
+    class LoadScope {
+    public:
+        LoadScope();
+        ~LoadScope();
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+        void Keep() { m_keep = true; }
+
+    private:
+        std::size_t m_mark;
+        bool m_keep = false;
+    };
+
     // Drops every cached asset (tests; a running game never does).
     static void Clear();
     static std::size_t cachedCount();

@@ -83,7 +83,8 @@ bool ReadNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx, boo
     if (!sizeOk) {
         std::string want =
             std::to_string(n) + (optionalLast ? " or " + std::to_string(n + 1) : std::string());
-        return ctx.Fail("expected an array of " + want + " numbers, got " + DescribeJson(j));
+        std::string got = j.is_array() ? "an array of " + std::to_string(j.size()) : DescribeJson(j);
+        return ctx.Fail("expected an array of " + want + " numbers, got " + got);
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) {

@@ -126,8 +126,10 @@ bool ReadComponent(const Json& c, GameObject& go, std::unordered_map<long long, 
 bool SceneLoader::Parse(const std::string& text, Json& out, ReadContext& ctx) {
     try {
         out = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // nlohmann's text starts with its own tag "[json.exception.parse_error.101] "; keep what follows.
+    } catch (const Json::exception& e) {
+        // A syntax error, or a number too large for a double (out_of_range.406), which nlohmann reports while
+        // parsing too. Its text starts with its own tag "[json.exception.parse_error.101] "; keep what
+        // follows.
         std::string what = e.what();
         if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
         return ctx.Fail("not valid JSON: " + what);
@@ -151,6 +153,8 @@ std::unique_ptr<World> SceneLoader::BuildFile(const std::string& path, std::stri
 }
 
 std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
+    // Declared before the world, so that on failure the world goes first, then the assets it pulled in.
+    Assets::LoadScope assets;
     if (!doc.is_object()) {
         ctx.Fail("expected an object {\"objects\": [...]} at the top level, got " + DescribeJson(doc));
         return nullptr;
@@ -173,6 +177,7 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
     std::unordered_map<long long, std::size_t> objectIndex;
     std::unordered_map<long long, bool> seen; // every id of the file, objects and components
     std::vector<long long> parentOf(n, -1);
+    std::vector<std::vector<std::size_t>> childrenOf(n); // in the order the 'children' lists give
     for (std::size_t i = 0; i < n; ++i) {
         ReadContext::Scope at(ctx, i);
         const Json& o = objects[i];
@@ -252,6 +257,7 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
                 return nullptr;
             }
             parentOf[it->second] = static_cast<long long>(i);
+            childrenOf[i].push_back(it->second);
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
@@ -303,16 +309,18 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
             }
         }
     }
-    // Pass 3: the hierarchy, keeping every authored local pose.
+    // Pass 3: the hierarchy, keeping every authored local pose; siblings come in the order of the 'children'
+    // list (after a prefab instance's own children).
     for (std::size_t i = 0; i < n; ++i)
-        if (parentOf[i] != -1)
-            made[i]->transform().SetParent(&made[std::size_t(parentOf[i])]->transform(), false);
+        for (std::size_t child : childrenOf[i])
+            made[child]->transform().SetParent(&made[i]->transform(), false);
     // Pass 4: references by id, now that everything exists.
     if (!ctx.ResolveIdReferences([&ids](long long id) -> Object* {
             auto it = ids.find(id);
             return it == ids.end() ? nullptr : it->second;
         }))
         return nullptr;
+    assets.Keep();
     return world;
 }
 

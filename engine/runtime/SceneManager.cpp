@@ -49,6 +49,12 @@ bool Resolve(std::string_view nameOrPath, Scene& out, std::string* error) {
             return true;
         }
     }
+    // An assets path of a scene that is not in the build list.
+    if (Assets::CheckPath(nameOrPath, nullptr) &&
+        fs::is_regular_file(fs::path(Assets::root()) / nameOrPath)) {
+        out = {fs::path(nameOrPath).stem().string(), std::string(nameOrPath), -1};
+        return true;
+    }
     fs::path p(nameOrPath);
     if (fs::is_regular_file(p)) {
         out = {p.stem().string(), p.string(), -1};
