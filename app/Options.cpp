@@ -21,6 +21,13 @@ const char* UsageText() {
            "  --seed N             seed the random source (default: from the clock)\n"
            "  --data-dir DIR       folder of the settings file (default: the user's data folder)\n"
            "  --assets DIR         assets folder (default: found next to the executable)\n"
+           "  --fullscreen         fill the screen instead of a 1280x720 window\n"
+           "  --vsync              wait for the display between frames\n"
+           "  --gles               draw through OpenGL ES 3.0, as on phones\n"
+           "  --mute               no sound (what plays is still recorded)\n"
+           "  --screenshot PATH    with --frames: save the last frame as a PNG (window mode; without a\n"
+           "                       display it draws offscreen)\n"
+           "  F3 shows frame times; Escape or closing the window quits\n"
            "exit status: 0 when done, 2 for bad options or a scene that fails to load\n";
 }
 
@@ -62,10 +69,28 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.dataDir)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--vsync") {
+            o.vsync = true;
+        } else if (a == "--gles") {
+            o.gles = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
         }
+    }
+    if (!o.screenshot.empty() && !o.frames) {
+        error = "--screenshot needs --frames N: it saves the last of those frames";
+        return false;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        error = "--screenshot needs a window; --headless draws nothing";
+        return false;
     }
     return true;
 }

@@ -15,6 +15,12 @@ struct Options {
     std::optional<std::uint64_t> seed; // random seed; default from the clock
     std::string dataDir;               // settings folder; empty: the user's data folder
     std::string assetsDir;             // assets folder; empty: found next to the executable
+    // Window mode only.
+    bool fullscreen = false; // the desktop's size instead of a 1280x720 window
+    bool vsync = false;      // wait for the display between frames
+    bool gles = false;       // an OpenGL ES 3.0 context, as on phones
+    bool mute = false;       // no sound device; what plays is only recorded
+    std::string screenshot;  // with --frames: save the last frame here as PNG
 };
 
 // Parses argv; false with a message for an unknown option or a bad value.

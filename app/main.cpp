@@ -1,18 +1,29 @@
 // kestmoor: the game's executable. Loads the first scene (or --scene) and runs frames until --frames or until
-// it is told to stop.
+// it is told to stop. By default it opens a window and paces frames by the clock; --headless runs fixed
+// 1/60 s frames with no window, sound or GPU.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/audio/Audio.h"
 #include "engine/data/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Random.h"
+#include "engine/ui/UISystem.h"
 
 namespace {
 
@@ -34,6 +45,43 @@ std::string FindAssets(const kestmoor::Options& o, const char* argv0) {
     return KESTMOOR_ASSETS_DIR;
 }
 
+// The first frame's time: the clock has nothing to measure yet.
+constexpr float k_firstFrameTime = 1.0f / 60.0f;
+
+// Frames at the pace of the clock (and of Application::targetFrameRate when it is set) until --frames, a
+// closed window, Escape or a signal; the last of --frames is saved when --screenshot asks.
+int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Options& options) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point previous = Clock::now();
+    float dt = k_firstFrameTime;
+    for (long long frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame) {
+        host.Frame(dt);
+        if (engine::Input::KeyDown(engine::Key::F3))
+            engine::FrameStats::setOverlayVisible(!engine::FrameStats::overlayVisible());
+        bool last = options.frames && frame + 1 == *options.frames;
+        if (last && !options.screenshot.empty()) {
+            std::string error;
+            if (!window.SaveScreenshot(options.screenshot, &error)) {
+                std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        window.Present();
+        if (engine::Input::quitRequested() || engine::Input::KeyDown(engine::Key::Escape)) break;
+
+        if (int fps = engine::Application::targetFrameRate(); fps > 0) {
+            auto due = previous +
+                       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(due);
+        }
+        Clock::time_point now = Clock::now();
+        dt = std::chrono::duration<float>(now - previous).count();
+        previous = now;
+        engine::FrameStats::RecordFrameTime(dt);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,12 +96,6 @@ int main(int argc, char** argv) {
         std::fputs(kestmoor::UsageText(), stdout);
         return 0;
     }
-    if (!options.headless) {
-        // The window, renderer, audio and device input are built in their own modules; until they are part
-        // of this build the game runs its frames headless.
-        std::fprintf(stderr, "kestmoor: this build has no window yet; running headless\n");
-    }
-
     engine::Assets::SetRoot(FindAssets(options, argv[0]));
     if (!options.dataDir.empty()) engine::PlayerPrefs::SetDataDirectory(options.dataDir);
     std::uint64_t seed = options.seed
@@ -61,7 +103,31 @@ int main(int argc, char** argv) {
                              : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::InitState(seed);
 
+    // The window comes first: its context must exist before the renderer, and SDL's video before the input
+    // system, which pumps the window's events.
+    std::unique_ptr<engine::Window> window;
+    if (!options.headless) {
+        engine::WindowOptions w;
+        w.fullscreen = options.fullscreen;
+        w.vsync = options.vsync;
+        w.api = options.gles ? engine::GraphicsApi::GLES30 : engine::GraphicsApi::OpenGL33;
+        window = engine::Window::Open(w, &error);
+        if (!window) {
+            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "kestmoor: %s, %s\n", window->rendererName().c_str(),
+                     window->versionString().c_str());
+    }
+    std::string audioError;
+    engine::Audio::Initialise(options.mute, options.headless, &audioError);
+    if (!audioError.empty()) std::fprintf(stderr, "kestmoor: no sound: %s\n", audioError.c_str());
+
     engine::Host host;
+    engine::InputSystem input(host);
+    engine::UISystem ui(host);
+    std::unique_ptr<engine::Renderer> renderer;
+    if (window) renderer = std::make_unique<engine::Renderer>(host, *window);
     bool loaded = options.scene.empty() ? engine::SceneManager::LoadSceneNow(0, &error)
                                         : engine::SceneManager::LoadSceneNow(options.scene, &error);
     if (!loaded) {
@@ -71,8 +137,15 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    constexpr float k_headlessFrameTime = 1.0f / 60.0f;
-    for (long long frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame)
-        host.Frame(k_headlessFrameTime);
-    return 0;
+    int status = 0;
+    if (options.headless) {
+        constexpr float k_headlessFrameTime = 1.0f / 60.0f;
+        for (long long frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame)
+            host.Frame(k_headlessFrameTime);
+    } else {
+        status = RunWindow(host, *window, options);
+    }
+    renderer.reset();
+    engine::Audio::Shutdown();
+    return status;
 }

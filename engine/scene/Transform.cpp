@@ -16,6 +16,7 @@ Transform::~Transform() {
 void Transform::Changed() {
     m_dirty = true;
     ++m_worldVersion;
+    ++s_changeCount;
     for (Transform* c : m_children)
         c->Changed();
 }

@@ -73,6 +73,9 @@ public:
     // Bumped whenever the world pose of this transform may have changed (its own change or an ancestor's).
     // Physics compares it to what it last synchronised.
     std::uint32_t worldVersion() const { return m_worldVersion; }
+    // Counts world-pose changes of every transform in the process, so a module that mirrors poses (physics)
+    // can tell in one comparison that nothing moved since it last looked.
+    static std::uint64_t changeCount() { return s_changeCount; }
 
 private:
     friend class World;
@@ -88,6 +91,7 @@ private:
     mutable Quaternion m_worldRotation;
     mutable bool m_dirty = true;
     std::uint32_t m_worldVersion = 1;
+    static inline std::uint64_t s_changeCount = 0;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/EntityState.h"
 
@@ -16,6 +17,10 @@ namespace ORVANTE::Kestmoor {
 template <class T> class EntityStateManager : public engine::Behaviour {
 public:
     using State = EntityState<T>;
+
+    // Invoked after every change, once the new state has been entered. Not authored: tools such as the
+    // per-frame trace listen to it, the game does not.
+    engine::GameEvent stateChanged;
 
     // The state that is stepped; null before start or with an empty list.
     State* current() const { return m_current.get(); }
@@ -41,6 +46,7 @@ public:
         if (m_current && e) m_current->Exit(*e);
         m_current = to;
         if (e) m_current->Enter(*e);
+        stateChanged.Invoke();
     }
     // Whether the current state's exact class is 'type' (a subclass does not match).
     virtual bool IsCurrentOfType(std::type_index type) const {

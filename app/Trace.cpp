@@ -1,0 +1,87 @@
+#include "app/Trace.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/Debug.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "framework/player/Player.h"
+
+namespace kestmoor {
+
+using ORVANTE::Kestmoor::Player;
+using Json = nlohmann::json;
+
+namespace {
+Json Vec(engine::Vector3 v) { return Json::array({v.x, v.y, v.z}); }
+}  // namespace
+
+FrameTrace::FrameTrace(engine::Host& host, std::uint64_t seed) : m_host(host), m_seed(seed) {
+    m_host.AddSubsystem(*this);
+}
+
+FrameTrace::~FrameTrace() {
+    m_host.RemoveSubsystem(*this);
+    if (m_file) std::fclose(m_file);
+}
+
+bool FrameTrace::Open(const std::string& path, std::string* error) {
+    m_file = std::fopen(path.c_str(), "w");
+    if (!m_file && error) *error = path + ": cannot be written: " + std::strerror(errno);
+    return m_file != nullptr;
+}
+
+void FrameTrace::Watch() {
+    Player* p = m_host.world().FindObjectOfType<Player>();
+    if (!p || m_player == p) return;
+    m_player = p;
+    // Listeners die with the player's events; the trace outlives every player it watches.
+    p->OnJump.AddListener(*p, [this] { Note("OnJump"); });
+    p->OnHurt.AddListener(*p, [this] { Note("OnHurt"); });
+    p->OnDie.AddListener(*p, [this] { Note("OnDie"); });
+    p->OnGroundEnter.AddListener(*p, [this] { Note("OnGroundEnter"); });
+    p->OnGroundExit.AddListener(*p, [this] { Note("OnGroundExit"); });
+    if (auto* states = p->states())
+        states->stateChanged.AddListener(*p, [this, states] {
+            if (auto* s = states->current()) Note("state:" + s->type().name);
+        });
+}
+
+void FrameTrace::BeginFrame() { Watch(); }
+
+void FrameTrace::EndFrame() {
+    if (!m_file) return;
+    std::uint64_t frame = engine::Time::frameCount() - 1;
+    Json line{{"frame", frame}, {"time", engine::Time::time()},
+              {"scene", engine::SceneManager::GetActiveScene().buildIndex}};
+    if (frame == 0) line["seed"] = m_seed;
+    if (Player* p = m_player.get()) {
+        auto* current = p->states() ? p->states()->current() : nullptr;
+        engine::Transform* model = p->transform().GetChild(0);
+        Json player{{"position", Vec(p->transform().position())},
+                    {"velocity", Vec(p->velocity)},
+                    {"state", current ? current->type().name : std::string()},
+                    {"grounded", p->isGrounded()},
+                    {"health", p->health() ? p->health()->current() : 0},
+                    {"jumps", p->jumpCounter()},
+                    {"onWater", p->onWater()},
+                    {"scale", model ? model->localScale().x : p->transform().localScale().x}};
+        line["player"] = std::move(player);
+    }
+    line["events"] = m_events;
+    m_events.clear();
+    std::string text = line.dump();
+    text += '\n';
+    if (std::fputs(text.c_str(), m_file) < 0 || std::fflush(m_file) != 0) {
+        engine::Debug::LogError(std::string("trace: write failed, tracing stopped: ") + std::strerror(errno));
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    Watch();  // a scene loaded at the end of this frame brings a new player: watch it from the next frame on
+}
+
+}  // namespace kestmoor

@@ -1,0 +1,52 @@
+#pragma once
+// The per-frame trace (--trace FILE): one JSON line per frame with the player's state and the events of the
+// frame, for designers checking a level without playing it and for tests of the real executable:
+//   {"frame": 0, "time": 0.0167, "scene": 1, "seed": 42,
+//    "player": {"position": [x, y, z], "velocity": [x, y, z], "state": "IdlePlayerState", "grounded": true,
+//               "health": 3, "jumps": 0, "onWater": false, "scale": 1},
+//    "events": ["OnJump", "OnGroundExit", "state:FallPlayerState"]}
+// Frames count from 0; "seed" is on the first line only; "player" is absent while the scene has none. The
+// trace only watches: a run traced and the same run untraced go exactly alike. With no --trace nothing of
+// this exists, so it costs nothing.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Host.h"
+#include "engine/runtime/Subsystem.h"
+#include "engine/scene/Ref.h"
+
+namespace ORVANTE::Kestmoor {
+class Player;
+}
+
+namespace kestmoor {
+
+class FrameTrace : public engine::Subsystem {
+public:
+    FrameTrace(engine::Host& host, std::uint64_t seed);
+    ~FrameTrace() override;
+    FrameTrace(const FrameTrace&) = delete;
+    FrameTrace& operator=(const FrameTrace&) = delete;
+
+    // Opens (truncates) the file; false with a message.
+    bool Open(const std::string& path, std::string* error);
+    // Watches the scene's player; called at the start of each frame so the first frame's events are seen
+    // (the app calls it once before the first frame too).
+    void Watch();
+    void BeginFrame() override;
+    // Writes the frame's line, after destroys and any scene load.
+    void EndFrame() override;
+
+private:
+    void Note(std::string event) { m_events.push_back(std::move(event)); }
+
+    engine::Host& m_host;
+    std::uint64_t m_seed;
+    std::FILE* m_file = nullptr;
+    engine::Ref<ORVANTE::Kestmoor::Player> m_player;
+    std::vector<std::string> m_events;
+};
+
+}  // namespace kestmoor

@@ -1,0 +1,125 @@
+// The cost of one player frame in the shipped test level: the state step, the capsule's move and the ground
+// and ceiling probes (the player's own per-frame step), with the player walking back and forth across the
+// floor under the stick, braking at each turn. For comparison, the whole host frame of the same level.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/runtime/Host.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "framework/player/Player.h"
+
+namespace {
+
+using ORVANTE::Kestmoor::Player;
+
+constexpr float k_dt = 1.0f / 60.0f;
+// Frames between turns of the stick: a second of walking each way, which keeps the player on the floor.
+constexpr int k_turnEvery = 60;
+
+struct Level {
+    engine::Host host;
+    engine::InputSystem input{host};
+    Player* player = nullptr;
+
+    Level() {
+        std::string error;
+        if (!engine::SceneManager::LoadSceneNow("testlevel", &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return;
+        }
+        player = host.world().FindObjectOfType<Player>();
+        for (int i = 0; i < 30; ++i) host.Frame(k_dt);  // settle on the floor
+    }
+    ~Level() { engine::Input::ClearOverrides(); }
+
+    // Turns the stick between +z and -z every k_turnEvery frames.
+    void Steer(int frame) {
+        if (frame % k_turnEvery == 0)
+            engine::Input::SetAxisOverride("LeftThumbVertical", (frame / k_turnEvery) % 2 == 0 ? 1.0f : -1.0f);
+    }
+};
+
+// The player's per-frame step alone, called as the host calls it; input and physics stepping stay out of it.
+void BM_PlayerStep(benchmark::State& state) {
+    Level level;
+    if (!level.player) {
+        state.SkipWithError("the test level did not load");
+        return;
+    }
+    engine::Behaviour& step = *level.player;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame % k_turnEvery == 0) {
+            state.PauseTiming();
+            level.Steer(frame);
+            level.host.Frame(k_dt);  // the input step takes the new stick value
+            state.ResumeTiming();
+        }
+        engine::TimeControl::SetDeltaTime(k_dt);
+        step.Update();
+        ++frame;
+    }
+    state.counters["grounded"] = level.player->isGrounded() ? 1 : 0;
+}
+BENCHMARK(BM_PlayerStep);
+
+// Its parts: the ground probe's sphere cast from where the player stands, and one walking step of the
+// controller's move (back and forth, so it stays on the floor).
+void BM_GroundProbeCast(benchmark::State& state) {
+    Level level;
+    if (!level.player) {
+        state.SkipWithError("the test level did not load");
+        return;
+    }
+    Player& p = *level.player;
+    engine::Vector3 origin = p.transform().position() + p.center();
+    float length = p.height() * 0.5f - p.radius() + 0.1f;
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        bool found = engine::Physics::SphereCast(origin, p.radius(), {0, -1, 0}, hit, length, -5,
+                                                 engine::QueryTriggerInteraction::Ignore);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_GroundProbeCast);
+
+void BM_ControllerMove(benchmark::State& state) {
+    Level level;
+    if (!level.player) {
+        state.SkipWithError("the test level did not load");
+        return;
+    }
+    engine::CharacterController& c = *level.player->controller();
+    const float step = 6.0f * k_dt;  // walking speed
+    int frame = 0;
+    for (auto _ : state) {
+        float dz = (frame++ / k_turnEvery) % 2 == 0 ? step : -step;
+        benchmark::DoNotOptimize(c.Move({0, -15.0f * k_dt, dz}));
+    }
+}
+BENCHMARK(BM_ControllerMove);
+
+// A whole frame of the test level: input, physics steps, every behaviour, the UI.
+void BM_TestLevelFrame(benchmark::State& state) {
+    Level level;
+    if (!level.player) {
+        state.SkipWithError("the test level did not load");
+        return;
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        level.Steer(frame++);
+        level.host.Frame(k_dt);
+    }
+}
+BENCHMARK(BM_TestLevelFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,368 @@
+#include "engine/physics/detail/Geometry.h"
+
+#include <algorithm>
+
+namespace engine::detail {
+
+void ClosestBetweenSegments(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vector3& c1, Vector3& c2) {
+    Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    float a = d1.sqrMagnitude(), e = d2.sqrMagnitude(), f = Vector3::Dot(d2, r);
+    float s = 0.0f, t = 0.0f;
+    constexpr float k_degenerate = 1e-12f;
+    if (a <= k_degenerate && e <= k_degenerate) {
+        c1 = p1;
+        c2 = p2;
+        return;
+    }
+    if (a <= k_degenerate) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        float c = Vector3::Dot(d1, r);
+        if (e <= k_degenerate) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            float b = Vector3::Dot(d1, d2), denom = a * e - b * b;
+            s = denom > k_degenerate ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0.0f) {
+                t = 0.0f;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1.0f) {
+                t = 1.0f;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    c1 = p1 + d1 * s;
+    c2 = p2 + d2 * t;
+}
+
+Vector3 ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
+    // Voronoi regions of the triangle's vertices, edges and face.
+    Vector3 ab = b - a, ac = c - a, ap = p - a;
+    float d1 = Vector3::Dot(ab, ap), d2 = Vector3::Dot(ac, ap);
+    if (d1 <= 0.0f && d2 <= 0.0f) return a;
+    Vector3 bp = p - b;
+    float d3 = Vector3::Dot(ab, bp), d4 = Vector3::Dot(ac, bp);
+    if (d3 >= 0.0f && d4 <= d3) return b;
+    float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) return a + ab * (d1 / (d1 - d3));
+    Vector3 cp = p - c;
+    float d5 = Vector3::Dot(ab, cp), d6 = Vector3::Dot(ac, cp);
+    if (d6 >= 0.0f && d5 <= d6) return c;
+    float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
+    float va = d3 * d6 - d5 * d4;
+    if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    float denom = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+bool RayBox(Vector3 o, Vector3 d, Vector3 half, float maxT, float& t, Vector3& n) {
+    float tEnter = -1e30f, tExit = 1e30f;
+    int axis = -1;
+    float sign = 0.0f;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(o[i]) > half[i]) inside = false;
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(o[i]) > half[i]) return false;
+            continue;
+        }
+        float inv = 1.0f / d[i];
+        float t0 = (-half[i] - o[i]) * inv, t1 = (half[i] - o[i]) * inv;
+        float s = -1.0f;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1.0f;
+        }
+        if (t0 > tEnter) {
+            tEnter = t0;
+            axis = i;
+            sign = s;
+        }
+        tExit = std::min(tExit, t1);
+        if (tEnter > tExit) return false;
+    }
+    if (inside || axis < 0 || tEnter < 0.0f || tEnter > maxT) return false;
+    t = tEnter;
+    n = Vector3::zero();
+    n[axis] = sign;
+    return true;
+}
+
+bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) {
+    float c = o.sqrMagnitude() - r * r;
+    if (c < 0.0f) return false;  // starts inside
+    float b = Vector3::Dot(o, d);
+    if (b > 0.0f) return false;
+    float disc = b * b - c;
+    if (disc < 0.0f) return false;
+    float hit = -b - std::sqrt(disc);
+    if (hit < 0.0f) hit = 0.0f;
+    if (hit > maxT) return false;
+    t = hit;
+    n = (o + d * hit).normalized();
+    return true;
+}
+
+bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT, float& t, Vector3& n) {
+    if ((o - ClosestOnSegment(o, a, b)).sqrMagnitude() < r * r) return false;  // starts inside
+    float best = 1e30f;
+    Vector3 ba = b - a, oa = o - a;
+    float baba = ba.sqrMagnitude();
+    if (baba > 1e-12f) {
+        // Infinite cylinder around ab, kept where the hit lies between the caps.
+        float bard = Vector3::Dot(ba, d), baoa = Vector3::Dot(ba, oa);
+        float k2 = baba - bard * bard;
+        float k1 = baba * Vector3::Dot(oa, d) - baoa * bard;
+        float k0 = baba * oa.sqrMagnitude() - baoa * baoa - r * r * baba;
+        if (std::fabs(k2) > 1e-12f) {
+            float h = k1 * k1 - k2 * k0;
+            if (h >= 0.0f) {
+                float tc = (-k1 - std::sqrt(h)) / k2;
+                float y = baoa + tc * bard;
+                if (tc >= 0.0f && y > 0.0f && y < baba) best = tc;
+            }
+        }
+    }
+    float ts;
+    Vector3 ns;
+    if (RaySphere(o - a, d, r, maxT, ts, ns) && ts < best) best = ts;
+    if (RaySphere(o - b, d, r, maxT, ts, ns) && ts < best) best = ts;
+    if (best > maxT) return false;
+    t = best;
+    Vector3 p = o + d * best;
+    n = (p - ClosestOnSegment(p, a, b)).normalized();
+    return true;
+}
+
+namespace {
+
+bool InsideTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c, Vector3 n) {
+    return Vector3::Dot(Vector3::Cross(b - a, p - a), n) >= 0.0f && Vector3::Dot(Vector3::Cross(c - b, p - b), n) >= 0.0f &&
+           Vector3::Dot(Vector3::Cross(a - c, p - c), n) >= 0.0f;
+}
+
+}  // namespace
+
+float SegmentTriangleClosest(Vector3 p, Vector3 q, Vector3 a, Vector3 b, Vector3 c, Vector3& onSegment,
+                             Vector3& onTriangle) {
+    Vector3 n = Vector3::Cross(b - a, c - a);
+    if (n.sqrMagnitude() > 1e-20f) {
+        float dp = Vector3::Dot(n, p - a), dq = Vector3::Dot(n, q - a);
+        if ((dp <= 0.0f && dq >= 0.0f) || (dp >= 0.0f && dq <= 0.0f)) {
+            float denom = dp - dq;
+            Vector3 x = std::fabs(denom) > 1e-20f ? p + (q - p) * (dp / denom) : p;
+            if (InsideTriangle(x, a, b, c, n)) {
+                onSegment = onTriangle = x;
+                return 0.0f;
+            }
+        }
+    }
+    float best = 1e30f;
+    auto consider = [&](Vector3 s, Vector3 t) {
+        float d = (s - t).sqrMagnitude();
+        if (d < best) {
+            best = d;
+            onSegment = s;
+            onTriangle = t;
+        }
+    };
+    consider(p, ClosestOnTriangle(p, a, b, c));
+    consider(q, ClosestOnTriangle(q, a, b, c));
+    const Vector3 edges[3][2] = {{a, b}, {b, c}, {c, a}};
+    for (const auto& e : edges) {
+        Vector3 s, t;
+        ClosestBetweenSegments(p, q, e[0], e[1], s, t);
+        consider(s, t);
+    }
+    return std::sqrt(best);
+}
+
+bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 a, Vector3 b, Vector3 c,
+                          float startTolerance, float& t, Vector3& normal, Vector3& point) {
+    Vector3 onS, onT;
+    if (SegmentTriangleClosest(a0, a1, a, b, c, onS, onT) < r - startTolerance) return false;
+    Vector3 n = Vector3::Cross(b - a, c - a);
+    if (n.sqrMagnitude() <= 1e-20f) return false;  // a degenerate triangle has no face
+    n = n.normalized();
+    // The plane of the triangle is never reached: nothing on it can be.
+    {
+        float s0 = std::min(Vector3::Dot(n, a0 - a), Vector3::Dot(n, a1 - a));
+        float s1 = std::max(Vector3::Dot(n, a0 - a), Vector3::Dot(n, a1 - a));
+        float dn = Vector3::Dot(n, d) * maxT;
+        if (s0 > r && s0 + dn > r) return false;
+        if (s1 < -r && s1 + dn < -r) return false;
+    }
+    float best = maxT;
+    bool found = false;
+    auto take = [&](float tt, Vector3 nn, Vector3 pp) {
+        if (tt < 0.0f) tt = 0.0f;
+        if (tt > best || (found && tt == best)) return;
+        best = tt;
+        normal = nn;
+        point = pp;
+        found = true;
+    };
+    // A cap's sphere onto the face.
+    for (Vector3 pt : {a0, a1}) {
+        float s = Vector3::Dot(n, pt - a);
+        float side = s >= 0.0f ? 1.0f : -1.0f;
+        float approach = -side * Vector3::Dot(n, d);
+        if (approach <= 1e-9f) continue;
+        float tt = (side * s - r) / approach;
+        if (tt > best) continue;
+        Vector3 contact = pt + d * std::max(tt, 0.0f) - n * (side * r);
+        if (InsideTriangle(contact, a, b, c, n)) take(tt, n * side, contact);
+    }
+    const Vector3 edges[3][2] = {{a, b}, {b, c}, {c, a}};
+    float tt;
+    Vector3 nn;
+    // A cap's sphere onto an edge (the edge as a capsule of radius r).
+    for (Vector3 pt : {a0, a1})
+        for (const auto& e : edges)
+            if (RayCapsule(pt, d, e[0], e[1], r, best, tt, nn)) take(tt, nn, pt + d * tt - nn * r);
+    // A corner of the triangle onto the capsule's side (the corner moving the other way).
+    for (Vector3 v : {a, b, c})
+        if (RayCapsule(v, -d, a0, a1, r, best, tt, nn)) take(tt, -nn, v);
+    // The capsule's axis across an edge, both away from their ends.
+    Vector3 axis = a1 - a0;
+    for (const auto& e : edges) {
+        Vector3 m = Vector3::Cross(axis, e[1] - e[0]);
+        if (m.sqrMagnitude() < 1e-12f) continue;
+        m = m.normalized();
+        float h0 = Vector3::Dot(a0 - e[0], m);
+        float dm = Vector3::Dot(d, m);
+        float side = h0 >= 0.0f ? 1.0f : -1.0f;
+        if (-side * dm <= 1e-9f) continue;
+        tt = (side * r - h0) / dm;
+        if (tt < 0.0f || tt > best) continue;
+        Vector3 s, q;
+        ClosestBetweenSegments(a0 + d * tt, a1 + d * tt, e[0], e[1], s, q);
+        if (std::fabs((s - q).magnitude() - r) < 1e-3f) take(tt, m * side, q);
+    }
+    if (!found) return false;
+    t = best;
+    return true;
+}
+
+namespace {
+
+// Distance from a segment to a box centred at the origin (0 when they intersect).
+float SegmentBoxDistance(Vector3 p, Vector3 q, Vector3 h) {
+    // Slab test: does the segment pass through the box?
+    float t0 = 0.0f, t1 = 1.0f;
+    Vector3 d = q - p;
+    bool crosses = true;
+    for (int i = 0; i < 3 && crosses; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(p[i]) > h[i]) crosses = false;
+            continue;
+        }
+        float a = (-h[i] - p[i]) / d[i], b = (h[i] - p[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) crosses = false;
+    }
+    if (crosses) return 0.0f;
+    auto toBox = [&](Vector3 x) { return (Vector3::Max(-h, Vector3::Min(h, x)) - x).sqrMagnitude(); };
+    float best = std::min(toBox(p), toBox(q));
+    for (int axis = 0; axis < 3; ++axis) {
+        int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (int su = -1; su <= 1; su += 2)
+            for (int sv = -1; sv <= 1; sv += 2) {
+                Vector3 e0, e1;
+                e0[axis] = -h[axis];
+                e1[axis] = h[axis];
+                e0[u] = e1[u] = su * h[u];
+                e0[v] = e1[v] = sv * h[v];
+                Vector3 c1, c2;
+                ClosestBetweenSegments(p, q, e0, e1, c1, c2);
+                best = std::min(best, (c1 - c2).sqrMagnitude());
+            }
+    }
+    return std::sqrt(best);
+}
+
+}  // namespace
+
+bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 h, float startTolerance,
+                     float& t, Vector3& normal, Vector3& point) {
+    if (SegmentBoxDistance(a0, a1, h) < r - startTolerance) return false;
+    bool found = false;
+    float best = maxT;
+    // Only faces that face the motion can be met first; each as two triangles.
+    for (int axis = 0; axis < 3; ++axis)
+        for (int s = -1; s <= 1; s += 2) {
+            if (d[axis] * float(s) >= 0.0f) continue;
+            int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            Vector3 c[4];
+            for (int k = 0; k < 4; ++k) {
+                c[k][axis] = float(s) * h[axis];
+                c[k][u] = (k == 0 || k == 3) ? -h[u] : h[u];
+                c[k][v] = (k < 2) ? -h[v] : h[v];
+            }
+            float tt;
+            Vector3 nn, pp;
+            for (int tri = 0; tri < 2; ++tri) {
+                Vector3 x = c[0], y = tri == 0 ? c[1] : c[2], z = tri == 0 ? c[2] : c[3];
+                if (SweepCapsuleTriangle(a0, a1, r, d, best, x, y, z, startTolerance, tt, nn, pp) &&
+                    (!found || tt < best)) {
+                    found = true;
+                    best = tt;
+                    normal = nn;
+                    point = pp;
+                }
+            }
+        }
+    if (!found) return false;
+    t = best;
+    return true;
+}
+
+bool SweepCapsuleCapsule(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 b0, Vector3 b1, float rb,
+                         float startTolerance, float& t, Vector3& normal, Vector3& point) {
+    float R = r + rb;
+    Vector3 c1, c2;
+    ClosestBetweenSegments(a0, a1, b0, b1, c1, c2);
+    if ((c1 - c2).magnitude() < R - startTolerance) return false;
+    bool found = false;
+    float best = maxT, tt;
+    Vector3 nn;
+    auto take = [&](float at, Vector3 n) {
+        if (at > best || (found && at == best)) return;
+        best = at;
+        normal = n;
+        found = true;
+    };
+    // The moving caps against the static capsule grown by r, and the static caps against the moving one.
+    for (Vector3 p : {a0, a1})
+        if (RayCapsule(p, d, b0, b1, R, best, tt, nn)) take(tt, nn);
+    for (Vector3 p : {b0, b1})
+        if (RayCapsule(p, -d, a0, a1, R, best, tt, nn)) take(tt, -nn);
+    // The two axes crossing, away from their ends.
+    Vector3 m = Vector3::Cross(a1 - a0, b1 - b0);
+    if (m.sqrMagnitude() > 1e-12f) {
+        m = m.normalized();
+        float h0 = Vector3::Dot(a0 - b0, m), dm = Vector3::Dot(d, m);
+        float side = h0 >= 0.0f ? 1.0f : -1.0f;
+        if (-side * dm > 1e-9f) {
+            tt = (side * R - h0) / dm;
+            if (tt >= 0.0f && tt <= best) {
+                ClosestBetweenSegments(a0 + d * tt, a1 + d * tt, b0, b1, c1, c2);
+                if (std::fabs((c1 - c2).magnitude() - R) < 1e-3f) take(tt, m * side);
+            }
+        }
+    }
+    if (!found) return false;
+    t = std::max(best, 0.0f);
+    // The touching point on the static capsule's surface.
+    ClosestBetweenSegments(a0 + d * t, a1 + d * t, b0, b1, c1, c2);
+    point = c2 + normal * rb;
+    return true;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,688 @@
+#include "engine/physics/detail/PhysicsScene.h"
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/data/Mesh.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Host.h"
+#include "engine/scene/Debug.h"
+#include "engine/scene/Time.h"
+
+namespace engine::detail {
+
+namespace {
+
+// Bullet's collision groups as this module uses them: statics and triggers never pair with each other in
+// Bullet's own pipeline (trigger overlaps are found by the module's exact tests after each step).
+constexpr int k_groupDynamic = btBroadphaseProxy::DefaultFilter;
+constexpr int k_groupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int k_groupKinematic = btBroadphaseProxy::KinematicFilter;
+constexpr int k_groupTrigger = btBroadphaseProxy::SensorTrigger;
+constexpr int k_groupCharacter = btBroadphaseProxy::CharacterFilter;
+
+// Dynamic boxes keep Bullet's usual rounding of their corners for stable stacking; static geometry is exact.
+constexpr float k_dynamicMargin = 0.04f;
+// A controller whose contact with a body came this close in a step checks itself for overlap at its next move.
+constexpr float k_controllerNearBody = 0.02f;
+
+bool InternalEdgeCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* colObj0Wrap, int, int,
+                          const btCollisionObjectWrapper* colObj1Wrap, int partId1, int index1) {
+    btAdjustInternalEdgeContacts(cp, colObj1Wrap, colObj0Wrap, partId1, index1);
+    return true;
+}
+
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+// World pose of a collider's shape frame: its object's pose offset by the scaled center (upright for
+// controllers).
+btTransform ShapeFrame(const ColliderProxy& p) {
+    const Transform& t = *p.transform;
+    Vector3 offset = t.rotation() * Vector3::Scale(t.lossyScale(), p.spec.center);
+    Quaternion rot = p.spec.uprightCapsule ? Quaternion::identity() : t.rotation();
+    return btTransform(ToBt(rot), ToBt(t.position() + offset));
+}
+
+bool SameHierarchy(const Transform& a, const Transform& b) { return a.IsChildOf(b) || b.IsChildOf(a); }
+
+}  // namespace
+
+ScaledShape ScaleShape(const ShapeSpec& spec, Vector3 s) {
+    ScaledShape out;
+    out.kind = spec.kind;
+    Vector3 a{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    switch (spec.kind) {
+        case ShapeKind::Box:
+            out.halfExtents = ToBt(Vector3::Scale(a, spec.size) * 0.5f).absolute();
+            break;
+        case ShapeKind::Sphere:
+            out.radius = std::fabs(spec.radius) * std::max({a.x, a.y, a.z});
+            break;
+        case ShapeKind::Capsule: {
+            int axis = spec.uprightCapsule ? 1 : std::clamp(spec.direction, 0, 2);
+            float along = a[axis];
+            float across = 0.0f;
+            for (int i = 0; i < 3; ++i)
+                if (i != axis) across = std::max(across, a[i]);
+            out.axis = axis;
+            out.radius = std::fabs(spec.radius) * across;
+            out.halfSegment = std::max(0.0f, std::fabs(spec.height) * along * 0.5f - out.radius);
+            break;
+        }
+        default:
+            break;
+    }
+    return out;
+}
+
+PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
+    m_config = std::make_unique<btDefaultCollisionConfiguration>();
+    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_broadphase = std::make_unique<btDbvtBroadphase>();
+    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                                        m_config.get());
+    // Boxes are updated when they move (by code, or by the step for awake bodies), not all every step.
+    m_world->setForceUpdateAllAabbs(false);
+    m_gravity = ToBt(Physics::gravity);
+    m_world->setGravity(m_gravity);
+    gContactAddedCallback = &InternalEdgeCallback;
+    m_stack.reserve(256);
+    m_pairs.reserve(256);
+    m_newPairs.reserve(256);
+    m_oldPairs.reserve(256);
+    m_controllerOverlaps.reserve(64);
+    Host* host = Host::current();
+    if (host && &host->world() == &world) {
+        m_host = host;
+        host->AddSubsystem(*this);
+    }
+}
+
+PhysicsScene::~PhysicsScene() {
+    if (m_host) m_host->RemoveSubsystem(*this);
+    for (auto& p : m_proxies) {
+        if (p->collider) p->collider->m_proxy = nullptr;
+        if (p->object) m_world->removeCollisionObject(p->object.get());
+    }
+    for (auto& b : m_bodies) {
+        if (b->rigidbody) b->rigidbody->m_proxy = nullptr;
+        if (b->inWorld) m_world->removeRigidBody(b->body.get());
+    }
+    m_proxies.clear();
+    m_bodies.clear();
+}
+
+PhysicsScene* PhysicsScene::Current() {
+    World* w = World::current();
+    if (!w || w->isInert()) return nullptr;
+    return &w->extension<PhysicsScene>();
+}
+
+// ---- membership ----
+
+void PhysicsScene::AddCollider(Collider& c) {
+    if (c.m_proxy) return;
+    auto p = std::make_unique<ColliderProxy>();
+    p->collider = &c;
+    p->transform = &c.transform();
+    p->id = m_nextId++;
+    p->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+    c.m_proxy = p.get();
+    if (p->isController) m_controllers.push_back(p.get());
+    m_proxies.push_back(std::move(p));
+    m_structureDirty = true;
+}
+
+void PhysicsScene::RemoveCollider(Collider& c) {
+    ColliderProxy* p = c.m_proxy;
+    if (!p) return;
+    c.m_proxy = nullptr;
+    Detach(*p);
+    std::erase(m_triggers, p);
+    std::erase(m_controllers, p);
+    std::erase(m_controllerOverlaps, p);
+    p->collider = nullptr;
+    p->dead = true;
+    m_hasDead = true;
+    // Its trigger pairs end here, without an exit report.
+    if (!m_dispatching) FreeDead();
+}
+
+void PhysicsScene::ColliderChanged(Collider& c) {
+    if (!c.m_proxy) return;
+    c.m_proxy->dirty = true;
+    m_structureDirty = true;
+}
+
+void PhysicsScene::AddBody(Rigidbody& rb) {
+    if (rb.m_proxy) return;
+    auto b = std::make_unique<BodyProxy>();
+    b->rigidbody = &rb;
+    b->transform = &rb.transform();
+    rb.m_proxy = b.get();
+    m_bodies.push_back(std::move(b));
+    m_structureDirty = true;
+}
+
+void PhysicsScene::RemoveBody(Rigidbody& rb) {
+    BodyProxy* b = rb.m_proxy;
+    if (!b) return;
+    rb.m_proxy = nullptr;
+    for (ColliderProxy* p : b->colliders) {
+        p->body = nullptr;
+        p->childIndex = -1;
+        p->dirty = true;
+    }
+    b->colliders.clear();
+    RemoveBodyFromWorld(*b);
+    b->rigidbody = nullptr;
+    b->dead = true;
+    m_hasDead = true;
+    m_structureDirty = true;
+    if (!m_dispatching) FreeDead();
+}
+
+void PhysicsScene::BodyChanged(Rigidbody& rb) {
+    if (!rb.m_proxy) return;
+    rb.m_proxy->dirty = true;
+    m_structureDirty = true;
+}
+
+BodyProxy* PhysicsScene::bodyOf(const Rigidbody& rb) const { return rb.m_proxy; }
+ColliderProxy* PhysicsScene::proxyOf(const Collider& c) const { return c.m_proxy; }
+
+void PhysicsScene::FreeDead() {
+    if (!m_hasDead || m_dispatching) return;
+    m_hasDead = false;
+    std::erase_if(m_pairs, [](const Pair& p) { return p.a->dead || p.b->dead; });
+    std::erase_if(m_oldPairs, [](const Pair& p) { return p.a->dead || p.b->dead; });
+    std::erase_if(m_proxies, [](const std::unique_ptr<ColliderProxy>& p) { return p->dead; });
+    std::erase_if(m_bodies, [](const std::unique_ptr<BodyProxy>& b) { return b->dead; });
+}
+
+// ---- building ----
+
+BodyProxy* PhysicsScene::DesiredBody(const ColliderProxy& p) const {
+    if (p.isController || p.spec.kind == ShapeKind::Mesh || p.spec.kind == ShapeKind::None) return nullptr;
+    if (p.collider->isTrigger()) return nullptr;
+    Rigidbody* rb = p.collider->attachedRigidbody();
+    return rb ? rb->m_proxy : nullptr;
+}
+
+void PhysicsScene::BuildShape(ColliderProxy& p) {
+    p.collider->DescribeShape(p.spec);
+    p.scale = p.transform->lossyScale();
+    p.scaled = ScaleShape(p.spec, p.scale);
+    p.isTrigger = p.collider->isTrigger() && !p.isController;
+    p.shape.reset();
+    p.mesh.reset();
+    switch (p.spec.kind) {
+        case ShapeKind::Box: {
+            auto box = std::make_unique<btBoxShape>(p.scaled.halfExtents);
+            box->setMargin(0.0f);
+            p.shape = std::move(box);
+            break;
+        }
+        case ShapeKind::Sphere:
+            p.shape = std::make_unique<btSphereShape>(p.scaled.radius);
+            break;
+        case ShapeKind::Capsule: {
+            float r = p.scaled.radius, h = p.scaled.halfSegment * 2.0f;
+            if (p.scaled.axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (p.scaled.axis == 2) p.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            else p.shape = std::make_unique<btCapsuleShape>(r, h);
+            break;
+        }
+        case ShapeKind::Mesh: {
+            const Mesh* m = p.spec.mesh;
+            if (!m || m->triangles.size() < 3 || m->vertices.empty()) break;
+            auto data = std::make_unique<MeshData>();
+            data->vertices.reserve(m->vertices.size());
+            for (Vector3 v : m->vertices) data->vertices.push_back(ToBt(Vector3::Scale(v, p.scale)));
+            int nv = int(m->vertices.size());
+            for (std::size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
+                int a = m->triangles[i], b = m->triangles[i + 1], c = m->triangles[i + 2];
+                if (a < 0 || b < 0 || c < 0 || a >= nv || b >= nv || c >= nv) continue;
+                data->indices.insert(data->indices.end(), {a, b, c});
+            }
+            if (data->indices.empty()) break;
+            data->array = std::make_unique<btTriangleIndexVertexArray>(
+                int(data->indices.size() / 3), data->indices.data(), int(3 * sizeof(int)),
+                int(data->vertices.size()), const_cast<btScalar*>(&data->vertices[0].x()), int(sizeof(btVector3)));
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
+            data->edgeInfo = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(shape.get(), data->edgeInfo.get());
+            p.shape = std::move(shape);
+            p.mesh = std::move(data);
+            break;
+        }
+        default:
+            break;
+    }
+    if (p.shape) p.shape->setUserPointer(&p);
+    p.dirty = false;
+}
+
+void PhysicsScene::Detach(ColliderProxy& p) {
+    if (p.body) {
+        BodyProxy* b = p.body;
+        std::erase(b->colliders, &p);
+        b->dirty = true;
+        m_structureDirty = true;
+        p.body = nullptr;
+        p.childIndex = -1;
+    }
+    if (p.object) {
+        m_world->removeCollisionObject(p.object.get());
+        p.object.reset();
+    }
+    std::erase(m_triggers, &p);
+}
+
+void PhysicsScene::Attach(ColliderProxy& p) {
+    if (!p.shape) return;
+    ++m_obstacleEpoch;
+    if (BodyProxy* b = DesiredBody(p)) {
+        p.body = b;
+        b->colliders.push_back(&p);
+        b->dirty = true;
+        return;
+    }
+    if (p.isController) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, p.shape.get());
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        p.object = std::move(body);
+    } else {
+        p.object = std::make_unique<btCollisionObject>();
+        p.object->setCollisionShape(p.shape.get());
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (p.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (p.spec.kind == ShapeKind::Mesh) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        p.object->setCollisionFlags(flags);
+    }
+    p.object->setUserPointer(&p);
+    p.object->setUserIndex(1);
+    p.worldPose = ShapeFrame(p);
+    p.object->setWorldTransform(p.worldPose);
+    p.object->setInterpolationWorldTransform(p.worldPose);
+    if (p.isController) {
+        m_world->addRigidBody(static_cast<btRigidBody*>(p.object.get()), k_groupCharacter, k_groupDynamic);
+    } else if (p.isTrigger) {
+        m_world->addCollisionObject(p.object.get(), k_groupTrigger, 0);
+        m_triggers.push_back(&p);
+    } else {
+        m_world->addCollisionObject(p.object.get(), k_groupStatic, k_groupDynamic);
+    }
+    p.syncedVersion = p.transform->worldVersion();
+}
+
+void PhysicsScene::RemoveBodyFromWorld(BodyProxy& b) {
+    if (b.inWorld) {
+        m_world->removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+}
+
+void PhysicsScene::RebuildBody(BodyProxy& b) {
+    b.dirty = false;
+    ++m_obstacleEpoch;
+    Rigidbody& rb = *b.rigidbody;
+    btVector3 linear = ToBt(rb.m_velocity), angular = ToBt(rb.m_angularVelocity);
+    if (b.body) {
+        linear = b.body->getLinearVelocity();
+        angular = b.body->getAngularVelocity();
+    }
+    RemoveBodyFromWorld(b);
+    btTransform pose = PoseOf(*b.transform);
+    btTransform inverse = pose.inverse();
+    bool kinematic = rb.isKinematic() || !rb.enabled();
+
+    btCollisionShape* shape = nullptr;
+    b.compound.reset();
+    for (ColliderProxy* p : b.colliders) {
+        p->localToBody = inverse * ShapeFrame(*p);
+        if (p->spec.kind == ShapeKind::Box)
+            static_cast<btBoxShape*>(p->shape.get())->setMargin(
+                kinematic ? 0.0f : std::min(k_dynamicMargin, float(p->scaled.halfExtents.minAxis() * 0.2f)));
+    }
+    bool single = b.colliders.size() == 1 && b.colliders[0]->localToBody.getOrigin().length2() < 1e-12f &&
+                  b.colliders[0]->localToBody.getRotation().getAngle() < 1e-6f;
+    if (single) {
+        shape = b.colliders[0]->shape.get();
+        b.colliders[0]->childIndex = -1;
+    } else if (!b.colliders.empty()) {
+        b.compound = std::make_unique<btCompoundShape>(false, int(b.colliders.size()));
+        for (std::size_t i = 0; i < b.colliders.size(); ++i) {
+            b.compound->addChildShape(b.colliders[i]->localToBody, b.colliders[i]->shape.get());
+            b.colliders[i]->childIndex = int(i);
+        }
+        shape = b.compound.get();
+    } else {
+        if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+        shape = b.empty.get();
+    }
+
+    float mass = kinematic ? 0.0f : rb.mass();
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f && !b.colliders.empty()) shape->calculateLocalInertia(mass, inertia);
+    if (mass > 0.0f && inertia.isZero()) inertia.setValue(mass, mass, mass);
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        b.body = std::make_unique<btRigidBody>(info);
+    } else {
+        b.body->setCollisionShape(shape);
+        b.body->setMassProps(mass, inertia);
+    }
+    btRigidBody& body = *b.body;
+    body.setUserPointer(&b);
+    body.setUserIndex(2);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.setDamping(std::clamp(rb.drag(), 0.0f, 1.0f), std::clamp(rb.angularDrag(), 0.0f, 1.0f));
+    body.setAngularFactor(rb.freezeRotation() ? 0.0f : 1.0f);
+    if (kinematic) {
+        body.setActivationState(DISABLE_DEACTIVATION);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+        body.setLinearVelocity(linear);
+        body.setAngularVelocity(angular);
+    }
+    if (kinematic) m_world->addRigidBody(&body, k_groupKinematic, k_groupDynamic);
+    else m_world->addRigidBody(&body, k_groupDynamic, k_groupDynamic | k_groupStatic | k_groupKinematic | k_groupCharacter);
+    // addRigidBody gives the world's gravity; a body that does not use it gets none.
+    body.setFlags(rb.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(rb.useGravity() ? m_gravity : btVector3(0, 0, 0));
+    b.inWorld = true;
+    b.syncedVersion = b.transform->worldVersion();
+    for (ColliderProxy* p : b.colliders) p->syncedVersion = p->transform->worldVersion();
+}
+
+void PhysicsScene::PlaceStandalone(ColliderProxy& p) {
+    p.worldPose = ShapeFrame(p);
+    if (!p.object) return;
+    if (!p.isController) ++m_obstacleEpoch;
+    p.object->setWorldTransform(p.worldPose);
+    // A controller's kinematic body keeps its previous pose as the interpolation pose, so the step sees its
+    // motion as a velocity and pushes bodies away instead of only separating them.
+    if (!p.isController) p.object->setInterpolationWorldTransform(p.worldPose);
+    m_world->updateSingleAabb(p.object.get());
+}
+
+// ---- synchronisation ----
+
+void PhysicsScene::Sync() {
+    FreeDead();
+    if (m_structureDirty) {
+        m_structureDirty = false;
+        for (auto& up : m_proxies) {
+            ColliderProxy& p = *up;
+            if (p.dead) continue;
+            bool rebuild = p.dirty || p.isTrigger != (p.collider->isTrigger() && !p.isController);
+            if (!rebuild) {
+                BodyProxy* want = p.shape ? DesiredBody(p) : nullptr;
+                if (want == p.body && (p.body || p.object || !p.shape)) continue;
+            }
+            Detach(p);
+            if (rebuild || !p.shape) BuildShape(p);
+            Attach(p);
+        }
+        m_structureDirty = false;
+        for (auto& b : m_bodies)
+            if (!b->dead && b->dirty) RebuildBody(*b);
+    }
+    // Controller settings are plain fields: compare them to what was built.
+    for (ColliderProxy* p : m_controllers) {
+        const auto& cc = *static_cast<const CharacterController*>(p->collider);
+        if (cc.height == p->spec.height && cc.radius == p->spec.radius && cc.center == p->spec.center) continue;
+        Detach(*p);
+        BuildShape(*p);
+        Attach(*p);
+    }
+    // Nothing moved anywhere since the last look: every pose is still right.
+    if (Transform::changeCount() == m_syncedChanges) return;
+    bool bodiesDirty = false;
+    for (auto& up : m_proxies) {
+        ColliderProxy& p = *up;
+        if (p.dead) continue;
+        std::uint32_t v = p.transform->worldVersion();
+        if (v == p.syncedVersion) continue;
+        p.syncedVersion = v;
+        Vector3 scale = p.transform->lossyScale();
+        if (!(scale == p.scale)) {
+            Detach(p);
+            BuildShape(p);
+            Attach(p);
+            bodiesDirty = true;
+            continue;
+        }
+        if (p.body) {
+            if (p.transform != p.body->transform) {
+                p.body->dirty = true;  // a child collider moved relative to its body
+                bodiesDirty = true;
+            }
+        } else {
+            PlaceStandalone(p);
+        }
+    }
+    for (auto& up : m_bodies) {
+        BodyProxy& b = *up;
+        if (b.dead) continue;
+        if (b.dirty) {
+            RebuildBody(b);
+            continue;
+        }
+        std::uint32_t v = b.transform->worldVersion();
+        if (v == b.syncedVersion || !b.inWorld) continue;
+        b.syncedVersion = v;
+        ++m_obstacleEpoch;
+        btTransform pose = PoseOf(*b.transform);
+        b.body->setWorldTransform(pose);
+        if (!b.body->isKinematicObject()) {
+            b.body->setInterpolationWorldTransform(pose);
+            b.body->activate(true);
+        }
+        m_world->updateSingleAabb(b.body.get());
+    }
+    (void)bodiesDirty;
+    m_syncedChanges = Transform::changeCount();
+}
+
+void PhysicsScene::ControllerMoved(CharacterController& cc, std::uint64_t changesBefore) {
+    ColliderProxy* p = cc.m_proxy;
+    if (!p || p->dead) return;
+    PlaceStandalone(*p);
+    p->syncedVersion = p->transform->worldVersion();
+    // Its own move was the only change since the scene was in step: it still is (unless children moved along).
+    if (changesBefore == m_syncedChanges && p->transform->childCount() == 0) m_syncedChanges = Transform::changeCount();
+}
+
+bool PhysicsScene::TakeControllerOverlapFlag(const ColliderProxy* p) {
+    auto it = std::find(m_controllerOverlaps.begin(), m_controllerOverlaps.end(), p);
+    if (it == m_controllerOverlaps.end()) return false;
+    m_controllerOverlaps.erase(it);
+    return true;
+}
+
+// ---- the step ----
+
+void PhysicsScene::FixedStep() {
+    Sync();
+    btVector3 g = ToBt(Physics::gravity);
+    if (g != m_gravity) {
+        m_gravity = g;
+        m_world->setGravity(g);
+        for (auto& b : m_bodies)
+            if (b->inWorld && b->rigidbody && b->rigidbody->useGravity()) b->body->setGravity(g);
+    }
+    const float dt = Time::fixedDeltaTime();
+    for (auto& up : m_bodies) {
+        BodyProxy& b = *up;
+        if (b.dead || !b.inWorld) continue;
+        btRigidBody& body = *b.body;
+        if (body.isKinematicObject()) {
+            if (b.hasMoveTarget || b.hasRotationTarget) {
+                btTransform t = body.getWorldTransform();
+                if (b.hasMoveTarget) t.setOrigin(ToBt(b.moveTarget));
+                if (b.hasRotationTarget) t.setRotation(ToBt(b.rotationTarget));
+                body.setWorldTransform(t);
+                m_world->updateSingleAabb(&body);
+                ++m_obstacleEpoch;
+            }
+        } else {
+            btVector3 f = ToBt(b.force + b.acceleration * b.rigidbody->mass());
+            if (!f.isZero()) {
+                body.activate(true);
+                body.applyCentralForce(f);
+            }
+        }
+        b.force = Vector3::zero();
+        b.acceleration = Vector3::zero();
+    }
+    m_world->stepSimulation(dt, 0, dt);
+    WriteBackBodies();
+
+    m_controllerOverlaps.clear();
+    int manifolds = m_dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* objs[2] = {m->getBody0(), m->getBody1()};
+        for (const btCollisionObject* o : objs) {
+            if (o->getUserIndex() != 1) continue;
+            auto* p = static_cast<ColliderProxy*>(o->getUserPointer());
+            if (!p || !p->isController) continue;
+            for (int k = 0; k < m->getNumContacts(); ++k)
+                if (m->getContactPoint(k).getDistance() < k_controllerNearBody) {
+                    if (std::find(m_controllerOverlaps.begin(), m_controllerOverlaps.end(), p) ==
+                        m_controllerOverlaps.end())
+                        m_controllerOverlaps.push_back(p);
+                    break;
+                }
+        }
+    }
+    ReportTriggers();
+    FreeDead();
+}
+
+void PhysicsScene::WriteBackBodies() {
+    bool inStep = m_syncedChanges == Transform::changeCount();
+    for (auto& up : m_bodies) {
+        BodyProxy& b = *up;
+        if (b.dead || !b.inWorld) continue;
+        btRigidBody& body = *b.body;
+        bool moved = false;
+        if (body.isKinematicObject()) {
+            moved = b.hasMoveTarget || b.hasRotationTarget;
+        } else {
+            if (b.hasMoveTarget || b.hasRotationTarget) {
+                // A dynamic body lands exactly where it was sent, keeping the velocity the step gave it.
+                btTransform t = body.getWorldTransform();
+                if (b.hasMoveTarget) t.setOrigin(ToBt(b.moveTarget));
+                if (b.hasRotationTarget) t.setRotation(ToBt(b.rotationTarget));
+                body.setWorldTransform(t);
+                body.setInterpolationWorldTransform(t);
+                m_world->updateSingleAabb(&body);
+                ++m_obstacleEpoch;
+                moved = true;
+            } else {
+                moved = body.isActive();
+            }
+        }
+        b.hasMoveTarget = false;
+        b.hasRotationTarget = false;
+        if (!moved) continue;
+        const btTransform& t = body.getWorldTransform();
+        b.transform->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()).normalized());
+        b.syncedVersion = b.transform->worldVersion();
+        for (ColliderProxy* p : b.colliders) p->syncedVersion = p->transform->worldVersion();
+        // Children that are not part of the body (a trigger on a crate) must follow at the next sync.
+        if (b.transform->childCount() > 0) inStep = false;
+    }
+    if (inStep) m_syncedChanges = Transform::changeCount();
+}
+
+// ---- trigger reports ----
+
+namespace {
+
+enum class TriggerCall { Enter, Stay, Exit };
+
+void Send(Collider& target, Collider& other, TriggerCall call) {
+    Ref<Collider> self(target), them(other);
+    GameObject& go = target.gameObject();
+    for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        if (!self || !them) return;
+        auto* b = dynamic_cast<Behaviour*>(&go.componentAt(i));
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (call == TriggerCall::Enter) b->OnTriggerEnter(other);
+        else if (call == TriggerCall::Stay) b->OnTriggerStay(other);
+        else b->OnTriggerExit(other);
+    }
+}
+
+void SendBoth(ColliderProxy& a, ColliderProxy& b, TriggerCall call) {
+    if (a.dead || b.dead) return;
+    Send(*a.collider, *b.collider, call);
+    if (a.dead || b.dead) return;
+    Send(*b.collider, *a.collider, call);
+}
+
+}  // namespace
+
+void PhysicsScene::ReportTriggers() {
+    m_newPairs.clear();
+    for (ColliderProxy* t : m_triggers) {
+        if (t->dead || !t->object || t->spec.kind == ShapeKind::Mesh) continue;
+        FindOverlaps(*t, [this, t](ColliderProxy& other) {
+            if (&other == t || SameHierarchy(*t->transform, *other.transform)) return;
+            ColliderProxy* a = t->id < other.id ? t : &other;
+            ColliderProxy* b = t->id < other.id ? &other : t;
+            m_newPairs.push_back({(std::uint64_t(a->id) << 32) | b->id, a, b});
+        });
+    }
+    std::sort(m_newPairs.begin(), m_newPairs.end());
+    m_newPairs.erase(std::unique(m_newPairs.begin(), m_newPairs.end(),
+                                 [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                     m_newPairs.end());
+    m_oldPairs.swap(m_pairs);
+    m_pairs.swap(m_newPairs);
+
+    m_dispatching = true;
+    for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+        Pair pair = m_pairs[i];
+        if (pair.a->dead || pair.b->dead) continue;
+        bool known = std::binary_search(m_oldPairs.begin(), m_oldPairs.end(), pair);
+        if (!known) SendBoth(*pair.a, *pair.b, TriggerCall::Enter);
+        SendBoth(*pair.a, *pair.b, TriggerCall::Stay);
+    }
+    for (std::size_t i = 0; i < m_oldPairs.size(); ++i) {
+        Pair pair = m_oldPairs[i];
+        if (pair.a->dead || pair.b->dead) continue;
+        if (!std::binary_search(m_pairs.begin(), m_pairs.end(), pair)) SendBoth(*pair.a, *pair.b, TriggerCall::Exit);
+    }
+    m_dispatching = false;
+    m_oldPairs.clear();
+}
+
+void PhysicsScene::SceneUnloaded() {
+    m_pairs.clear();
+    m_oldPairs.clear();
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,342 @@
+#pragma once
+// The per-world physics state behind the public physics classes: the Bullet world, one proxy per collider and
+// rigid body taking part, the synchronisation of transforms moved by code, the fixed step with its trigger
+// reports, and the query primitives that Physics and CharacterController are built on. Only the module's own
+// .cpp files include this header; Bullet types stay behind it.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/runtime/Subsystem.h"
+#include "engine/scene/World.h"
+
+class btTriangleIndexVertexArray;
+struct btTriangleInfoMap;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class CharacterController;
+class Mesh;
+class Host;
+
+namespace detail {
+
+enum class ShapeKind : std::uint8_t { None, Box, Sphere, Capsule, Mesh };
+
+// A collider's shape in its object's local frame, before the transform's scale.
+struct ShapeSpec {
+    ShapeKind kind = ShapeKind::None;
+    Vector3 center;
+    Vector3 size;          // box: full edge lengths
+    float radius = 0.0f;   // sphere, capsule
+    float height = 0.0f;   // capsule: end to end
+    int direction = 1;     // capsule axis
+    const Mesh* mesh = nullptr;
+    bool uprightCapsule = false;  // controller: axis along world up whatever the rotation
+
+    bool operator==(const ShapeSpec&) const = default;
+};
+
+// The shape after scale, in a frame whose origin is the shape's own middle (rotation: the object's).
+struct ScaledShape {
+    ShapeKind kind = ShapeKind::None;
+    btVector3 halfExtents{0, 0, 0};  // box
+    float radius = 0.0f;             // sphere, capsule
+    float halfSegment = 0.0f;        // capsule: half the distance between the cap centres
+    int axis = 1;                    // capsule
+};
+
+struct BodyProxy;
+
+struct MeshData {
+    std::vector<btVector3> vertices;  // scaled into the collider's frame
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btTriangleInfoMap> edgeInfo;
+};
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    Transform* transform = nullptr;
+    std::uint32_t id = 0;               // unique for the scene's life; orders trigger pairs
+    ShapeSpec spec;                     // as last built
+    Vector3 scale{1, 1, 1};             // lossy scale as last built
+    ScaledShape scaled;
+    std::uint32_t syncedVersion = 0;    // the transform's worldVersion last brought into the scene
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<MeshData> mesh;
+    std::unique_ptr<btCollisionObject> object;  // own object when standalone (static, trigger, controller)
+    BodyProxy* body = nullptr;          // the rigid body this collider is part of, or null
+    int childIndex = -1;                // index in the body's compound shape, or -1
+    btTransform localToBody;            // pose of the shape relative to the body, when part of one
+    btTransform worldPose;              // world pose of the shape's frame as last synchronised
+    bool isTrigger = false;             // as built
+    bool isController = false;
+    bool dead = false;                  // left the scene during a dispatch; freed afterwards
+    bool dirty = true;                  // shape or role must be rebuilt at the next sync
+};
+
+struct BodyProxy {
+    Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::vector<ColliderProxy*> colliders;
+    std::uint32_t syncedVersion = 0;
+    Vector3 force;         // accumulated continuous force for the next step
+    Vector3 acceleration;  // accumulated continuous acceleration for the next step
+    bool hasMoveTarget = false;
+    Vector3 moveTarget;
+    bool hasRotationTarget = false;
+    Quaternion rotationTarget;
+    bool inWorld = false;
+    bool dirty = true;
+    bool dead = false;
+};
+
+// Which colliders a query may report.
+struct QueryFilter {
+    int layerMask = -1;
+    bool hitTriggers = true;
+    bool solidsOnly = false;                      // controllers: triggers never count
+    const Transform* ignoreHierarchy = nullptr;   // skip colliders on this transform or below it
+    const ColliderProxy* ignore = nullptr;        // skip this collider
+};
+
+// A convex query shape in world space: a sphere (a == b) or a capsule between two cap centres.
+struct QueryCapsule {
+    Vector3 a;
+    Vector3 b;
+    float radius = 0.0f;
+};
+
+struct QueryHit {
+    ColliderProxy* proxy = nullptr;
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0.0f;
+    int triangle = -1;  // mesh triangle, or -1
+};
+
+// One penetration found by a contact query: push the query shape along 'normal' by 'depth' to separate.
+struct Penetration {
+    ColliderProxy* proxy = nullptr;
+    Vector3 normal;
+    Vector3 point;
+    float depth = 0.0f;
+};
+
+class PhysicsScene final : public World::Extension, public Subsystem {
+public:
+    explicit PhysicsScene(World& world);
+    ~PhysicsScene() override;
+    PhysicsScene(const PhysicsScene&) = delete;
+    PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+    // The scene of the current world (made on first use), or null without a current world.
+    static PhysicsScene* Current();
+
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ColliderChanged(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void BodyChanged(Rigidbody& rb);
+
+    // Brings transforms moved by code, changed shapes and new or removed bodies into the Bullet world.
+    void Sync();
+    // One physics step of Time::fixedDeltaTime(), then trigger reports.
+    void FixedStep() override;
+    void SceneUnloaded() override;
+
+    // ---- queries (the scene must be synchronised first) ----
+    bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f, QueryHit& hit);
+    // Sweeps a sphere or capsule along a unit direction; ignores what overlaps it at the start.
+    bool Sweep(const QueryCapsule& shape, Vector3 dir, float maxDistance, const QueryFilter& f, QueryHit& hit);
+    // Colliders overlapping or touching a sphere, at most 'capacity'.
+    int OverlapSphere(Vector3 center, float radius, const QueryFilter& f, Collider** out, int capacity);
+    // Penetrations of a capsule deeper than 'minDepth', at most 'capacity'.
+    int Penetrations(const QueryCapsule& shape, const QueryFilter& f, float minDepth, Penetration* out,
+                     int capacity);
+
+    // ---- for rigid bodies and controllers ----
+    BodyProxy* bodyOf(const Rigidbody& rb) const;
+    ColliderProxy* proxyOf(const Collider& c) const;
+    // Moves a controller's own object to its transform's pose now (after a Move); changesBefore is
+    // Transform::changeCount() just before the move wrote the transform.
+    void ControllerMoved(CharacterController& cc, std::uint64_t changesBefore);
+    // Whether a controller's object was found touching or penetrating a body in the last step (consumed).
+    bool TakeControllerOverlapFlag(const ColliderProxy* p);
+    // Bumped whenever a collider other than a dynamic body or a controller appears, changes or moves: a
+    // controller that rested cleanly before cannot be inside anything unless this changed.
+    std::uint64_t obstacleEpoch() const { return m_obstacleEpoch; }
+
+    btDiscreteDynamicsWorld& world() { return *m_world; }
+    World& owner() { return m_owner; }
+
+    // World pose of a collider's shape as the Bullet world holds it now.
+    static btTransform ShapeWorld(const ColliderProxy& p);
+    // Calls fn(ColliderProxy&) for every collider whose broadphase box overlaps [mn, mx] (each child of a
+    // rigid body on its own); no filtering.
+    template <class Fn>
+    void ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn);
+    // Calls fn(ColliderProxy&) for every collider whose shape penetrates the convex shape of 'query'.
+    template <class Fn>
+    void FindOverlaps(ColliderProxy& query, Fn&& fn);
+    // The collider behind a Bullet object (and compound child index), or null.
+    ColliderProxy* ProxyFromObject(const btCollisionObject* o, int childIndex) const;
+
+private:
+    void BuildShape(ColliderProxy& p);
+    void Detach(ColliderProxy& p);
+    void Attach(ColliderProxy& p);
+    void RebuildBody(BodyProxy& b);
+    void RemoveBodyFromWorld(BodyProxy& b);
+    void PlaceStandalone(ColliderProxy& p);
+    void WriteBackBodies();
+    void ReportTriggers();
+    void FreeDead();
+    BodyProxy* DesiredBody(const ColliderProxy& p) const;
+    bool Accepts(const ColliderProxy& p, const QueryFilter& f) const;
+
+    World& m_owner;
+    Host* m_host = nullptr;
+    std::unique_ptr<btDefaultCollisionConfiguration> m_config;
+    std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<btDbvtBroadphase> m_broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> m_world;
+
+    std::vector<std::unique_ptr<ColliderProxy>> m_proxies;
+    std::vector<std::unique_ptr<BodyProxy>> m_bodies;
+    std::vector<ColliderProxy*> m_triggers;
+    std::vector<ColliderProxy*> m_controllers;
+    std::vector<const ColliderProxy*> m_controllerOverlaps;  // found by the last step's contacts
+    std::uint32_t m_nextId = 1;
+    bool m_structureDirty = false;
+    std::uint64_t m_obstacleEpoch = 0;
+    std::uint64_t m_syncedChanges = ~std::uint64_t(0);  // Transform::changeCount() when poses were last mirrored
+    bool m_dispatching = false;
+    bool m_hasDead = false;
+    btVector3 m_gravity{0, 0, 0};
+
+    struct Pair {
+        std::uint64_t key;
+        ColliderProxy* a;
+        ColliderProxy* b;
+        bool operator<(const Pair& o) const { return key < o.key; }
+    };
+    std::vector<Pair> m_pairs;      // overlapping after the last step
+    std::vector<Pair> m_newPairs;   // being found
+    std::vector<Pair> m_oldPairs;   // the step before
+
+    btAlignedObjectArray<const btDbvtNode*> m_stack;  // kept for broadphase walks without allocation
+    friend struct SceneAccess;
+};
+
+// The signed distance between two convex shapes (negative when they overlap), with the normal on B pointing
+// toward A and the closest point on B.
+struct ConvexDistance {
+    float distance = 0.0f;
+    btVector3 normalOnB{0, 1, 0};
+    btVector3 pointOnB{0, 0, 0};
+};
+bool Distance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb,
+              ConvexDistance& out);
+
+// Calls fn(const btVector3 (&tri)[3], int index) for each triangle of a mesh collider whose box overlaps the
+// world box [mn, mx]; vertices in world space.
+template <class Fn>
+void ForEachTriangle(const ColliderProxy& mesh, const btVector3& mn, const btVector3& mx, Fn&& fn) {
+    struct Callback : btTriangleCallback {
+        Fn* fn;
+        const btTransform* toWorld;
+        void processTriangle(btVector3* tri, int, int index) override {
+            btVector3 w[3] = {(*toWorld)(tri[0]), (*toWorld)(tri[1]), (*toWorld)(tri[2])};
+            (*fn)(w, index);
+        }
+    } cb;
+    btTransform world = PhysicsScene::ShapeWorld(mesh);
+    cb.fn = &fn;
+    cb.toWorld = &world;
+    // The world box in the mesh's frame: transform the box's corners' extent by the inverse rotation.
+    btTransform inv = world.inverse();
+    btVector3 c = (mn + mx) * 0.5f, e = (mx - mn) * 0.5f;
+    btMatrix3x3 abs = inv.getBasis().absolute();
+    btVector3 lc = inv(c);
+    btVector3 le(abs[0].dot(e), abs[1].dot(e), abs[2].dot(e));
+    static_cast<const btConcaveShape*>(mesh.shape.get())->processAllTriangles(&cb, lc - le, lc + le);
+}
+
+template <class Fn>
+void PhysicsScene::ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn) {
+    struct Policy : btDbvt::ICollide {
+        PhysicsScene* scene;
+        Fn* fn;
+        void Process(const btDbvtNode* leaf) override {
+            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (obj->getUserIndex() == 2) {
+                auto* body = static_cast<BodyProxy*>(obj->getUserPointer());
+                for (std::size_t i = 0; i < body->colliders.size(); ++i) (*fn)(*body->colliders[i]);
+            } else if (auto* p = static_cast<ColliderProxy*>(obj->getUserPointer())) {
+                (*fn)(*p);
+            }
+        }
+    } policy;
+    policy.scene = this;
+    policy.fn = &fn;
+    btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
+    for (btDbvt& set : m_broadphase->m_sets) set.collideTVNoStackAlloc(set.m_root, volume, m_stack, policy);
+}
+
+template <class Fn>
+void PhysicsScene::FindOverlaps(ColliderProxy& query, Fn&& fn) {
+    if (!query.shape || !query.shape->isConvex()) return;
+    const auto& shape = static_cast<const btConvexShape&>(*query.shape);
+    btTransform pose = ShapeWorld(query);
+    btVector3 mn, mx;
+    shape.getAabb(pose, mn, mx);
+    ForEachCandidate(mn, mx, [&](ColliderProxy& other) {
+        if (&other == &query || other.dead || !other.shape) return;
+        if (other.spec.kind == ShapeKind::Mesh) {
+            bool hit = false;
+            ForEachTriangle(other, mn, mx, [&](const btVector3(&tri)[3], int) {
+                if (hit) return;
+                btTriangleShape t(tri[0], tri[1], tri[2]);
+                t.setMargin(0.0f);
+                ConvexDistance d;
+                if (Distance(shape, pose, t, btTransform::getIdentity(), d) && d.distance < 0.0f) hit = true;
+            });
+            if (hit) fn(other);
+            return;
+        }
+        ConvexDistance d;
+        if (Distance(shape, pose, static_cast<const btConvexShape&>(*other.shape), ShapeWorld(other), d) &&
+            d.distance < 0.0f)
+            fn(other);
+    });
+}
+
+// Scaled shape of a spec: dimensions and the offset of its middle from the object origin, in object space.
+ScaledShape ScaleShape(const ShapeSpec& spec, Vector3 lossyScale);
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {float(q.x()), float(q.y()), float(q.z()), float(q.w())};
+}
+
+}  // namespace detail
+}  // namespace engine

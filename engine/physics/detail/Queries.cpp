@@ -1,0 +1,420 @@
+// Query primitives of the physics scene: exact rays, sweeps with exact contact distances, sphere overlaps and
+// capsule penetrations. Bullet finds the candidates (its broadphase, its convex sweeps); the distances and
+// normals reported are measured here so they do not carry Bullet's sweep tolerance.
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/detail/Geometry.h"
+#include "engine/physics/detail/PhysicsScene.h"
+
+namespace engine::detail {
+
+namespace {
+
+// Queries reach at most this far (an infinite ray still needs an end point for the broadphase).
+constexpr float k_maxQueryDistance = 100000.0f;
+// A cast whose shape is deeper than this in something at its start counts as starting inside it.
+constexpr float k_startOverlap = 1e-4f;
+// A mesh contact within this angle of its triangle's face normal reports the face normal: on the flat
+// inner edges between a mesh's own triangles the sweep's contact normal is only rounding noise.
+constexpr float k_faceSnapCos = 0.9986f;  // cos 3 degrees
+
+Vector3 AxisOf(const ScaledShape& s) {
+    Vector3 a;
+    a[s.axis] = 1.0f;
+    return a;
+}
+
+// Triangle of a mesh collider in world space.
+void MeshTriangle(const ColliderProxy& p, int index, Vector3 (&out)[3]) {
+    btTransform w = PhysicsScene::ShapeWorld(p);
+    const MeshData& m = *p.mesh;
+    for (int k = 0; k < 3; ++k) out[k] = FromBt(w(m.vertices[std::size_t(m.indices[std::size_t(index * 3 + k)])]));
+}
+
+Vector3 FilterMeshNormal(const ColliderProxy& p, int triangle, Vector3 n, Vector3 point) {
+    if (!p.mesh || triangle < 0 || std::size_t(triangle * 3 + 2) >= p.mesh->indices.size()) return n;
+    Vector3 v[3];
+    MeshTriangle(p, triangle, v);
+    Vector3 f = Vector3::Cross(v[1] - v[0], v[2] - v[0]).normalized();
+    if (f == Vector3::zero()) return n;
+    if (Vector3::Dot(f, n) < 0.0f) f = -f;
+    if (Vector3::Dot(f, n) >= k_faceSnapCos) return f;
+    // A contact inside the face (not on an edge or corner) has the face's normal.
+    Vector3 c = ClosestOnTriangle(point, v[0], v[1], v[2]);
+    Vector3 e0 = v[1] - v[0], e1 = v[2] - v[1], e2 = v[0] - v[2];
+    auto inside = [&](Vector3 a, Vector3 e) { return Vector3::Dot(Vector3::Cross(e, c - a), f) > 1e-5f; };
+    if (inside(v[0], e0) && inside(v[1], e1) && inside(v[2], e2)) return f;
+    return n;
+}
+
+}  // namespace
+
+btTransform PhysicsScene::ShapeWorld(const ColliderProxy& p) {
+    if (p.body && p.body->body) {
+        const btTransform& w = p.body->body->getWorldTransform();
+        return p.childIndex >= 0 ? w * p.localToBody : w;
+    }
+    return p.worldPose;
+}
+
+ColliderProxy* PhysicsScene::ProxyFromObject(const btCollisionObject* o, int childIndex) const {
+    if (!o) return nullptr;
+    if (o->getUserIndex() == 2) {
+        auto* b = static_cast<BodyProxy*>(o->getUserPointer());
+        if (!b || b->colliders.empty()) return nullptr;
+        if (b->compound) return childIndex >= 0 && std::size_t(childIndex) < b->colliders.size()
+                                    ? b->colliders[std::size_t(childIndex)]
+                                    : nullptr;
+        return b->colliders[0];
+    }
+    if (o->getUserIndex() == 1) return static_cast<ColliderProxy*>(o->getUserPointer());
+    return nullptr;
+}
+
+bool PhysicsScene::Accepts(const ColliderProxy& p, const QueryFilter& f) const {
+    if (p.dead || !p.collider || !p.shape) return false;
+    if (&p == f.ignore) return false;
+    if (p.isTrigger && (f.solidsOnly || !f.hitTriggers)) return false;
+    int layer = p.collider->gameObject().layer;
+    if (layer < 0 || layer > 31 || (f.layerMask & (1 << layer)) == 0) return false;
+    if (f.ignoreHierarchy && p.transform->IsChildOf(*f.ignoreHierarchy)) return false;
+    return true;
+}
+
+bool Distance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb,
+              ConvexDistance& out) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btGjkPairDetector gjk(&a, &b, &simplex, &epa);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = ta;
+    input.m_transformB = tb;
+    input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+    btPointCollector result;
+    gjk.getClosestPoints(input, result, nullptr);
+    if (!result.m_hasResult) return false;
+    out.distance = float(result.m_distance);
+    out.normalOnB = result.m_normalOnBInWorld;
+    out.pointOnB = result.m_pointInWorld;
+    return true;
+}
+
+// ---- rays ----
+
+bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f, QueryHit& hit) {
+    maxDistance = std::min(maxDistance, k_maxQueryDistance);
+    if (!(maxDistance >= 0.0f)) return false;
+    struct Callback : btBroadphaseRayCallback {
+        PhysicsScene* scene;
+        const QueryFilter* filter;
+        Vector3 o, d;
+        QueryHit* best;
+        bool found = false;
+
+        void Test(ColliderProxy& p) {
+            if (!scene->Accepts(p, *filter)) return;
+            float maxT = float(m_lambda_max);
+            btTransform w = ShapeWorld(p);
+            Vector3 lo = FromBt(w.invXform(ToBt(o)));
+            Vector3 ld = FromBt(w.getBasis().transpose() * ToBt(d));
+            float t = 0.0f;
+            Vector3 ln;
+            int triangle = -1;
+            bool ok = false;
+            switch (p.spec.kind) {
+                case ShapeKind::Box:
+                    ok = RayBox(lo, ld, FromBt(p.scaled.halfExtents), maxT, t, ln);
+                    break;
+                case ShapeKind::Sphere:
+                    ok = RaySphere(lo, ld, p.scaled.radius, maxT, t, ln);
+                    break;
+                case ShapeKind::Capsule: {
+                    Vector3 ax = AxisOf(p.scaled) * p.scaled.halfSegment;
+                    ok = RayCapsule(lo, ld, ax, -ax, p.scaled.radius, maxT, t, ln);
+                    break;
+                }
+                case ShapeKind::Mesh: {
+                    struct Tri : btTriangleRaycastCallback {
+                        Tri(const btVector3& a, const btVector3& b) : btTriangleRaycastCallback(a, b) {}
+                        btVector3 normal{0, 1, 0};
+                        int index = -1;
+                        btScalar reportHit(const btVector3& n, btScalar fraction, int, int triangleIndex) override {
+                            normal = n;
+                            index = triangleIndex;
+                            return fraction;
+                        }
+                    } tri(ToBt(lo), ToBt(lo + ld * maxT));
+                    static_cast<btBvhTriangleMeshShape*>(p.shape.get())
+                        ->performRaycast(&tri, ToBt(lo), ToBt(lo + ld * maxT));
+                    if (tri.index >= 0 && tri.m_hitFraction < 1.0f) {
+                        ok = true;
+                        t = float(tri.m_hitFraction) * maxT;
+                        ln = FromBt(tri.normal).normalized();
+                        triangle = tri.index;
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+            if (!ok || t > maxT) return;
+            found = true;
+            best->proxy = &p;
+            best->distance = t;
+            best->point = o + d * t;
+            best->normal = FromBt(w.getBasis() * ToBt(ln)).normalized();
+            best->triangle = triangle;
+            m_lambda_max = t;
+        }
+
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (obj->getUserIndex() == 2) {
+                auto* body = static_cast<BodyProxy*>(obj->getUserPointer());
+                for (std::size_t i = 0; i < body->colliders.size(); ++i) Test(*body->colliders[i]);
+            } else if (obj->getUserIndex() == 1) {
+                Test(*static_cast<ColliderProxy*>(obj->getUserPointer()));
+            }
+            return true;
+        }
+    } cb;
+    cb.scene = this;
+    cb.filter = &f;
+    cb.o = origin;
+    cb.d = dir;
+    cb.best = &hit;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0;
+    }
+    cb.m_lambda_max = maxDistance;
+    m_broadphase->rayTest(from, to, cb);
+    return cb.found;
+}
+
+// ---- sweeps ----
+
+bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, const QueryFilter& f,
+                         QueryHit& hit) {
+    float len = std::min(maxDistance, k_maxQueryDistance);
+    if (!(len > 1e-7f)) return false;
+    Vector3 axis = s.b - s.a;
+    float segment = axis.magnitude();
+    Vector3 mid = (s.a + s.b) * 0.5f;
+    btTransform from, to;
+    from.setIdentity();
+    if (segment > 1e-6f) from.setRotation(ToBt(Quaternion::FromToRotation(Vector3::up(), axis / segment)));
+    from.setOrigin(ToBt(mid));
+    to = from;
+    to.setOrigin(ToBt(mid + dir * len));
+
+    struct Callback : btCollisionWorld::ConvexResultCallback {
+        PhysicsScene* scene;
+        const QueryFilter* filter;
+        const QueryCapsule* shape;
+        Vector3 dir;
+        float len;
+        QueryHit* best;
+        bool found = false;
+
+        // Every candidate is swept here, exactly, and Bullet's own narrowphase is skipped: its convex casts
+        // stop up to a millimetre short and miss now and then when they start close to a face.
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* self = const_cast<Callback*>(this);
+            if (obj->getUserIndex() == 2) {
+                auto* body = static_cast<BodyProxy*>(obj->getUserPointer());
+                for (ColliderProxy* c : body->colliders)
+                    if (scene->Accepts(*c, *filter)) self->SweepConvex(*c);
+                return false;
+            }
+            if (obj->getUserIndex() != 1) return false;
+            auto* p = static_cast<ColliderProxy*>(obj->getUserPointer());
+            if (!scene->Accepts(*p, *filter)) return false;
+            if (p->spec.kind == ShapeKind::Mesh) self->SweepMesh(*p);
+            else self->SweepConvex(*p);
+            return false;
+        }
+
+        void Take(ColliderProxy& p, float t, Vector3 n, Vector3 point, int triangle) {
+            if (found && t >= best->distance) return;
+            found = true;
+            best->proxy = &p;
+            best->distance = t;
+            best->point = point;
+            best->normal = triangle >= 0 ? FilterMeshNormal(p, triangle, n, point) : n;
+            best->triangle = triangle;
+            m_closestHitFraction = btScalar(t / len);
+        }
+
+        void SweepConvex(ColliderProxy& p) {
+            btTransform w = ShapeWorld(p);
+            btMatrix3x3 toLocal = w.getBasis().transpose();
+            Vector3 a0 = FromBt(w.invXform(ToBt(shape->a))), a1 = FromBt(w.invXform(ToBt(shape->b)));
+            Vector3 d = FromBt(toLocal * ToBt(dir));
+            float limit = found ? best->distance : len;
+            float t = 0.0f;
+            Vector3 n, point;
+            bool hit = false;
+            switch (p.spec.kind) {
+                case ShapeKind::Box:
+                    hit = SweepCapsuleBox(a0, a1, shape->radius, d, limit, FromBt(p.scaled.halfExtents), k_startOverlap, t,
+                                          n, point);
+                    break;
+                case ShapeKind::Sphere:
+                    hit = SweepCapsuleCapsule(a0, a1, shape->radius, d, limit, Vector3::zero(), Vector3::zero(),
+                                              p.scaled.radius, k_startOverlap, t, n, point);
+                    break;
+                case ShapeKind::Capsule: {
+                    Vector3 ax = AxisOf(p.scaled) * p.scaled.halfSegment;
+                    hit = SweepCapsuleCapsule(a0, a1, shape->radius, d, limit, ax, -ax, p.scaled.radius, k_startOverlap, t,
+                                              n, point);
+                    break;
+                }
+                default:
+                    break;
+            }
+            if (hit) Take(p, t, FromBt(w.getBasis() * ToBt(n)).normalized(), FromBt(w(ToBt(point))), -1);
+        }
+
+        void SweepMesh(ColliderProxy& p) {
+            Vector3 end0 = shape->a + dir * len, end1 = shape->b + dir * len;
+            Vector3 r{shape->radius, shape->radius, shape->radius};
+            Vector3 mn = Vector3::Min(Vector3::Min(shape->a, shape->b), Vector3::Min(end0, end1)) - r;
+            Vector3 mx = Vector3::Max(Vector3::Max(shape->a, shape->b), Vector3::Max(end0, end1)) + r;
+            ForEachTriangle(p, ToBt(mn), ToBt(mx), [&](const btVector3(&tri)[3], int index) {
+                float limit = found ? best->distance : len;
+                float t;
+                Vector3 n, point;
+                if (!SweepCapsuleTriangle(shape->a, shape->b, shape->radius, dir, limit, FromBt(tri[0]), FromBt(tri[1]),
+                                          FromBt(tri[2]), k_startOverlap, t, n, point))
+                    return;
+                Take(p, t, n, point, index);
+            });
+        }
+
+        // Never called: needsCollision answers every candidate itself.
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult&, bool) override { return m_closestHitFraction; }
+    } cb;
+    cb.scene = this;
+    cb.filter = &f;
+    cb.shape = &s;
+    cb.dir = dir;
+    cb.len = len;
+    cb.best = &hit;
+    if (segment > 1e-6f) {
+        btCapsuleShape capsule(s.radius, segment);
+        m_world->convexSweepTest(&capsule, from, to, cb, 0.0f);
+    } else {
+        btSphereShape sphere(s.radius);
+        m_world->convexSweepTest(&sphere, from, to, cb, 0.0f);
+    }
+    return cb.found;
+}
+
+// ---- overlaps ----
+
+int PhysicsScene::OverlapSphere(Vector3 center, float radius, const QueryFilter& f, Collider** out, int capacity) {
+    if (capacity <= 0 || !out || !(radius >= 0.0f)) return 0;
+    int count = 0;
+    btVector3 c = ToBt(center), e(radius, radius, radius);
+    ForEachCandidate(c - e, c + e, [&](ColliderProxy& p) {
+        if (count >= capacity || !Accepts(p, f)) return;
+        btTransform w = ShapeWorld(p);
+        bool hit = false;
+        switch (p.spec.kind) {
+            case ShapeKind::Box: {
+                Vector3 l = FromBt(w.invXform(c));
+                Vector3 h = FromBt(p.scaled.halfExtents);
+                Vector3 q = Vector3::Max(-h, Vector3::Min(h, l));
+                hit = (q - l).sqrMagnitude() <= radius * radius;
+                break;
+            }
+            case ShapeKind::Sphere: {
+                float r = radius + p.scaled.radius;
+                hit = (FromBt(w.getOrigin()) - center).sqrMagnitude() <= r * r;
+                break;
+            }
+            case ShapeKind::Capsule: {
+                Vector3 ax = FromBt(w.getBasis() * ToBt(AxisOf(p.scaled) * p.scaled.halfSegment));
+                Vector3 o = FromBt(w.getOrigin());
+                float r = radius + p.scaled.radius;
+                hit = (center - ClosestOnSegment(center, o + ax, o - ax)).sqrMagnitude() <= r * r;
+                break;
+            }
+            case ShapeKind::Mesh:
+                ForEachTriangle(p, c - e, c + e, [&](const btVector3(&t)[3], int) {
+                    if (hit) return;
+                    Vector3 q = ClosestOnTriangle(center, FromBt(t[0]), FromBt(t[1]), FromBt(t[2]));
+                    hit = (q - center).sqrMagnitude() <= radius * radius;
+                });
+                break;
+            default:
+                break;
+        }
+        if (hit) out[count++] = p.collider;
+    });
+    return count;
+}
+
+int PhysicsScene::Penetrations(const QueryCapsule& s, const QueryFilter& f, float minDepth, Penetration* out,
+                               int capacity) {
+    if (capacity <= 0) return 0;
+    Vector3 axis = s.b - s.a;
+    float segment = axis.magnitude();
+    btTransform pose;
+    pose.setIdentity();
+    if (segment > 1e-6f) pose.setRotation(ToBt(Quaternion::FromToRotation(Vector3::up(), axis / segment)));
+    pose.setOrigin(ToBt((s.a + s.b) * 0.5f));
+    btCapsuleShape capsule(s.radius, segment);
+    btSphereShape sphere(s.radius);
+    const btConvexShape& shape = segment > 1e-6f ? static_cast<const btConvexShape&>(capsule) : sphere;
+    btVector3 mn, mx;
+    shape.getAabb(pose, mn, mx);
+    int count = 0;
+    auto add = [&](ColliderProxy& p, const ConvexDistance& d, int triangle) {
+        if (d.distance >= -minDepth || count >= capacity) return;
+        Vector3 point = FromBt(d.pointOnB);
+        Vector3 n = FilterMeshNormal(p, triangle, FromBt(d.normalOnB).normalized(), point);
+        if (n == Vector3::zero()) return;
+        out[count++] = {&p, n, point, -d.distance};
+    };
+    ForEachCandidate(mn, mx, [&](ColliderProxy& p) {
+        if (!Accepts(p, f)) return;
+        if (p.spec.kind == ShapeKind::Mesh) {
+            ForEachTriangle(p, mn, mx, [&](const btVector3(&t)[3], int index) {
+                Vector3 v0 = FromBt(t[0]), v1 = FromBt(t[1]), v2 = FromBt(t[2]);
+                Vector3 onS, onT;
+                float dist = SegmentTriangleClosest(s.a, s.b, v0, v1, v2, onS, onT);
+                if (dist >= s.radius - minDepth || count >= capacity) return;
+                Vector3 n;
+                if (dist > 1e-6f) {
+                    n = (onS - onT) / dist;
+                } else {  // the axis pierces the triangle: out along the face, to the side the middle is on
+                    n = Vector3::Cross(v1 - v0, v2 - v0).normalized();
+                    if (Vector3::Dot(n, (s.a + s.b) * 0.5f - v0) < 0.0f) n = -n;
+                }
+                n = FilterMeshNormal(p, index, n, onT);
+                // Depth along the reported normal: how far the capsule must move along it to clear the point.
+                float depth = s.radius - dist;
+                out[count++] = {&p, n, onT, depth};
+            });
+            return;
+        }
+        ConvexDistance d;
+        if (Distance(shape, pose, static_cast<const btConvexShape&>(*p.shape), ShapeWorld(p), d)) add(p, d, -1);
+    });
+    return count;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,159 @@
+#include "engine/ui/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/scene/Debug.h"
+
+namespace engine {
+
+namespace {
+
+// Glyphs are rasterised at this full height in atlas pixels; the distance field spreads over k_padding
+// pixels on each side, which is also how far a soft shadow can reach.
+constexpr float k_bakeHeight = 40.0f;
+constexpr int k_padding = 5;
+constexpr int k_atlasSize = 1024;
+// A distance of 0 (the outline) is stored as 128; one pixel away from it moves the value by 128 / padding.
+constexpr unsigned char k_onEdge = 128;
+constexpr float k_distanceScale = 128.0f / float(k_padding);
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return !out.empty();
+}
+
+} // namespace
+
+std::string Font::SystemFontPath(const char* fileName) {
+    namespace fs = std::filesystem;
+    std::string dirs = "/usr/local/share:/usr/share";
+    if (const char* env = std::getenv("XDG_DATA_DIRS"); env && *env) dirs = std::string(env) + ":" + dirs;
+    std::string first;
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/fonts/truetype/dejavu/" + fileName;
+        if (first.empty()) first = candidate;
+        std::error_code ec;
+        if (end > start && fs::is_regular_file(candidate, ec)) return candidate;
+        start = end + 1;
+    }
+    return first;
+}
+
+Font* Font::Get() {
+    static std::unique_ptr<Font> font = [] {
+        std::unique_ptr<Font> f(new Font());
+        std::string error;
+        if (!f->Load(&error)) {
+            Debug::Log("ui: text is not drawn: " + error);
+            f.reset();
+        }
+        return f;
+    }();
+    return font.get();
+}
+
+Font::~Font() {
+    for (Face& f : m_faces)
+        delete static_cast<stbtt_fontinfo*>(f.info);
+}
+
+bool Font::Load(std::string* error) {
+    const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+    m_atlas.width = m_atlas.height = k_atlasSize;
+    m_atlas.pixels.assign(std::size_t(k_atlasSize) * k_atlasSize, 0);
+    // Shelf packing: glyphs left to right in rows as tall as the tallest glyph of the row.
+    int penX = 0, penY = 0, rowHeight = 0;
+    for (int b = 0; b < 2; ++b) {
+        Face& face = m_faces[b];
+        std::string path = SystemFontPath(files[b]);
+        if (!ReadFile(path, face.data)) {
+            *error = "cannot read " + path + " (the fonts-dejavu-core package installs it)";
+            return false;
+        }
+        auto* info = new stbtt_fontinfo();
+        face.info = info;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(face.data.data());
+        if (!stbtt_InitFont(info, bytes, stbtt_GetFontOffsetForIndex(bytes, 0))) {
+            *error = path + " is not a font stb_truetype can read";
+            return false;
+        }
+        face.scale = stbtt_ScaleForPixelHeight(info, k_bakeHeight);
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
+        const float unitsPerHeight = float(ascent - descent);
+        face.ascent = float(ascent) / unitsPerHeight;
+        face.lineGap = float(gap) / unitsPerHeight;
+        for (std::uint32_t cp = k_firstCodepoint; cp <= k_lastCodepoint; ++cp) {
+            Glyph& g = face.glyphs[cp - k_firstCodepoint];
+            if ((cp >= 127 && cp < 160) || !stbtt_FindGlyphIndex(info, int(cp))) continue;
+            int advance = 0, bearing = 0;
+            stbtt_GetCodepointHMetrics(info, int(cp), &advance, &bearing);
+            g.advance = float(advance) / unitsPerHeight;
+            g.present = true;
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            unsigned char* sdf = stbtt_GetCodepointSDF(info, face.scale, int(cp), k_padding, k_onEdge,
+                                                       k_distanceScale, &w, &h, &xoff, &yoff);
+            if (!sdf) continue; // a space: advance only
+            if (penX + w > k_atlasSize) {
+                penX = 0;
+                penY += rowHeight + 1;
+                rowHeight = 0;
+            }
+            if (penY + h > k_atlasSize) {
+                stbtt_FreeSDF(sdf, nullptr);
+                *error = "the glyph atlas is too small for the font";
+                return false;
+            }
+            // The bitmap comes top row first; the atlas keeps rows bottom to top, so the glyph is stored
+            // upside down and its v coordinates run from its bottom row (higher v) to its top row.
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    m_atlas.pixels[std::size_t(penY + (h - 1 - y)) * k_atlasSize + std::size_t(penX + x)] =
+                        sdf[y * w + x];
+            stbtt_FreeSDF(sdf, nullptr);
+            g.u0 = float(penX) / k_atlasSize;
+            g.u1 = float(penX + w) / k_atlasSize;
+            g.v0 = float(penY) / k_atlasSize;
+            g.v1 = float(penY + h) / k_atlasSize;
+            g.left = float(xoff) / k_bakeHeight;
+            g.right = float(xoff + w) / k_bakeHeight;
+            g.top = float(-yoff) / k_bakeHeight;
+            g.bottom = float(-yoff - h) / k_bakeHeight;
+            penX += w + 1;
+            rowHeight = std::max(rowHeight, h);
+        }
+    }
+    ++m_atlas.version;
+    return true;
+}
+
+const Font::Glyph& Font::glyph(std::uint32_t cp, bool bold) const {
+    const Face& f = m_faces[bold ? 1 : 0];
+    if (cp >= k_firstCodepoint && cp <= k_lastCodepoint && f.glyphs[cp - k_firstCodepoint].present)
+        return f.glyphs[cp - k_firstCodepoint];
+    return f.glyphs['?' - k_firstCodepoint];
+}
+
+float Font::kerning(std::uint32_t a, std::uint32_t b, bool bold) const {
+    const Face& f = m_faces[bold ? 1 : 0];
+    if (a > k_lastCodepoint || b > k_lastCodepoint) return 0.0f;
+    auto* info = static_cast<const stbtt_fontinfo*>(f.info);
+    // Kerning is in font units; the glyph metrics above are in units of the full height.
+    return float(stbtt_GetCodepointKernAdvance(info, int(a), int(b))) * f.scale / k_bakeHeight;
+}
+
+} // namespace engine

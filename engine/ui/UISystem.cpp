@@ -1,0 +1,160 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Host.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/UIWorld.h"
+
+namespace engine {
+
+namespace {
+
+UISystem* g_current = nullptr;
+
+bool HasHandler(const GameObject& go) {
+    for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(&go.componentAt(i));
+        if (b && b->isActiveAndEnabled() && b->handlesPointer()) return true;
+    }
+    return false;
+}
+
+// Whether a pointer can land on this element at all: it shows a graphic that takes pointers, or it handles
+// them itself (a bare touch area).
+bool IsPointerTarget(const GameObject& go) {
+    if (HasHandler(go)) return true;
+    for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        auto* g = dynamic_cast<Graphic*>(&go.componentAt(i));
+        if (g && g->isActiveAndEnabled() && g->raycastTarget) return true;
+    }
+    return false;
+}
+
+// The element itself when it handles pointers, else its nearest ancestor (up to the canvas root) that does.
+GameObject* Receiver(GameObject& hit, const Transform& root) {
+    for (Transform* t = &hit.transform(); t; t = t->parent()) {
+        if (HasHandler(t->gameObject())) return &t->gameObject();
+        if (t == &root) break;
+    }
+    return nullptr;
+}
+
+// Depth-first from the top of the drawing order: later siblings and children draw over earlier ones.
+GameObject* HitInTree(Transform& t, const Transform& root, Vector2 point, const Camera* camera) {
+    GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy()) return nullptr;
+    for (int i = t.childCount() - 1; i >= 0; --i)
+        if (GameObject* hit = HitInTree(*t.GetChild(i), root, point, camera)) return hit;
+    auto* rect = go.GetComponent<RectTransform>();
+    if (!rect || !IsPointerTarget(go)) return nullptr;
+    if (!RectTransform::RectangleContainsScreenPoint(*rect, point, camera)) return nullptr;
+    return Receiver(go, root);
+}
+
+void Deliver(GameObject& target, PointerEvent::Phase phase, const PointerEventData& data) {
+    for (std::size_t i = 0; i < target.componentCount(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(&target.componentAt(i));
+        if (!b || !b->isActiveAndEnabled() || !b->handlesPointer()) continue;
+        switch (phase) {
+        case PointerEvent::Phase::Down:
+            b->OnPointerDown(data);
+            break;
+        case PointerEvent::Phase::Drag:
+            b->OnPointerDrag(data);
+            break;
+        case PointerEvent::Phase::Up:
+            b->OnPointerUp(data);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+UISystem::UISystem(Host& host) : m_host(host), m_previous(g_current) {
+    g_current = this;
+    m_host.AddSubsystem(*this);
+}
+
+UISystem::~UISystem() {
+    m_host.RemoveSubsystem(*this);
+    g_current = m_previous;
+}
+
+UISystem* UISystem::current() {
+    return g_current;
+}
+
+void UISystem::BeginFrame() {
+    const std::vector<PointerEvent>& events = Input::pointerEvents();
+    for (std::size_t i = 0; i < events.size(); ++i)
+        Dispatch(events[i]);
+}
+
+void UISystem::SceneUnloaded() {
+    for (Press& p : m_presses)
+        p = Press{};
+}
+
+UISystem::Press* UISystem::FindPress(int pointerId) {
+    for (Press& p : m_presses)
+        if (p.active && p.pointerId == pointerId) return &p;
+    return nullptr;
+}
+
+const UISystem::Press* UISystem::FindPress(int pointerId) const {
+    return const_cast<UISystem*>(this)->FindPress(pointerId);
+}
+
+GameObject* UISystem::pointerTarget(int pointerId) const {
+    const Press* p = FindPress(pointerId);
+    return p ? p->target.get() : nullptr;
+}
+
+GameObject* UISystem::Raycast(Vector2 point, Camera** eventCamera) const {
+    GameObject* hit = nullptr;
+    Camera* hitCamera = nullptr;
+    m_host.world().extension<UIWorld>().ForEachRootCanvas(true, [&](Canvas& canvas) {
+        Camera* camera = canvas.eventCamera();
+        if (canvas.renderMode == Canvas::RenderMode::WorldSpace && !camera) return false;
+        hit = HitInTree(canvas.transform(), canvas.transform(), point, camera);
+        hitCamera = camera;
+        return hit != nullptr;
+    });
+    if (eventCamera) *eventCamera = hit ? hitCamera : nullptr;
+    return hit;
+}
+
+void UISystem::Dispatch(const PointerEvent& event) {
+    Press* press = FindPress(event.pointerId);
+    if (event.phase == PointerEvent::Phase::Down) {
+        Camera* camera = nullptr;
+        GameObject* target = Raycast(event.position, &camera);
+        if (!press)
+            for (Press& p : m_presses)
+                if (!p.active) {
+                    press = &p;
+                    break;
+                }
+        if (!press) return;
+        if (!target) {
+            *press = Press{};
+            return;
+        }
+        *press = Press{event.pointerId, true, Ref<GameObject>(target), event.position, Ref<Camera>(camera)};
+        Deliver(*target, event.phase, {event.pointerId, event.position, event.position, camera});
+        return;
+    }
+    if (!press) return;
+    GameObject* target = press->target.get();
+    PointerEventData data{event.pointerId, event.position, press->pressPosition, press->camera.get()};
+    if (event.phase == PointerEvent::Phase::Up) *press = Press{};
+    if (target) Deliver(*target, event.phase, data);
+}
+
+} // namespace engine

@@ -1,0 +1,204 @@
+#include "framework/player/Player.h"
+
+#include <algorithm>
+
+#include "engine/data/Registry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Time.h"
+#include "framework/core/Tags.h"
+#include "framework/player/PlayerStateManager.h"
+#include "framework/player/states/FallPlayerState.h"
+#include "framework/player/states/HurtPlayerState.h"
+#include "framework/player/states/IdlePlayerState.h"
+#include "framework/player/states/WallDragPlayerState.h"
+
+namespace ORVANTE::Kestmoor {
+
+using engine::Time;
+using engine::Vector3;
+
+static const auto k_playerType = engine::Register<Player>("Player")
+                                     .Apply([](auto& b) { Entity<Player>::Authored(b); })
+                                     .Field("OnJump", &Player::OnJump)
+                                     .Field("OnHurt", &Player::OnHurt)
+                                     .Field("OnDie", &Player::OnDie)
+                                     .Method("Respawn", &Player::Respawn)
+                                     .Method("ApplyDamage", &Player::ApplyDamage)
+                                     .Method("Die", &Player::Die)
+                                     .Method("ResetJumps", &Player::ResetJumps);
+
+namespace {
+// How far ahead of a pushed body the capsule must find something for the push to count: the body is in the
+// way of the move, not merely grazed.
+constexpr float k_pushProbeDistance = 0.25f;
+// Below this length a slide direction is degenerate (flat ground under a steep-slope report).
+constexpr float k_minSlideLength = 0.00001f;
+// Wall and pole contacts face slightly upward: strictly between level (0) and this normal.y.
+constexpr float k_maxWallNormalY = 0.5f;
+}  // namespace
+
+void Player::Awake() {
+    Entity<Player>::Awake();
+    InitializeInputs();
+    InitializeStats();
+    InitializeHealth();
+    InitializeTag();
+    OnGroundEnter.AddListener(*this, [this] { ResetJumps(); });
+}
+
+void Player::InitializeInputs() { m_inputs = GetComponent<PlayerInputManager>(); }
+void Player::InitializeStats() { m_stats = GetComponent<PlayerStatsManager>(); }
+void Player::InitializeHealth() { m_health = GetComponent<Health>(); }
+void Player::InitializeTag() { gameObject().tag = Tags::Player; }
+
+// ---- damage, death and respawn ----
+
+void Player::Respawn() {
+    health()->Reset();
+    transform().SetPositionAndRotation(m_respawnPosition, m_respawnRotation);
+    states()->Change<IdlePlayerState>();
+}
+
+void Player::SetRespawn(Vector3 position, engine::Quaternion rotation) {
+    m_respawnPosition = position;
+    m_respawnRotation = rotation;
+}
+
+void Player::ApplyDamage(int amount) {
+    Health& h = *health();
+    if (h.isEmpty() || h.recovering()) return;
+    h.Damage(amount);
+    const PlayerStats& s = *stats()->current();
+    setLateralVelocity(-(transform().forward() * s.hurtBackwardsForce));
+    if (!m_onWater) {
+        setVerticalVelocity(Vector3::up() * s.hurtUpwardForce);
+        states()->Change<HurtPlayerState>();
+    }
+    OnHurt.Invoke();
+    if (h.isEmpty()) OnDie.Invoke();
+}
+
+void Player::Die() {
+    health()->Set(0);
+    OnDie.Invoke();
+}
+
+// ---- movement wrappers ----
+
+void Player::Accelerate(Vector3 direction) {
+    const PlayerStats& s = *stats()->current();
+    PlayerInputManager& in = *inputs();
+    float drag = in.GetX() ? s.runningTurningDrag : s.turningDrag;
+    float acceleration = in.GetX() ? s.runningAcceleration : s.acceleration;
+    float top = in.GetX() ? s.runningTopSpeed : s.topSpeed;
+    Accelerate(direction, drag, acceleration, top);
+}
+
+void Player::WaterAcceleration(Vector3 direction) {
+    const PlayerStats& s = *stats()->current();
+    Accelerate(direction, s.waterTurningDrag, s.swimAcceleration, s.swimTopSpeed);
+}
+
+void Player::CrawlingAccelerate(Vector3 direction) {
+    const PlayerStats& s = *stats()->current();
+    Accelerate(direction, s.crawlingTurningSpeed, s.crawlingAcceleration, s.crawlingTopSpeed);
+}
+
+void Player::Decelerate() { Decelerate(stats()->current()->deceleration); }
+void Player::Friction() { Decelerate(stats()->current()->friction); }
+void Player::Gravity() { Gravity(stats()->current()->gravity); }
+void Player::SnapToGround() { SnapToGround(stats()->current()->snapForce); }
+void Player::FaceDirectionSmooth(Vector3 direction) { FaceDirection(direction, stats()->current()->rotationSpeed); }
+void Player::WaterFaceDirection(Vector3 direction) {
+    FaceDirection(direction, stats()->current()->waterRotationSpeed);
+}
+
+void Player::Fall() {
+    if (!isGrounded()) states()->Change<FallPlayerState>();
+}
+
+// ---- jumps ----
+
+void Player::Jump() {
+    const PlayerStats& s = *stats()->current();
+    PlayerInputManager& in = *inputs();
+    bool extraJump = m_jumpCounter >= 1 && m_jumpCounter < s.multiJumps;
+    bool graceJump = m_jumpCounter == 0 && Time::time() < lastGroundTime() + s.coyoteJumpThreshold;
+    if ((isGrounded() || extraJump || graceJump) && in.GetADown()) Jump(s.maxJumpHeight);
+    // Letting go while still rising fast makes a short hop; letting go later changes nothing.
+    if (in.GetAUp() && m_jumpCounter > 0 && velocity.y > s.minJumpHeight)
+        setVerticalVelocity(Vector3::up() * s.minJumpHeight);
+}
+
+void Player::Jump(float height) {
+    ++m_jumpCounter;
+    setVerticalVelocity(Vector3::up() * height);
+    OnJump.Invoke();
+}
+
+void Player::DirectionalJump(Vector3 direction, float height, float distance) {
+    ++m_jumpCounter;
+    setVerticalVelocity(Vector3::up() * height);
+    setLateralVelocity(direction * distance);
+    OnJump.Invoke();
+}
+
+void Player::ResetJumps() { m_jumpCounter = 0; }
+
+// ---- ground hooks ----
+
+void Player::HandleSlopeLimit(const RaycastHit& hit) {
+    Vector3 n = hit.normal;
+    Vector3 slide = Vector3::Cross(n, Vector3::Cross(n, Vector3::up()));  // down the slope
+    float length = slide.magnitude();
+    slide = length > k_minSlideLength ? slide / length : Vector3::zero();
+    controller()->Move(slide * stats()->current()->slideForce * Time::deltaTime());
+}
+
+void Player::HandleHighLedge(const RaycastHit& hit) {
+    Vector3 d = hit.point - transform().position();
+    controller()->Move(Vector3::Cross(d, Vector3::Cross(d, Vector3::up())) * stats()->current()->gravity *
+                       Time::deltaTime());
+}
+
+// ---- contacts during the move ----
+
+void Player::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {
+    PushRigidbody(hit);
+    ReactToContact(hit);
+}
+
+void Player::PushRigidbody(const engine::ControllerColliderHit& hit) {
+    engine::Rigidbody* body = hit.rigidbody.get();
+    engine::Collider* collider = hit.collider.get();
+    if (!body || !collider) return;
+    // Lower than the step height: the capsule steps over it instead of pushing it.
+    if (stepPosition().y > collider->bounds().max().y) return;
+    if (!CapsuleCast(hit.moveDirection, k_pushProbeDistance)) return;
+    float pushForce = stats()->current()->pushForce;
+    body->setVelocity(body->velocity() + lateralVelocity() * pushForce / body->mass() * Time::deltaTime());
+}
+
+void Player::ReactToContact(const engine::ControllerColliderHit& hit) {
+    engine::Collider* collider = hit.collider.get();
+    if (!collider) return;
+    // Enemies are stomped or hurt the player through their own Enemy component; a collider tagged "Enemy"
+    // that carries none causes nothing beyond the push.
+    if (collider->CompareTag(Tags::Enemy)) return;
+    if (health()->isEmpty()) return;
+    // A spring (a contact from above, normal.y > 0.5) acts only through its own Spring component, so a
+    // contact without one goes on to the tests below, which a floor-like normal never passes.
+    if (isGrounded() || m_onWater) return;
+    float ny = hit.normal.y;
+    if (!(ny > 0.0f && ny < k_maxWallNormalY)) return;
+    const PlayerStats& s = *stats()->current();
+    // A climbable pole is grabbed through its Pole component; one without it starts no wall drag either.
+    if (collider->CompareTag(Tags::Pole) && s.canPoleClimb) return;
+    if (velocity.y <= 0.0f && s.canWallDrag) {
+        m_lastWallNormal = hit.normal;
+        states()->Change<WallDragPlayerState>();
+    }
+}
+
+}  // namespace ORVANTE::Kestmoor

@@ -1,0 +1,106 @@
+#pragma once
+// The character the user steers: an entity whose verbs take their numbers from the current PlayerStats set,
+// with jumps (multi-jumps, a grace time after walking off an edge, a short hop on early release), damage with
+// knock-back, death and respawn through its Health, sliding off steep slopes and high ledges, and reactions
+// to what the capsule touches while it moves (pushing loose bodies, starting a wall drag). The player's
+// states call these verbs every frame; hazards, enemies and checkpoints call the damage and respawn ones.
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/ControllerColliderHit.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Ref.h"
+#include "framework/core/Entity.h"
+#include "framework/flow/Health.h"
+#include "framework/input/PlayerInputManager.h"
+#include "framework/player/PlayerStatsManager.h"
+
+namespace ORVANTE::Kestmoor {
+
+class Player : public Entity<Player> {
+public:
+    engine::GameEvent OnJump;  // after every jump
+    engine::GameEvent OnHurt;  // each time damage is taken
+    engine::GameEvent OnDie;   // when damage empties the health, and on Die()
+
+    PlayerInputManager* inputs() const { return m_inputs.get(); }
+    PlayerStatsManager* stats() const { return m_stats.get(); }
+    Health* health() const { return m_health.get(); }
+    bool onWater() const { return m_onWater; }
+    // Jumps made since the last landing.
+    int jumpCounter() const { return m_jumpCounter; }
+    // The contact normal that started the last wall drag.
+    Vector3 lastWallNormal() const { return m_lastWallNormal; }
+
+protected:
+    virtual void InitializeInputs();
+    virtual void InitializeStats();
+    virtual void InitializeHealth();
+    // Level objects recognise the player by its tag.
+    virtual void InitializeTag();
+
+public:
+    // Refills the health, puts the player at its respawn point and makes it idle. Velocity and the jump
+    // counter stay as they are.
+    virtual void Respawn();
+    virtual void SetRespawn(Vector3 position, engine::Quaternion rotation);
+    // Ignored while the health is empty or recovering; otherwise damage, knock-back backwards (and upwards
+    // plus the hurt state on land), OnHurt, and OnDie when the health is now empty.
+    virtual void ApplyDamage(int amount);
+    // Empties the health and fires OnDie; the state is not changed.
+    virtual void Die();
+
+    using Entity<Player>::Accelerate;
+    using Entity<Player>::Decelerate;
+    using Entity<Player>::Gravity;
+    using Entity<Player>::SnapToGround;
+
+    // The walking values, or the running ones while the run button (X) is held.
+    virtual void Accelerate(Vector3 direction);
+    virtual void WaterAcceleration(Vector3 direction);
+    virtual void CrawlingAccelerate(Vector3 direction);
+    virtual void Decelerate();
+    virtual void Friction();
+    virtual void Gravity();
+    virtual void SnapToGround();
+    virtual void FaceDirectionSmooth(Vector3 direction);
+    virtual void WaterFaceDirection(Vector3 direction);
+    // Changes to falling when not grounded.
+    virtual void Fall();
+    // The jump input of a state's step: a jump from the ground, an extra jump in the air, or a grace jump
+    // shortly after walking off an edge when jump is pressed; the rise cut to minJumpHeight on release.
+    virtual void Jump();
+    // A jump at take-off speed 'height' (units per second, set as velocity.y); the lateral velocity stays.
+    virtual void Jump(float height);
+    // A jump that also sets the lateral velocity to direction x distance (off walls and poles).
+    virtual void DirectionalJump(Vector3 direction, float height, float distance);
+    virtual void ResetJumps();
+
+    void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+
+protected:
+    // Ground at least as steep as the slope limit: the controller slides down it at slideForce; the velocity
+    // is not changed.
+    void HandleSlopeLimit(const RaycastHit& hit) override;
+    // A probe contact at or above the step height: a push away from the edge and down, growing with the
+    // square of the distance to the contact.
+    void HandleHighLedge(const RaycastHit& hit) override;
+    void Awake() override;
+
+    bool m_onWater = false;
+    int m_jumpCounter = 0;
+    Vector3 m_lastWallNormal;
+
+private:
+    // The contact reactions, in the order they are tried for one touched collider.
+    void PushRigidbody(const engine::ControllerColliderHit& hit);
+    void ReactToContact(const engine::ControllerColliderHit& hit);
+
+    Vector3 m_respawnPosition;
+    // Identity until the first SetRespawn: a respawn before any checkpoint stands the player upright.
+    engine::Quaternion m_respawnRotation = engine::Quaternion::identity();
+    engine::Ref<PlayerInputManager> m_inputs;
+    engine::Ref<PlayerStatsManager> m_stats;
+    engine::Ref<Health> m_health;
+};
+
+}  // namespace ORVANTE::Kestmoor

@@ -1,0 +1,186 @@
+// Animator parameters and the controller assets that declare them.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/data/Assets.h"
+#include "engine/runtime/Host.h"
+#include "engine/scene/Debug.h"
+
+namespace engine {
+namespace {
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    Animator& Make(const char* controllerPath = nullptr) {
+        GameObject& go = host.world().CreateGameObject("Model");
+        go.SetActive(false); // fields first, as a scene file gives them, then the object wakes
+        Animator& a = go.AddComponent<Animator>();
+        if (controllerPath) {
+            std::string error;
+            a.controller = Assets::Load<AnimatorController>(controllerPath, &error);
+            EXPECT_TRUE(a.controller) << error;
+        }
+        go.SetActive(true);
+        return a;
+    }
+    int LinesMentioning(const std::string& word) {
+        int n = 0;
+        for (const std::string& line : Debug::frameLines())
+            n += line.find(word) != std::string::npos;
+        return n;
+    }
+
+    Host host;
+};
+
+TEST_F(AnimatorTest, WithoutAControllerParametersAppearOnFirstSet) {
+    Animator& a = Make();
+    EXPECT_FALSE(a.HasParameter("State"));
+    a.SetInteger("State", 4);
+    a.SetFloat("Lateral Speed", 3.25f);
+    a.SetBool("Grounded", true);
+    EXPECT_EQ(a.GetInteger("State"), 4);
+    EXPECT_FLOAT_EQ(a.GetFloat("Lateral Speed"), 3.25f);
+    EXPECT_TRUE(a.GetBool("Grounded"));
+    a.SetInteger("State", -1);
+    EXPECT_EQ(a.GetInteger("State"), -1);
+    a.SetInteger("State", 2000000001);
+    EXPECT_EQ(a.GetInteger("State"), 2000000001) << "large integers stay exact";
+    EXPECT_EQ(a.GetInteger("Missing"), 0);
+    EXPECT_FLOAT_EQ(a.GetFloat("Missing"), 0.0f);
+}
+
+TEST_F(AnimatorTest, AControllerGivesItsParametersAndTheirDefaults) {
+    struct Case {
+        const char* name;
+        const char* controller;
+        const char* parameter;
+        AnimatorParameterType kind;
+        float value;
+    };
+    const Case cases[] = {
+        {"player state", "animation/Player.json", "State", AnimatorParameterType::Int, 0},
+        {"player pace starts at its floor", "animation/Player.json", "Lateral Animation Speed",
+         AnimatorParameterType::Float, 0.3f},
+        {"robot state", "animation/Robot.json", "State", AnimatorParameterType::Int, 0},
+        {"enemy starts alive", "animation/Enemy.json", "Health", AnimatorParameterType::Int, 1},
+        {"enemy speed", "animation/Enemy.json", "Vertical Speed", AnimatorParameterType::Float, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animator& a = Make(c.controller);
+        ASSERT_TRUE(a.HasParameter(c.parameter));
+        if (c.kind == AnimatorParameterType::Int)
+            EXPECT_EQ(a.GetInteger(c.parameter), int(c.value));
+        else
+            EXPECT_FLOAT_EQ(a.GetFloat(c.parameter), c.value);
+    }
+}
+
+TEST_F(AnimatorTest, UndeclaredOrMistypedParametersAreIgnoredAndLoggedOnce) {
+    Debug::SetEchoToStderr(false);
+    Animator& a = Make("animation/Player.json");
+    host.Frame(1.0f / 60);
+    a.SetFloat("Speed", 2.0f);
+    a.SetFloat("Speed", 3.0f);
+    EXPECT_FALSE(a.HasParameter("Speed"));
+    EXPECT_EQ(LinesMentioning("'Speed'"), 1);
+
+    a.SetInteger("State", 3);
+    a.SetFloat("State", 7.0f); // State is an integer: refused
+    a.SetFloat("State", 8.0f);
+    EXPECT_EQ(a.GetInteger("State"), 3);
+    EXPECT_FLOAT_EQ(a.GetFloat("State"), 0.0f) << "read as the wrong kind";
+    EXPECT_EQ(LinesMentioning("'State'"), 1);
+    Debug::SetEchoToStderr(true);
+
+    a.SetInteger("State", 5);
+    a.ResetParameters();
+    EXPECT_EQ(a.GetInteger("State"), 0);
+}
+
+class ControllerFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = Assets::root();
+        m_dir = std::filesystem::temp_directory_path() / ("kestmoor_anim_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+        Assets::Clear();
+        Assets::SetRoot(m_dir.string());
+    }
+    void TearDown() override {
+        Assets::Clear();
+        Assets::SetRoot(m_root);
+        std::filesystem::remove_all(m_dir);
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(m_dir / name) << text; }
+
+    std::string m_root;
+    std::filesystem::path m_dir;
+};
+
+TEST_F(ControllerFileTest, ABadControllerFileIsRefusedWithThePlace) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"unknown parameter type",
+         R"({"type": "AnimatorController", "parameters": [{"name": "State", "type": "integer"}]})",
+         "parameters[0].type: expected \"float\", \"int\" or \"bool\""},
+        {"nameless parameter", R"({"type": "AnimatorController", "parameters": [{"type": "int"}]})",
+         "parameters[0].name: a parameter needs a name"},
+        {"declared twice",
+         R"({"type": "AnimatorController", "parameters": [{"name": "A"}, {"name": "A", "type": "bool"}]})",
+         "parameters[1].name: 'A' is declared twice"},
+        {"unknown pose",
+         R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["idle", "wlak"]})",
+         "statePoses[1]: unknown humanoid pose 'wlak'"},
+        {"a robot pose for a humanoid",
+         R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["catch"]})",
+         "statePoses[0]: unknown humanoid pose 'catch'"},
+        {"poses without a rig", R"({"type": "AnimatorController", "statePoses": ["idle"]})",
+         "statePoses: poses need a \"rig\""},
+        {"unknown rig", R"({"type": "AnimatorController", "rig": "spider"})", "rig: expected"},
+        {"unknown field", R"({"type": "AnimatorController", "states": []})", "unknown field 'states'"},
+        {"wrong value type", R"({"type": "AnimatorController", "parameters": [{"name": "S", "value": "x"}]})",
+         "$.parameters[0].value: expected a number"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = "bad" + std::to_string(n++) + ".json";
+        Write(file, c.text);
+        std::string error;
+        EXPECT_FALSE(Assets::Load<AnimatorController>(file, &error));
+        EXPECT_NE(error.find("assets/" + file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    }
+}
+
+TEST_F(ControllerFileTest, AGoodControllerMapsStatesToPoses) {
+    Write("ok.json", R"({"type": "AnimatorController", "rig": "robot",
+        "parameters": [{"name": "State", "type": "int"}], "statePoses": ["patrol", "idle", "run", "catch"]})");
+    std::string error;
+    Ref<AnimatorController> c = Assets::Load<AnimatorController>("ok.json", &error);
+    ASSERT_TRUE(c) << error;
+    struct Case {
+        int state;
+        const char* pose;
+    };
+    const Case cases[] = {{0, "patrol"}, {1, "idle"},   {2, "run"},
+                          {3, "catch"},  {4, "patrol"}, {-1, "patrol"}};
+    for (const Case& k : cases)
+        EXPECT_EQ(c->PoseForState(k.state), k.pose) << k.state;
+}
+
+} // namespace
+} // namespace engine

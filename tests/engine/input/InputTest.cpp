@@ -1,0 +1,609 @@
+// Named input from synthetic SDL events: keys, a virtual game controller, mouse and fingers, scripted
+// overrides, and the bindings file.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "engine/data/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/runtime/Host.h"
+#include "engine/scene/Debug.h"
+
+namespace engine {
+namespace {
+
+constexpr float k_dt = 1.0f / 60.0f;
+
+// A host with an input system over SDL's event loop and controller support, no window.
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        Input::ResetBindings();
+        Input::SetScreenSize(800, 600);
+        m_host = std::make_unique<Host>();
+        m_input = std::make_unique<InputSystem>(*m_host);
+    }
+    void TearDown() override {
+        if (m_joystick) SDL_JoystickClose(m_joystick);
+        if (m_virtualIndex >= 0) SDL_JoystickDetachVirtual(m_virtualIndex);
+        m_input.reset();
+        m_host.reset();
+        Input::ClearOverrides();
+        Input::ResetBindings();
+        SDL_Quit();
+    }
+
+    void Frame() { m_host->Frame(k_dt); }
+
+    static void Key(SDL_Scancode sc, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = sc;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 7;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void MouseButton(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void MouseMove(int x, int y, int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    // A virtual controller with every standard axis and button, opened through SDL's game-controller layer.
+    void AttachController() {
+        m_virtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                   SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(m_virtualIndex, 0) << SDL_GetError();
+        m_joystick = SDL_JoystickOpen(m_virtualIndex);
+        ASSERT_NE(m_joystick, nullptr) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(m_virtualIndex)) << "the virtual joystick has no controller mapping";
+        PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+        PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+        Frame();
+        ASSERT_EQ(Input::controllerCount(), 1);
+    }
+    // Sticks take -32768..32767. Triggers take 0..32767 like a controller's; the virtual joystick's axis
+    // spans the whole range, which SDL's mapping folds onto the trigger's, so they are spread out here.
+    void PadAxis(SDL_GameControllerAxis a, Sint16 v) {
+        bool trigger = a == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        int raw = trigger ? int(v) * 2 - 32768 : int(v);
+        ASSERT_EQ(SDL_JoystickSetVirtualAxis(m_joystick, a, Sint16(std::clamp(raw, -32768, 32767))), 0);
+    }
+    void PadButton(SDL_GameControllerButton b, bool down) {
+        ASSERT_EQ(SDL_JoystickSetVirtualButton(m_joystick, b, down ? 1 : 0), 0);
+    }
+
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<InputSystem> m_input;
+    int m_virtualIndex = -1;
+    SDL_Joystick* m_joystick = nullptr;
+};
+
+// Held, down and up of one name over the frames of a press that lasts `heldFrames`.
+struct EdgeTrace {
+    bool held, down, up;
+};
+EdgeTrace Read(const char* name) {
+    return {Input::GetButton(name), Input::GetButtonDown(name), Input::GetButtonUp(name)};
+}
+void ExpectEdges(const char* name, EdgeTrace expected) {
+    EdgeTrace got = Read(name);
+    EXPECT_EQ(got.held, expected.held) << name << " held";
+    EXPECT_EQ(got.down, expected.down) << name << " down";
+    EXPECT_EQ(got.up, expected.up) << name << " up";
+}
+
+TEST_F(InputTest, DefaultKeysDriveTheNamedControls) {
+    struct Case {
+        const char* name;
+        SDL_Scancode key;
+        const char* control;
+        float value;
+    };
+    const Case cases[] = {
+        {"D pushes the left stick right", SDL_SCANCODE_D, "LeftThumbHorizontal", 1.0f},
+        {"left arrow pushes it left", SDL_SCANCODE_LEFT, "LeftThumbHorizontal", -1.0f},
+        {"W pushes the left stick up", SDL_SCANCODE_W, "LeftThumbVertical", 1.0f},
+        {"S pulls it down", SDL_SCANCODE_S, "LeftThumbVertical", -1.0f},
+        {"L turns the right stick right", SDL_SCANCODE_L, "RightThumbHorizontal", 1.0f},
+        {"K pulls the right stick down", SDL_SCANCODE_K, "RightThumbVertical", -1.0f},
+        {"keypad 4 is the pad's left", SDL_SCANCODE_KP_4, "DPadHorizontal", -1.0f},
+        {"left ctrl squeezes the left trigger", SDL_SCANCODE_LCTRL, "LeftTrigger", 1.0f},
+        {"space is A", SDL_SCANCODE_SPACE, "A", 1.0f},
+        {"left shift is X (run)", SDL_SCANCODE_LSHIFT, "X", 1.0f},
+        {"escape is Start", SDL_SCANCODE_ESCAPE, "Start", 1.0f},
+        {"backspace is Back", SDL_SCANCODE_BACKSPACE, "Back", 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key(c.key, true);
+        Frame();
+        EXPECT_FLOAT_EQ(Input::GetAxis(c.control), c.value);
+        ExpectEdges(c.control, {true, true, false});
+        Key(c.key, false);
+        Frame();
+        EXPECT_FLOAT_EQ(Input::GetAxis(c.control), 0.0f);
+        ExpectEdges(c.control, {false, false, true});
+    }
+}
+
+TEST_F(InputTest, EdgesLastExactlyOneFrame) {
+    Key(SDL_SCANCODE_SPACE, true);
+    Frame();
+    ExpectEdges("A", {true, true, false});
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        ExpectEdges("A", {true, false, false});
+    }
+    Key(SDL_SCANCODE_SPACE, false);
+    Frame();
+    ExpectEdges("A", {false, false, true});
+    Frame();
+    ExpectEdges("A", {false, false, false});
+}
+
+TEST_F(InputTest, ATapInsideOneFrameStillGivesBothEdges) {
+    Key(SDL_SCANCODE_SPACE, true);
+    Key(SDL_SCANCODE_SPACE, false);
+    Frame();
+    ExpectEdges("A", {true, true, false});
+    Frame();
+    ExpectEdges("A", {false, false, true});
+}
+
+TEST_F(InputTest, OppositeKeysCancelAndTwoKeysOnOneSideReadOne) {
+    Key(SDL_SCANCODE_D, true);
+    Key(SDL_SCANCODE_RIGHT, true);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("LeftThumbHorizontal"), 1.0f);
+    Key(SDL_SCANCODE_A, true);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("LeftThumbHorizontal"), 0.0f);
+    EXPECT_FALSE(Input::GetButton("LeftThumbHorizontal"));
+}
+
+TEST_F(InputTest, KeyQueriesForDebugToggles) {
+    Key(SDL_SCANCODE_F3, true);
+    Frame();
+    EXPECT_TRUE(Input::KeyDown(engine::Key::F3));
+    EXPECT_TRUE(Input::GetKey(engine::Key::F3));
+    Frame();
+    EXPECT_FALSE(Input::KeyDown(engine::Key::F3));
+    EXPECT_TRUE(Input::GetKey(engine::Key::F3));
+    Key(SDL_SCANCODE_F3, false);
+    Frame();
+    EXPECT_TRUE(Input::KeyUp(engine::Key::F3));
+    EXPECT_FALSE(Input::GetKey(engine::Key::F3));
+}
+
+TEST_F(InputTest, KeyNamesRoundTrip) {
+    for (int i = 1; i < int(engine::Key::Count); ++i) {
+        auto k = engine::Key(i);
+        EXPECT_EQ(Input::KeyFromName(Input::KeyName(k)), k) << Input::KeyName(k);
+    }
+    EXPECT_EQ(Input::KeyFromName("Spacebar"), engine::Key::None);
+}
+
+TEST_F(InputTest, ControllerSticksTriggersAndButtonsMapToNames) {
+    AttachController();
+    struct Case {
+        const char* name;
+        SDL_GameControllerAxis axis;
+        Sint16 raw;
+        const char* control;
+        float value;
+    };
+    // Dead zone 0.2 on the sticks: a push of 0.6 reads (0.6 - 0.2) / 0.8 = 0.5.
+    const Case axes[] = {
+        {"stick right", SDL_CONTROLLER_AXIS_LEFTX, 32767, "LeftThumbHorizontal", 1.0f},
+        {"stick left, partway", SDL_CONTROLLER_AXIS_LEFTX, Sint16(-0.6f * 32767), "LeftThumbHorizontal",
+         -0.5f},
+        {"resting stick inside the dead zone", SDL_CONTROLLER_AXIS_LEFTX, 5000, "LeftThumbHorizontal", 0.0f},
+        {"stick pushed away (SDL's y is down)", SDL_CONTROLLER_AXIS_LEFTY, -32768, "LeftThumbVertical", 1.0f},
+        {"right stick down", SDL_CONTROLLER_AXIS_RIGHTY, 32767, "RightThumbVertical", -1.0f},
+        {"right stick right", SDL_CONTROLLER_AXIS_RIGHTX, 32767, "RightThumbHorizontal", 1.0f},
+        {"left trigger full", SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, "LeftTrigger", 1.0f},
+        {"right trigger full", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, "RightTrigger", 1.0f},
+    };
+    for (const Case& c : axes) {
+        SCOPED_TRACE(c.name);
+        PadAxis(c.axis, c.raw);
+        Frame();
+        EXPECT_NEAR(Input::GetAxis(c.control), c.value, 1e-3f);
+        PadAxis(c.axis, 0);
+        Frame();
+        EXPECT_FLOAT_EQ(Input::GetAxis(c.control), 0.0f);
+    }
+
+    struct ButtonCase {
+        SDL_GameControllerButton button;
+        const char* control;
+        float value;
+    };
+    const ButtonCase buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, "A", 1},
+        {SDL_CONTROLLER_BUTTON_B, "B", 1},
+        {SDL_CONTROLLER_BUTTON_X, "X", 1},
+        {SDL_CONTROLLER_BUTTON_Y, "Y", 1},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "RightBumper", 1},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "LeftBumper", 1},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "RightThumb", 1},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, "LeftThumb", 1},
+        {SDL_CONTROLLER_BUTTON_START, "Start", 1},
+        {SDL_CONTROLLER_BUTTON_BACK, "Back", 1},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "DPadHorizontal", -1},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, "DPadVertical", 1},
+    };
+    for (const ButtonCase& c : buttons) {
+        SCOPED_TRACE(c.control);
+        PadButton(c.button, true);
+        Frame();
+        EXPECT_FLOAT_EQ(Input::GetAxis(c.control), c.value);
+        ExpectEdges(c.control, {true, true, false});
+        Frame();
+        ExpectEdges(c.control, {true, false, false});
+        PadButton(c.button, false);
+        Frame();
+        ExpectEdges(c.control, {false, false, true});
+    }
+}
+
+TEST_F(InputTest, ATriggerCountsAsHeldPastHalfway) {
+    AttachController();
+    // Trigger dead zone 0.05: raw 0.43 reads 0.4, raw 0.62 reads 0.6.
+    PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, Sint16(0.43f * 32767));
+    Frame();
+    EXPECT_NEAR(Input::GetAxis("LeftTrigger"), 0.4f, 1e-3f);
+    EXPECT_FALSE(Input::GetButton("LeftTrigger"));
+    PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, Sint16(0.62f * 32767));
+    Frame();
+    EXPECT_NEAR(Input::GetAxis("LeftTrigger"), 0.6f, 1e-3f);
+    ExpectEdges("LeftTrigger", {true, true, false});
+}
+
+TEST_F(InputTest, KeyboardAndControllerTogetherTakeTheStrongerNotTheSum) {
+    AttachController();
+    PadAxis(SDL_CONTROLLER_AXIS_LEFTX, Sint16(-0.6f * 32767));
+    Key(SDL_SCANCODE_D, true);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("LeftThumbHorizontal"), 1.0f);
+    Key(SDL_SCANCODE_D, false);
+    Frame();
+    EXPECT_NEAR(Input::GetAxis("LeftThumbHorizontal"), -0.5f, 1e-3f);
+}
+
+TEST_F(InputTest, OverridesBehaveLikeADevice) {
+    Input::SetButtonOverride("A", true);
+    EXPECT_FALSE(Input::GetButton("A")) << "seen from the next input update, not at once";
+    Frame();
+    ExpectEdges("A", {true, true, false});
+    Frame();
+    ExpectEdges("A", {true, false, false});
+    Input::SetButtonOverride("A", false);
+    Frame();
+    ExpectEdges("A", {false, false, true});
+
+    Input::SetAxisOverride("LeftThumbVertical", 0.75f);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("LeftThumbVertical"), 0.75f);
+    ExpectEdges("LeftThumbVertical", {true, true, false});
+    // A key at full travel is the stronger source while it is held.
+    Key(SDL_SCANCODE_S, true);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("LeftThumbVertical"), -1.0f);
+    Key(SDL_SCANCODE_S, false);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("LeftThumbVertical"), 0.75f);
+    Input::SetAxisOverride("LeftThumbVertical", 2.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("LeftThumbVertical"), 1.0f) << "a script cannot push past full travel";
+}
+
+TEST_F(InputTest, AScriptMayUseANameTheBindingsLack) {
+    EXPECT_FALSE(Input::IsDefined("Dash"));
+    Input::SetButtonOverride("Dash", true);
+    Frame();
+    EXPECT_TRUE(Input::IsDefined("Dash"));
+    ExpectEdges("Dash", {true, true, false});
+}
+
+TEST_F(InputTest, AnUnknownNameReadsNothingAndIsLoggedOnce) {
+    Debug::SetEchoToStderr(false);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Jumpp"), 0.0f);
+    EXPECT_FALSE(Input::GetButton("Jumpp"));
+    EXPECT_FALSE(Input::GetButtonDown("Jumpp"));
+    int mentions = 0;
+    for (const std::string& line : Debug::frameLines())
+        mentions += line.find("Jumpp") != std::string::npos;
+    Debug::SetEchoToStderr(true);
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(InputTest, FingersBecomePointerEventsWithStableIdsAndYUp) {
+    // Screen 800 x 600; SDL's finger positions are fractions of the window from its top-left corner.
+    Finger(SDL_FINGERDOWN, 1001, 0.25f, 0.75f);
+    Frame();
+    ASSERT_EQ(Input::pointerEvents().size(), 1u);
+    PointerEvent e = Input::pointerEvents()[0];
+    EXPECT_EQ(e.pointerId, 0);
+    EXPECT_EQ(e.phase, PointerEvent::Phase::Down);
+    EXPECT_FLOAT_EQ(e.position.x, 200.0f);
+    EXPECT_FLOAT_EQ(e.position.y, 150.0f);
+
+    // A second finger lands while the first drags; then the first lifts and a third takes its id.
+    Finger(SDL_FINGERDOWN, 2002, 0.5f, 0.5f);
+    Finger(SDL_FINGERMOTION, 1001, 0.30f, 0.70f);
+    Frame();
+    ASSERT_EQ(Input::pointerEvents().size(), 2u);
+    EXPECT_EQ(Input::pointerEvents()[0].pointerId, 1);
+    EXPECT_EQ(Input::pointerEvents()[0].phase, PointerEvent::Phase::Down);
+    EXPECT_EQ(Input::pointerEvents()[1].pointerId, 0);
+    EXPECT_EQ(Input::pointerEvents()[1].phase, PointerEvent::Phase::Drag);
+    EXPECT_FLOAT_EQ(Input::pointerEvents()[1].position.x, 240.0f);
+    EXPECT_FLOAT_EQ(Input::pointerEvents()[1].position.y, 180.0f);
+
+    Finger(SDL_FINGERUP, 1001, 0.30f, 0.70f);
+    Finger(SDL_FINGERDOWN, 3003, 0.9f, 0.1f);
+    Frame();
+    ASSERT_EQ(Input::pointerEvents().size(), 2u);
+    EXPECT_EQ(Input::pointerEvents()[0].pointerId, 0);
+    EXPECT_EQ(Input::pointerEvents()[0].phase, PointerEvent::Phase::Up);
+    EXPECT_EQ(Input::pointerEvents()[1].pointerId, 0);
+    EXPECT_EQ(Input::pointerEvents()[1].phase, PointerEvent::Phase::Down);
+
+    Frame();
+    EXPECT_TRUE(Input::pointerEvents().empty()) << "the list holds one frame's events only";
+
+    // A finger that was never seen going down (it landed before the game started) is ignored.
+    Finger(SDL_FINGERMOTION, 4004, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 4004, 0.5f, 0.5f);
+    Frame();
+    EXPECT_TRUE(Input::pointerEvents().empty());
+}
+
+TEST_F(InputTest, TheMouseIsPointerMinusOneAndDragsOnlyWhilePressed) {
+    MouseMove(10, 10, 1, 1);
+    MouseButton(true, 100, 100);
+    MouseMove(120, 90, 20, -10);
+    MouseButton(false, 120, 90);
+    MouseMove(130, 90, 10, 0);
+    Frame();
+    const auto& ev = Input::pointerEvents();
+    ASSERT_EQ(ev.size(), 3u);
+    const PointerEvent::Phase phases[] = {PointerEvent::Phase::Down, PointerEvent::Phase::Drag,
+                                          PointerEvent::Phase::Up};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ev[std::size_t(i)].pointerId, PointerEvent::k_mousePointerId);
+        EXPECT_EQ(ev[std::size_t(i)].phase, phases[i]);
+    }
+    // Pixel centres, y up from the bottom of the 600-pixel screen.
+    EXPECT_FLOAT_EQ(ev[0].position.x, 100.5f);
+    EXPECT_FLOAT_EQ(ev[0].position.y, 600.0f - 100.5f);
+    EXPECT_FLOAT_EQ(ev[1].position.y, 600.0f - 90.5f);
+}
+
+TEST_F(InputTest, InjectedPointersArriveInTheNextUpdateAfterTheDevice) {
+    Input::InjectPointer({3, PointerEvent::Phase::Down, {10.0f, 20.0f}});
+    EXPECT_TRUE(Input::pointerEvents().empty());
+    Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    Frame();
+    ASSERT_EQ(Input::pointerEvents().size(), 2u);
+    EXPECT_EQ(Input::pointerEvents()[0].pointerId, 0);
+    EXPECT_EQ(Input::pointerEvents()[1].pointerId, 3);
+    EXPECT_FLOAT_EQ(Input::pointerEvents()[1].position.y, 20.0f);
+}
+
+TEST_F(InputTest, MouseMotionTurnsTheRightStickOnlyWhileTheRightButtonIsHeld) {
+    MouseMove(0, 0, 10, 0);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("RightThumbHorizontal"), 0.0f);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&e);
+    MouseMove(0, 0, 10, -4); // scale 0.05 per pixel; SDL's y grows downward
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("RightThumbHorizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(Input::GetAxis("RightThumbVertical"), 0.2f);
+    EXPECT_TRUE(Input::pointerEvents().empty()) << "only the left button points";
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("RightThumbHorizontal"), 0.0f) << "no motion this frame";
+}
+
+TEST_F(InputTest, QuitIsReported) {
+    EXPECT_FALSE(Input::quitRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    Frame();
+    EXPECT_TRUE(Input::quitRequested());
+}
+
+// With a window (SDL's dummy video driver), positions are in that window's pixels, and the input system
+// starts controller support by itself, as in the game's window mode.
+TEST(InputWindowTest, PositionsFollowTheWindowAndControllersStartByThemselves) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("input", 0, 0, 640, 360, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    Input::SetScreenSize(800, 600);
+    {
+        Host host;
+        InputSystem input(host);
+        SDL_Event e{};
+        e.type = SDL_FINGERDOWN;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = 0.5f;
+        e.tfinger.y = 0.25f;
+        e.tfinger.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&e);
+        host.Frame(k_dt);
+        ASSERT_EQ(Input::pointerEvents().size(), 1u);
+        EXPECT_FLOAT_EQ(Input::pointerEvents()[0].position.x, 320.0f);
+        EXPECT_FLOAT_EQ(Input::pointerEvents()[0].position.y, 270.0f);
+        EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "and stops it when it goes";
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+// ---- the bindings file ----
+
+class BindingsFileTest : public InputTest {
+protected:
+    std::string Write(const std::string& text) {
+        std::string path =
+            (std::filesystem::temp_directory_path() /
+             ("kestmoor_input_" + std::to_string(::getpid()) + "_" + std::to_string(m_files++) + ".json"))
+                .string();
+        std::ofstream(path) << text;
+        m_paths.push_back(path);
+        return path;
+    }
+    void TearDown() override {
+        for (const std::string& p : m_paths)
+            std::remove(p.c_str());
+        InputTest::TearDown();
+    }
+    // The shipped file with one control's binding replaced.
+    static std::string ShippedWith(const std::string& control, const std::string& binding) {
+        std::string text;
+        EXPECT_TRUE(ReadTextFile(Assets::root() + "/input.json", text, nullptr));
+        auto j = nlohmann::json::parse(text);
+        j["controls"][control] = nlohmann::json::parse(binding);
+        return j.dump();
+    }
+
+    int m_files = 0;
+    std::vector<std::string> m_paths;
+};
+
+TEST_F(BindingsFileTest, TheShippedFileLoadsAndDefinesTheEighteenNames) {
+    std::string error;
+    ASSERT_TRUE(Input::LoadBindings(Assets::root() + "/input.json", &error)) << error;
+    const char* names[] = {"LeftThumbHorizontal",
+                           "LeftThumbVertical",
+                           "RightThumbHorizontal",
+                           "RightThumbVertical",
+                           "DPadHorizontal",
+                           "DPadVertical",
+                           "RightTrigger",
+                           "LeftTrigger",
+                           "A",
+                           "B",
+                           "X",
+                           "Y",
+                           "RightBumper",
+                           "LeftBumper",
+                           "RightThumb",
+                           "LeftThumb",
+                           "Start",
+                           "Back"};
+    for (const char* n : names)
+        EXPECT_TRUE(Input::IsDefined(n)) << n;
+}
+
+TEST_F(BindingsFileTest, EditingTheFileRebinds) {
+    std::string error;
+    ASSERT_TRUE(Input::LoadBindings(
+        Write(ShippedWith("A", R"({"positive": ["J"], "gamepadPositive": ["y"]})")), &error))
+        << error;
+    Key(SDL_SCANCODE_SPACE, true);
+    Frame();
+    EXPECT_FALSE(Input::GetButton("A")) << "space no longer jumps";
+    Key(SDL_SCANCODE_J, true);
+    Frame();
+    ExpectEdges("A", {true, true, false});
+}
+
+TEST_F(BindingsFileTest, ABadFileNamesThePlaceAndChangesNothing) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* where; // expected in the message after the file's name
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"controls\": {", "not valid JSON"},
+        {"not an object", "[1, 2]", "$: expected an object"},
+        {"unknown top-level field", R"({"controls": {}, "axes": {}})", "$.axes: unknown field"},
+        {"unknown key name", ShippedWith("A", R"({"positive": ["Spcae"]})"),
+         "$.controls.A.positive[0]: unknown key 'Spcae'"},
+        {"key name not a string", ShippedWith("B", R"({"negative": [3]})"),
+         "$.controls.B.negative[0]: expected a key name"},
+        {"unknown controller axis", ShippedWith("LeftTrigger", R"({"gamepadAxis": "ltrigger"})"),
+         "$.controls.LeftTrigger.gamepadAxis: unknown controller axis 'ltrigger'"},
+        {"unknown controller button", ShippedWith("X", R"({"gamepadPositive": ["square"]})"),
+         "$.controls.X.gamepadPositive[0]: unknown controller button 'square'"},
+        {"dead zone out of range",
+         ShippedWith("LeftThumbHorizontal", R"({"gamepadAxis": "leftx", "deadZone": 1.5})"),
+         "$.controls.LeftThumbHorizontal.deadZone: must be between"},
+        {"unknown control field", ShippedWith("Y", R"({"keys": ["F"]})"), "$.controls.Y.keys: unknown field"},
+        {"bad mouse axis", ShippedWith("RightThumbHorizontal", R"({"mouse": {"axis": "z"}})"),
+         "$.controls.RightThumbHorizontal.mouse.axis: expected \"x\" or \"y\""},
+        {"a default name missing", R"({"controls": {"A": {"positive": ["Space"]}}})",
+         "$.controls: 'LeftThumbHorizontal' is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = Write(c.text);
+        std::string error;
+        EXPECT_FALSE(Input::LoadBindings(path, &error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+        // The bindings in force are untouched: space is still A.
+        Key(SDL_SCANCODE_SPACE, true);
+        Frame();
+        EXPECT_TRUE(Input::GetButtonDown("A"));
+        Key(SDL_SCANCODE_SPACE, false);
+        Frame();
+    }
+    std::string error;
+    EXPECT_FALSE(Input::LoadBindings("/nonexistent/input.json", &error));
+    EXPECT_NE(error.find("/nonexistent/input.json"), std::string::npos) << error;
+}
+
+TEST_F(BindingsFileTest, OverridesSurviveARebind) {
+    Input::SetButtonOverride("A", true);
+    Frame();
+    std::string error;
+    ASSERT_TRUE(Input::LoadBindings(Assets::root() + "/input.json", &error)) << error;
+    Frame();
+    ExpectEdges("A", {true, false, false});
+}
+
+} // namespace
+} // namespace engine

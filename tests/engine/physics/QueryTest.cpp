@@ -1,0 +1,321 @@
+// Rays, casts and overlaps against geometry whose answers are known in closed form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "tests/engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+using test::ExpectNear;
+
+class QueryTest : public test::PhysicsFixture {
+protected:
+    void TearDown() override { Physics::queriesHitTriggers = true; }
+};
+
+// Each row casts one query into a world of a few boxes and knows where it must land.
+struct CastCase {
+    const char* name;
+    enum Kind { Ray, Sphere, Capsule } kind;
+    Vector3 origin;     // ray origin, sphere centre, or the lower cap centre of a capsule leaning back 0.2
+    float radius;       // sphere and capsule
+    float capsuleSpan;  // distance between the capsule's cap centres
+    Vector3 direction;
+    bool hits;
+    float distance;
+    Vector3 point;
+    Vector3 normal;
+    const char* collider;
+};
+
+TEST_F(QueryTest, CastsLandWhereTheGeometrySays) {
+    // A 2 x 1 x 2 block on the origin (top at y = 0.5), a floor whose top is y = 0, a wall whose face is x = 3.
+    Box("Block", {0, 0, 0}, {2, 1, 2});
+    Box("Ground", {0, -0.5f, 20}, {10, 1, 10});
+    Box("Wall", {3.5f, 1, -20}, {1, 4, 4});
+    const float lean = 5.0f * 0.017453292f;
+    Box("Leaning", {-20, 1, 0}, {1, 6, 4}, {0, 0, 5});  // about z: its +x face tips up by 5 degrees
+
+    const CastCase cases[] = {
+        {"ray onto the box top", CastCase::Ray, {0.3f, 5, 0.2f}, 0, 0, {0, -1, 0}, true, 4.5f, {0.3f, 0.5f, 0.2f},
+         {0, 1, 0}, "Block"},
+        {"ray along an unnormalised direction", CastCase::Ray, {-4, 0, 0}, 0, 0, {7, 0, 0}, true, 3.0f, {-1, 0, 0},
+         {-1, 0, 0}, "Block"},
+        {"ray that passes beside the box", CastCase::Ray, {1.2f, 5, 0}, 0, 0, {0, -1, 0}, false, 0, {}, {}, ""},
+        {"sphere onto the floor", CastCase::Sphere, {1, 3, 20}, 0.5f, 0, {0, -1, 0}, true, 2.5f, {1, 0, 20},
+         {0, 1, 0}, "Ground"},
+        {"sphere onto the box edge", CastCase::Sphere, {1.3f, 5, 0}, 0.5f, 0, {0, -1, 0}, true, 4.1f,
+         {1, 0.5f, 0}, {0.6f, 0.8f, 0}, "Block"},
+        {"capsule into the wall", CastCase::Capsule, {0, 0.5f, -20}, 0.4f, 1.0f, {1, 0, 0}, true, 2.6f,
+         {3, 0.5f, -20}, {-1, 0, 0}, "Wall"},
+        {"capsule into a wall leaning 5 degrees", CastCase::Capsule, {-17, 0.5f, 0}, 0.3f, 1.0f, {-1, 0, 0}, true,
+         -1, {}, {std::cos(lean), std::sin(lean), 0}, "Leaning"},
+        {"capsule past the wall's end", CastCase::Capsule, {0, 0.5f, -25}, 0.4f, 1.0f, {1, 0, 0}, false, 0, {}, {},
+         ""},
+    };
+    for (const CastCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        bool hits = false;
+        if (c.kind == CastCase::Ray) hits = Physics::Raycast(c.origin, c.direction, hit);
+        else if (c.kind == CastCase::Sphere) hits = Physics::SphereCast(c.origin, c.radius, c.direction, hit);
+        else
+            hits = Physics::CapsuleCast(c.origin, c.origin + Vector3{-0.2f, c.capsuleSpan, 0}, c.radius, c.direction, hit);
+        ASSERT_EQ(hits, c.hits);
+        if (!hits) continue;
+        ASSERT_TRUE(hit.collider);
+        EXPECT_EQ(hit.collider->gameObject().name, c.collider);
+        EXPECT_EQ(hit.transform.get(), &hit.collider->transform());
+        ExpectNear(hit.normal, c.normal, 1e-4f);
+        if (c.distance >= 0) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+            ExpectNear(hit.point, c.point, 1e-3f);
+        }
+    }
+}
+
+TEST_F(QueryTest, SphereCastDistanceIsExactAtManyHeights) {
+    Floor(0.0f);
+    for (float h : {0.51f, 0.6f, 1.0f, 3.7f, 12.25f, 40.0f}) {
+        SCOPED_TRACE(h);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::SphereCast({2, h, -3}, 0.5f, Vector3::down(), hit));
+        EXPECT_NEAR(hit.distance, h - 0.5f, 1e-4f);
+        ExpectNear(hit.point, {2, 0, -3}, 1e-3f);
+    }
+}
+
+TEST_F(QueryTest, CastsIgnoreWhatOverlapsTheirStart) {
+    Box("Around", {0, 0, 0}, {2, 2, 2});
+    Box("Beyond", {6, 0, 0}, {1, 2, 2});
+    struct Case {
+        const char* name;
+        std::function<bool(RaycastHit&)> cast;
+        const char* expected;  // "" for no hit
+    };
+    const Case cases[] = {
+        {"ray from inside goes on to the next box",
+         [](RaycastHit& h) { return Physics::Raycast({0, 0, 0}, {1, 0, 0}, h); }, "Beyond"},
+        {"sphere overlapping at the start, moving out",
+         [](RaycastHit& h) { return Physics::SphereCast({0.9f, 0, 0}, 0.5f, {1, 0, 0}, h); }, "Beyond"},
+        {"sphere overlapping at the start, moving further in",
+         [](RaycastHit& h) { return Physics::SphereCast({1.2f, 0, 0}, 0.5f, {-1, 0, 0}, h, 0.5f); }, ""},
+        {"capsule that contains a small box",
+         [](RaycastHit& h) { return Physics::CapsuleCast({0, -3, 0}, {0, 3, 0}, 3.0f, {0, 0, 1}, h); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        bool hits = c.cast(hit);
+        ASSERT_EQ(hits, std::string(c.expected) != "");
+        if (hits) {
+            EXPECT_EQ(hit.collider->gameObject().name, c.expected);
+        }
+    }
+}
+
+TEST_F(QueryTest, LayerMasksAndTriggerSettingsChooseWhatCounts) {
+    // Along +x from the origin: a trigger at x = 2, a box on layer 2 at x = 4, a plain box at x = 6.
+    BoxCollider& trigger = Box("Trigger", {2, 0, 0}, {1, 1, 1});
+    trigger.setIsTrigger(true);
+    Box("IgnoreRaycast", {4, 0, 0}, {1, 1, 1}).gameObject().layer = 2;
+    Box("Plain", {6, 0, 0}, {1, 1, 1}).gameObject().layer = 5;
+    struct Case {
+        const char* name;
+        bool globalHitsTriggers;
+        int mask;
+        QueryTriggerInteraction triggers;
+        const char* expected;
+    };
+    using Q = QueryTriggerInteraction;
+    const Case cases[] = {
+        {"default: triggers count, layer 2 skipped", true, Physics::DefaultRaycastLayers, Q::UseGlobal, "Trigger"},
+        {"ignore triggers, mask -5 skips layer 2", true, -5, Q::Ignore, "Plain"},
+        {"all layers, triggers ignored", true, Physics::AllLayers, Q::Ignore, "IgnoreRaycast"},
+        {"global setting off", false, Physics::AllLayers, Q::UseGlobal, "IgnoreRaycast"},
+        {"collide overrides the global setting", false, -5, Q::Collide, "Trigger"},
+        {"mask of layer 5 only", true, 1 << 5, Q::Collide, "Plain"},
+        {"mask of an empty layer", true, 1 << 9, Q::Collide, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Physics::queriesHitTriggers = c.globalHitsTriggers;
+        RaycastHit ray, sphere;
+        bool rayHit = Physics::Raycast({0, 0, 0}, {1, 0, 0}, ray, 100.0f, c.mask, c.triggers);
+        bool sphereHit = Physics::SphereCast({0, 0, 0}, 0.2f, {1, 0, 0}, sphere, 100.0f, c.mask, c.triggers);
+        std::string expected = c.expected;
+        ASSERT_EQ(rayHit, !expected.empty());
+        ASSERT_EQ(sphereHit, !expected.empty());
+        if (expected.empty()) continue;
+        EXPECT_EQ(ray.collider->gameObject().name, expected);
+        EXPECT_EQ(sphere.collider->gameObject().name, expected);
+    }
+}
+
+TEST_F(QueryTest, OverlapSphereFillsAtMostTheBuffer) {
+    // Eight boxes on a ring of radius 2 around the origin, one far away.
+    for (int i = 0; i < 8; ++i) {
+        float a = float(i) * 0.785398f;
+        Box("Ring" + std::to_string(i), {2 * std::cos(a), 0, 2 * std::sin(a)}, {0.5f, 0.5f, 0.5f});
+    }
+    Box("Far", {40, 0, 0}, {1, 1, 1});
+    struct Case {
+        const char* name;
+        float radius;
+        int capacity;
+        int expected;
+    };
+    const Case cases[] = {
+        {"eight overlap, buffer of five", 2.0f, 5, 5},
+        {"eight overlap, buffer of ten", 2.0f, 10, 8},
+        {"sphere inside the ring touches none", 1.5f, 10, 0},
+        {"empty buffer", 2.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collider* results[10] = {};
+        int n = Physics::OverlapSphereNonAlloc({0, 0, 0}, c.radius, results, c.capacity);
+        EXPECT_EQ(n, c.expected);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_NE(results[i], nullptr);
+            EXPECT_EQ(results[i]->gameObject().name.rfind("Ring", 0), 0u);
+        }
+    }
+    Collider* five[5];
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 2.0f, five), 5);
+}
+
+TEST_F(QueryTest, OverlapSphereMeasuresEachShapeExactly) {
+    Box("Box", {0, 0, 0}, {2, 2, 2}, {0, 45, 0});  // corner toward +x at x = sqrt(2)
+    Sphere("Sphere", {0, 0, 10}, 1.0f);
+    GameObject& pole = world().CreateGameObject("Capsule");
+    pole.transform().setPosition({10, 0, 0});
+    pole.AddComponent<CapsuleCollider>().setRadius(0.5f);  // vertical, cap centres at y = +-0.5
+    TriangleFloor(4, 1.0f, -5.0f);
+    struct Case {
+        const char* name;
+        Vector3 center;
+        float radius;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"just short of the rotated corner", {2.0f, 0, 0}, 0.58f, false},
+        {"just reaching the rotated corner", {2.0f, 0, 0}, 0.59f, true},
+        {"just short of the sphere", {0, 0, 12.01f}, 1.0f, false},
+        {"touching the sphere", {0, 0, 11.99f}, 1.0f, true},
+        {"beside the capsule's cylinder", {11.1f, 0.4f, 0}, 0.55f, false},
+        {"reaching the capsule's cylinder", {11.1f, 0.4f, 0}, 0.65f, true},
+        {"above the capsule's cap", {10, 1.6f, 0}, 0.55f, false},
+        {"reaching the capsule's cap", {10, 1.6f, 0}, 0.65f, true},
+        {"above the triangle floor", {0.3f, -4.0f, 0.7f}, 0.99f, false},
+        {"reaching the triangle floor", {0.3f, -4.0f, 0.7f}, 1.01f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collider* results[4];
+        EXPECT_EQ(Physics::OverlapSphereNonAlloc(c.center, c.radius, results) > 0, c.overlaps);
+    }
+}
+
+TEST_F(QueryTest, MeshesAnswerRaysAndCastsWithFaceNormals) {
+    TriangleFloor(20, 0.5f, 1.0f);
+    for (Vector3 at : {Vector3{0, 0, 0}, Vector3{0.25f, 0, 0.25f}, Vector3{0.5f, 0, 0.5f}, Vector3{-2.3f, 0, 4.1f}}) {
+        SCOPED_TRACE(at.x);
+        RaycastHit ray, sphere;
+        ASSERT_TRUE(Physics::Raycast(at + Vector3{0, 5, 0}, Vector3::down(), ray));
+        EXPECT_NEAR(ray.distance, 4.0f, 1e-4f);
+        ExpectNear(ray.normal, {0, 1, 0}, 1e-5f);
+        ASSERT_TRUE(Physics::SphereCast(at + Vector3{0, 5, 0}, 0.4f, Vector3::down(), sphere));
+        EXPECT_NEAR(sphere.distance, 3.6f, 1e-3f);
+        ExpectNear(sphere.normal, {0, 1, 0}, 1e-5f);
+        // From below the triangles are solid too, facing down.
+        ASSERT_TRUE(Physics::Raycast(at + Vector3{0, -2, 0}, Vector3::up(), ray));
+        ExpectNear(ray.normal, {0, -1, 0}, 1e-5f);
+    }
+}
+
+TEST_F(QueryTest, CollidersMovedByCodeAnswerTheNextQuery) {
+    BoxCollider& box = Box("Mover", {0, 0, 0}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Vector3 rayOrigin;
+        bool hits;
+        float distance;
+    };
+    GameObject& parent = world().CreateGameObject("Platform");
+    const Step steps[] = {
+        {"moved up", [&] { box.transform().setPosition({0, 2, 0}); }, {0, 5, 0}, true, 2.5f},
+        {"scaled", [&] { box.transform().setLocalScale({1, 3, 1}); }, {0, 5, 0}, true, 1.5f},
+        {"resized", [&] { box.setSize({1, 2, 1}); }, {0, 6, 0}, true, 1.0f},
+        {"parent moved", [&] {
+             box.transform().setLocalScale({1, 1, 1});
+             box.setSize({1, 1, 1});
+             box.transform().SetParent(&parent.transform());
+             parent.transform().setPosition({3, 0, 0});
+         },
+         {3, 5, 0}, true, 2.5f},
+        {"disabled", [&] { box.setEnabled(false); }, {3, 5, 0}, false, 0},
+        {"enabled again", [&] { box.setEnabled(true); }, {3, 5, 0}, true, 2.5f},
+        {"object deactivated", [&] { parent.SetActive(false); }, {3, 5, 0}, false, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        bool hits = Physics::Raycast(s.rayOrigin, Vector3::down(), hit);
+        ASSERT_EQ(hits, s.hits);
+        if (hits) {
+            EXPECT_NEAR(hit.distance, s.distance, 1e-4f);
+        }
+    }
+}
+
+TEST_F(QueryTest, BoundsAreTheExactWorldBoxOfTheShape) {
+    BoxCollider& box = Box("Box", {1, 2, 3}, {2, 4, 6});
+    box.setCenter({0, 1, 0});
+    box.transform().setLocalScale({2, 1, 1});
+    Bounds b = box.bounds();
+    ExpectNear(b.center, {1, 3, 3}, 1e-5f);
+    ExpectNear(b.size(), {4, 4, 6}, 1e-5f);
+
+    BoxCollider& turned = Box("Turned", {0, 0, 0}, {2, 2, 2}, {0, 45, 0});
+    ExpectNear(turned.bounds().size(), {2 * 1.4142136f, 2, 2 * 1.4142136f}, 1e-4f);
+
+    GameObject& go = world().CreateGameObject("Pole");
+    go.transform().setPosition({0, 10, 0});
+    CapsuleCollider& pole = go.AddComponent<CapsuleCollider>();
+    pole.setRadius(0.25f);
+    pole.setHeight(4.0f);
+    ExpectNear(pole.bounds().min(), {-0.25f, 8, -0.25f}, 1e-5f);
+    ExpectNear(pole.bounds().max(), {0.25f, 12, 0.25f}, 1e-5f);
+    pole.setDirection(0);
+    ExpectNear(pole.bounds().size(), {4, 0.5f, 0.5f}, 1e-5f);
+
+    CharacterController& cc = Character({0, 0, 5});
+    ExpectNear(cc.bounds().min(), {-0.5f, 0, 4.5f}, 1e-5f);
+    ExpectNear(cc.bounds().max(), {0.5f, 2, 5.5f}, 1e-5f);
+}
+
+TEST_F(QueryTest, CharacterControllersAreSolidToOtherQueries) {
+    CharacterController& cc = Character({0, 0, 0});
+    cc.gameObject().tag = "Player";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-5, 1, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider.get(), &cc);
+    EXPECT_EQ(hit.collider->gameObject().tag, "Player");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    // Its own capsule, cast from where it stands, does not see itself.
+    EXPECT_FALSE(Physics::CapsuleCast({0, 0.5f, 0}, {0, 1.5f, 0}, 0.5f, {1, 0, 0}, 10.0f));
+    Collider* found[2];
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 0.9f}, 0.5f, found), 1);
+}
+
+}  // namespace
+}  // namespace engine

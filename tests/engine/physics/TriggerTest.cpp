@@ -1,0 +1,212 @@
+// Trigger reports after each physics step: enter, stay and exit, to both sides, for every kind of pair.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+struct TriggerLines {
+    static inline std::vector<std::string> lines;
+};
+
+// Writes "<own object>.<Hook>(<other object>)" for each report it gets.
+class TriggerLog : public Behaviour {
+public:
+    std::function<void(Collider&)> onEnter;
+    void OnTriggerEnter(Collider& other) override {
+        Add("Enter", other);
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerStay(Collider& other) override { Add("Stay", other); }
+    void OnTriggerExit(Collider& other) override { Add("Exit", other); }
+
+private:
+    void Add(const char* hook, Collider& other) {
+        TriggerLines::lines.push_back(gameObject().name + "." + hook + "(" + other.gameObject().name + ")");
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+class TriggerTest : public test::PhysicsFixture {
+public:
+    void SetUp() override { TriggerLines::lines.clear(); }
+
+    // One frame holding exactly one physics step; returns what it reported.
+    Lines RunStep() {
+        TriggerLines::lines.clear();
+        host.Frame(Time::fixedDeltaTime());
+        Lines out;
+        out.swap(TriggerLines::lines);
+        return out;
+    }
+
+    BoxCollider& Logged(BoxCollider& c) {
+        c.gameObject().AddComponent<TriggerLog>();
+        return c;
+    }
+};
+
+TEST_F(TriggerTest, EnterStayExitOnBothSides) {
+    BoxCollider& zone = Logged(Box("Zone", {0, 0, 0}, {2, 2, 2}));
+    zone.setIsTrigger(true);
+    BoxCollider& crate = Logged(Box("Crate", {5, 0, 0}, {1, 1, 1}));
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        Lines expected;
+    };
+    const Step steps[] = {
+        {"apart", [] {}, {}},
+        {"moved in by code", [&] { crate.transform().setPosition({1.2f, 0, 0}); },
+         {"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+        {"still inside", [] {}, {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+        {"moved within", [&] { crate.transform().setPosition({0, 0.3f, 0}); }, {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+        {"moved out", [&] { crate.transform().setPosition({1.6f, 0, 0}); }, {"Zone.Exit(Crate)", "Crate.Exit(Zone)"}},
+        {"gone", [] {}, {}},
+        {"back in", [&] { crate.transform().setPosition({0, 0, 0}); },
+         {"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.before();
+        EXPECT_EQ(RunStep(), s.expected);
+    }
+}
+
+TEST_F(TriggerTest, WhichPairsAreReported) {
+    struct Case {
+        const char* name;
+        std::function<void(TriggerTest&)> build;
+        Lines expected;  // of the first step
+    };
+    const Case cases[] = {
+        {"trigger and trigger, told once each",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+             t.Logged(t.Box("B", {1, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+         },
+         {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
+        {"two solids overlapping report nothing",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2}));
+             t.Logged(t.Box("B", {1, 0, 0}, {2, 2, 2}));
+         },
+         {}},
+        {"a trigger touching but not overlapping",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+             t.Logged(t.Box("B", {2.001f, 0, 0}, {2, 2, 2}));
+         },
+         {}},
+        {"a trigger inside the hierarchy of what it overlaps",
+         [](TriggerTest& t) {
+             BoxCollider& body = t.Logged(t.Box("Body", {0, 0, 0}, {2, 2, 2}));
+             BoxCollider& sensor = t.Logged(t.Box("Sensor", {0, 0, 0}, {1, 1, 1}));
+             sensor.setIsTrigger(true);
+             sensor.transform().SetParent(&body.transform());
+         },
+         {}},
+        {"a sphere trigger and a character controller",
+         [](TriggerTest& t) {
+             SphereCollider& pickup = t.Sphere("Coin", {0, 1, 0.5f}, 0.3f);
+             pickup.setIsTrigger(true);
+             pickup.gameObject().AddComponent<TriggerLog>();
+             t.Character({0, 0, 0}).gameObject().AddComponent<TriggerLog>();
+         },
+         {"Coin.Enter(Character)", "Character.Enter(Coin)", "Coin.Stay(Character)", "Character.Stay(Coin)"}},
+        {"a trigger and a rigid body's collider",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("Water", {0, 0, 0}, {4, 4, 4})).setIsTrigger(true);
+             BoxCollider& crate = t.Logged(t.Box("Crate", {0, 1, 0}, {0.5f, 0.5f, 0.5f}));
+             crate.gameObject().AddComponent<Rigidbody>().setUseGravity(false);
+         },
+         {"Water.Enter(Crate)", "Crate.Enter(Water)", "Water.Stay(Crate)", "Crate.Stay(Water)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Local : TriggerTest {
+            void TestBody() override {}
+        } w;
+        c.build(w);
+        EXPECT_EQ(w.RunStep(), c.expected);
+    }
+}
+
+TEST_F(TriggerTest, ADisabledOrDestroyedColliderLeavesWithoutExit) {
+    struct Case {
+        const char* name;
+        std::function<void(BoxCollider&)> leave;
+        std::function<void(BoxCollider&)> comeBack;  // null when it cannot
+        Lines nextStep;  // a destroy waits for the end of the frame: the step before it still sees the pair
+    };
+    const Case cases[] = {
+        {"collider disabled", [](BoxCollider& c) { c.setEnabled(false); }, [](BoxCollider& c) { c.setEnabled(true); }, {}},
+        {"object deactivated", [](BoxCollider& c) { c.gameObject().SetActive(false); },
+         [](BoxCollider& c) { c.gameObject().SetActive(true); }, {}},
+        {"object destroyed", [](BoxCollider& c) { Destroy(c.gameObject()); }, nullptr,
+         {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Local : TriggerTest {
+            void TestBody() override {}
+        } w;
+        w.Logged(w.Box("Zone", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+        BoxCollider& crate = w.Logged(w.Box("Crate", {0, 0, 0}, {1, 1, 1}));
+        ASSERT_EQ(w.RunStep().size(), 4u);
+        c.leave(crate);
+        EXPECT_EQ(w.RunStep(), c.nextStep);
+        EXPECT_EQ(w.RunStep(), Lines{});
+        EXPECT_EQ(w.RunStep(), Lines{});
+        if (!c.comeBack) continue;
+        c.comeBack(crate);
+        EXPECT_EQ(w.RunStep(), (Lines{"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}));
+    }
+}
+
+TEST_F(TriggerTest, BecomingATriggerAndReactingInsideAReport) {
+    BoxCollider& zone = Logged(Box("Zone", {0, 0, 0}, {2, 2, 2}));
+    Logged(Box("Crate", {0.5f, 0, 0}, {1, 1, 1}));
+    BoxCollider& other = Logged(Box("Other", {-0.5f, 0, 0}, {1, 1, 1}));
+    EXPECT_EQ(RunStep(), Lines{});
+    zone.setIsTrigger(true);
+    // The first report (Crate's, the older pair) disables Other: it gets no report at all, and nothing breaks.
+    zone.GetComponent<TriggerLog>()->onEnter = [&](Collider& c) {
+        if (&c != &other) other.setEnabled(false);
+    };
+    EXPECT_EQ(RunStep(), (Lines{"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}));
+    Lines second = RunStep();
+    EXPECT_EQ(second, (Lines{"Zone.Stay(Crate)", "Crate.Stay(Zone)"}));
+}
+
+TEST_F(TriggerTest, AControllerWalkingThroughATrigger) {
+    Floor();
+    BoxCollider& gate = Logged(Box("Gate", {3, 1, 0}, {0.5f, 2, 4}));
+    gate.setIsTrigger(true);
+    CharacterController& cc = Character({0, 0, 0});
+    cc.gameObject().tag = "Player";
+    std::vector<int> enters, exits;
+    for (int i = 0; i < 120; ++i) {
+        TimeControl::SetDeltaTime(Time::fixedDeltaTime());
+        cc.Move(Vector3{3, -4, 0} * Time::fixedDeltaTime());  // triggers never stop it
+        Lines l = RunStep();
+        if (std::find(l.begin(), l.end(), "Gate.Enter(Character)") != l.end()) enters.push_back(i);
+        if (std::find(l.begin(), l.end(), "Gate.Exit(Character)") != l.end()) exits.push_back(i);
+    }
+    EXPECT_GT(cc.worldCenter().x, 6.0f);
+    ASSERT_EQ(enters.size(), 1u);
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_LT(enters[0], exits[0]);
+    // Inside from x = 2.25 to 3.75 (the capsule's radius around the gate's faces): half a second at 3 per second.
+    EXPECT_NEAR((exits[0] - enters[0]) * Time::fixedDeltaTime(), 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace engine
