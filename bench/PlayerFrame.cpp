@@ -34,14 +34,16 @@ struct Level {
             return;
         }
         player = host.world().FindObjectOfType<Player>();
-        for (int i = 0; i < 30; ++i) host.Frame(k_dt);  // settle on the floor
+        for (int i = 0; i < 30; ++i)
+            host.Frame(k_dt); // settle on the floor
     }
     ~Level() { engine::Input::ClearOverrides(); }
 
     // Turns the stick between +z and -z every k_turnEvery frames.
     void Steer(int frame) {
         if (frame % k_turnEvery == 0)
-            engine::Input::SetAxisOverride("LeftThumbVertical", (frame / k_turnEvery) % 2 == 0 ? 1.0f : -1.0f);
+            engine::Input::SetAxisOverride("LeftThumbVertical",
+                                           (frame / k_turnEvery) % 2 == 0 ? 1.0f : -1.0f);
     }
 };
 
@@ -58,7 +60,7 @@ void BM_PlayerStep(benchmark::State& state) {
         if (frame % k_turnEvery == 0) {
             state.PauseTiming();
             level.Steer(frame);
-            level.host.Frame(k_dt);  // the input step takes the new stick value
+            level.host.Frame(k_dt); // the input step takes the new stick value
             state.ResumeTiming();
         }
         engine::TimeControl::SetDeltaTime(k_dt);
@@ -96,7 +98,7 @@ void BM_ControllerMove(benchmark::State& state) {
         return;
     }
     engine::CharacterController& c = *level.player->controller();
-    const float step = 6.0f * k_dt;  // walking speed
+    const float step = 6.0f * k_dt; // walking speed
     int frame = 0;
     for (auto _ : state) {
         float dz = (frame++ / k_turnEvery) % 2 == 0 ? step : -step;
@@ -120,6 +122,6 @@ void BM_TestLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TestLevelFrame);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

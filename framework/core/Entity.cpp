@@ -27,4 +27,4 @@ Quaternion TurnToward(Quaternion current, Quaternion target, float step) {
     return Quaternion::SlerpUnclamped(current, target, std::min(1.0f, step / angle));
 }
 
-}  // namespace ORVANTE::Kestmoor::EntityMotion
+} // namespace ORVANTE::Kestmoor::EntityMotion

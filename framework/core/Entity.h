@@ -27,7 +27,7 @@ namespace EntityMotion {
 constexpr int k_defaultLayers = -5;
 // The ground probe's sphere reaches this far past the end of the capsule, so an entity standing on a slope
 // or walking down a small step still counts as grounded.
-constexpr float k_groundProbeReach = 0.005f;
+constexpr float k_groundProbeReach = 0.1f;
 // A controller the entity adds to itself keeps only a thin skin and moves however short the motion.
 constexpr float k_addedControllerSkinWidth = 0.005f;
 constexpr float k_addedControllerMinMoveDistance = 0.0f;
@@ -40,24 +40,23 @@ engine::Vector3 Accelerate(engine::Vector3 lateral, engine::Vector3 direction, f
 // target when it is within the step.
 engine::Quaternion TurnToward(engine::Quaternion current, engine::Quaternion target, float step);
 
-}  // namespace EntityMotion
+} // namespace EntityMotion
 
-template <class T>
-class Entity : public engine::Behaviour {
+template <class T> class Entity : public engine::Behaviour {
 public:
     using RaycastHit = engine::RaycastHit;
     using QueryTriggerInteraction = engine::QueryTriggerInteraction;
     using Vector3 = engine::Vector3;
 
-    engine::GameEvent OnGroundEnter;  // the entity landed
-    engine::GameEvent OnGroundExit;   // the entity left the ground
+    engine::GameEvent OnGroundEnter; // the entity landed
+    engine::GameEvent OnGroundExit;  // the entity left the ground
 
     // The state machine on the same object, found at creation.
     EntityStateManager<T>* states() const { return m_states.get(); }
     // The capsule that is moved and probed, found or added at creation.
     engine::CharacterController* controller() const { return m_controller.get(); }
 
-    Vector3 velocity;  // world space, units per second
+    Vector3 velocity; // world space, units per second
 
     // Game time (seconds) at which the entity last left the ground; landing keeps it.
     float lastGroundTime() const { return m_lastGroundTime; }
@@ -110,18 +109,19 @@ public:
     }
 
     // Sweeps the controller's capsule along 'direction' for 'distance'.
-    virtual bool CapsuleCast(Vector3 direction, float distance, int layer = EntityMotion::k_defaultLayers,
-                             QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::Ignore) {
+    virtual bool
+    CapsuleCast(Vector3 direction, float distance, int layer = EntityMotion::k_defaultLayers,
+                QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::Ignore) {
         RaycastHit hit;
         return CapsuleCast(direction, distance, hit, layer, queryTriggerInteraction);
     }
-    virtual bool CapsuleCast(Vector3 direction, float distance, RaycastHit& hit,
-                             int layer = EntityMotion::k_defaultLayers,
-                             QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::Ignore) {
+    virtual bool
+    CapsuleCast(Vector3 direction, float distance, RaycastHit& hit, int layer = EntityMotion::k_defaultLayers,
+                QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::Ignore) {
         Vector3 origin = transform().position() + center();
         Vector3 offset = transform().up() * (height() * 0.5f - radius());
-        return engine::Physics::CapsuleCast(origin + offset, origin - offset, radius(), direction, hit, distance,
-                                            layer, queryTriggerInteraction);
+        return engine::Physics::CapsuleCast(origin + offset, origin - offset, radius(), direction, hit,
+                                            distance, layer, queryTriggerInteraction);
     }
 
     // Only the world y is compared, strictly.
@@ -139,8 +139,8 @@ protected:
         Vector3 origin = t.position() + center();
         Vector3 down = -t.up();
         RaycastHit hit;
-        if (engine::Physics::SphereCast(origin, radius(), down, hit, ProbeLength(), EntityMotion::k_defaultLayers,
-                                        QueryTriggerInteraction::Ignore)) {
+        if (engine::Physics::SphereCast(origin, radius(), down, hit, ProbeLength(),
+                                        EntityMotion::k_defaultLayers, QueryTriggerInteraction::Ignore)) {
             // A rising entity never lands, whatever it touches.
             if (!m_isGrounded && EvaluateLanding(hit) && velocity.y <= 0.0f) {
                 m_isGrounded = true;
@@ -152,15 +152,18 @@ protected:
                 return;
             }
             engine::Collider* ground = hit.collider.get();
-            if (ground && ground->CompareTag(Tags::Platform)) t.SetParent(&ground->transform());
-            else t.SetParent(nullptr);
+            if (ground && ground->CompareTag(Tags::Platform))
+                t.SetParent(&ground->transform());
+            else
+                t.SetParent(nullptr);
 
             RaycastHit slope;
             if (!engine::Physics::Raycast(origin, down, slope, height(), EntityMotion::k_defaultLayers,
                                           QueryTriggerInteraction::Ignore))
                 return;
             // Vector3::Angle treats a degenerate normal (|n| |up| below 1e-15) as flat ground.
-            if (Vector3::Angle(slope.normal, Vector3::up()) >= m_controller->slopeLimit) HandleSlopeLimit(slope);
+            if (Vector3::Angle(slope.normal, Vector3::up()) >= m_controller->slopeLimit)
+                HandleSlopeLimit(slope);
         } else if (m_isGrounded) {
             m_isGrounded = false;
             t.SetParent(nullptr);
@@ -204,8 +207,8 @@ public:
     }
     // Slows the lateral velocity toward zero by deceleration x frame time, landing exactly on zero.
     virtual void Decelerate(float deceleration) {
-        setLateralVelocity(
-            Vector3::MoveTowards(lateralVelocity(), Vector3::zero(), deceleration * engine::Time::deltaTime()));
+        setLateralVelocity(Vector3::MoveTowards(lateralVelocity(), Vector3::zero(),
+                                                deceleration * engine::Time::deltaTime()));
     }
     // Pulls velocity.y down while airborne.
     virtual void Gravity(float gravity) {
@@ -217,7 +220,8 @@ public:
     }
     // Faces 'direction' at once; a zero direction changes nothing.
     virtual void FaceDirection(Vector3 direction) {
-        if (direction.sqrMagnitude() > 0.0f) transform().setRotation(engine::Quaternion::LookRotation(direction));
+        if (direction.sqrMagnitude() > 0.0f)
+            transform().setRotation(engine::Quaternion::LookRotation(direction));
     }
     // Turns toward 'direction' by at most degreesPerSecond x frame time, never past it.
     virtual void FaceDirection(Vector3 direction, float degreesPerSecond) {
@@ -228,8 +232,7 @@ public:
     }
 
     // Adds the authored events to a concrete entity's registration.
-    template <class Builder>
-    static void Authored(Builder& b) {
+    template <class Builder> static void Authored(Builder& b) {
         b.Field("OnGroundEnter", &Entity::OnGroundEnter).Field("OnGroundExit", &Entity::OnGroundExit);
     }
 
@@ -257,8 +260,8 @@ private:
     engine::Ref<EntityStateManager<T>> m_states;
     engine::Ref<engine::CharacterController> m_controller;
     float m_lastGroundTime = 0.0f;
-    bool m_isGrounded = true;  // a new entity counts as standing until its first probe
+    bool m_isGrounded = true; // a new entity counts as standing until its first probe
     float m_originalHeight = 0.0f;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

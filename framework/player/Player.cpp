@@ -5,6 +5,7 @@
 #include "engine/data/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
 #include "framework/core/Tags.h"
 #include "framework/player/PlayerStateManager.h"
@@ -36,7 +37,7 @@ constexpr float k_pushProbeDistance = 0.25f;
 constexpr float k_minSlideLength = 0.00001f;
 // Wall and pole contacts face slightly upward: strictly between level (0) and this normal.y.
 constexpr float k_maxWallNormalY = 0.5f;
-}  // namespace
+} // namespace
 
 void Player::Awake() {
     Entity<Player>::Awake();
@@ -47,17 +48,43 @@ void Player::Awake() {
     OnGroundEnter.AddListener(*this, [this] { ResetJumps(); });
 }
 
-void Player::InitializeInputs() { m_inputs = GetComponent<PlayerInputManager>(); }
-void Player::InitializeStats() { m_stats = GetComponent<PlayerStatsManager>(); }
-void Player::InitializeHealth() { m_health = GetComponent<Health>(); }
-void Player::InitializeTag() { gameObject().tag = Tags::Player; }
+void Player::Start() {
+    const char* missing = nullptr;
+    if (!inputs())
+        missing = "a PlayerInputManager";
+    else if (!health())
+        missing = "a Health";
+    else if (!states())
+        missing = "a PlayerStateManager";
+    else if (!stats())
+        missing = "a PlayerStatsManager";
+    else if (stats()->stats.empty() || !stats()->stats[0])
+        missing = "a first tuning set in its PlayerStatsManager";
+    if (!missing) return;
+    engine::Debug::LogError("Player '" + gameObject().name + "' has no " + missing +
+                            "; it stays where it is");
+    controller()->setEnabled(false);
+}
+
+void Player::InitializeInputs() {
+    m_inputs = GetComponent<PlayerInputManager>();
+}
+void Player::InitializeStats() {
+    m_stats = GetComponent<PlayerStatsManager>();
+}
+void Player::InitializeHealth() {
+    m_health = GetComponent<Health>();
+}
+void Player::InitializeTag() {
+    gameObject().tag = Tags::Player;
+}
 
 // ---- damage, death and respawn ----
 
 void Player::Respawn() {
-    health()->Reset();
+    if (Health* h = health()) h->Reset();
     transform().SetPositionAndRotation(m_respawnPosition, m_respawnRotation);
-    states()->Change<IdlePlayerState>();
+    if (auto* machine = states()) machine->Change<IdlePlayerState>();
 }
 
 void Player::SetRespawn(Vector3 position, engine::Quaternion rotation) {
@@ -66,21 +93,22 @@ void Player::SetRespawn(Vector3 position, engine::Quaternion rotation) {
 }
 
 void Player::ApplyDamage(int amount) {
-    Health& h = *health();
-    if (h.isEmpty() || h.recovering()) return;
-    h.Damage(amount);
-    const PlayerStats& s = *stats()->current();
-    setLateralVelocity(-(transform().forward() * s.hurtBackwardsForce));
+    Health* h = health();
+    const PlayerStats* s = stats() ? stats()->current() : nullptr;
+    // Without a Health or a tuning set (an authoring error, reported at start) nothing hurts.
+    if (!h || !s || h->isEmpty() || h->recovering()) return;
+    h->Damage(amount);
+    setLateralVelocity(-(transform().forward() * s->hurtBackwardsForce));
     if (!m_onWater) {
-        setVerticalVelocity(Vector3::up() * s.hurtUpwardForce);
-        states()->Change<HurtPlayerState>();
+        setVerticalVelocity(Vector3::up() * s->hurtUpwardForce);
+        if (auto* machine = states()) machine->Change<HurtPlayerState>();
     }
     OnHurt.Invoke();
-    if (h.isEmpty()) OnDie.Invoke();
+    if (h->isEmpty()) OnDie.Invoke();
 }
 
 void Player::Die() {
-    health()->Set(0);
+    if (Health* h = health()) h->Set(0);
     OnDie.Invoke();
 }
 
@@ -105,11 +133,21 @@ void Player::CrawlingAccelerate(Vector3 direction) {
     Accelerate(direction, s.crawlingTurningSpeed, s.crawlingAcceleration, s.crawlingTopSpeed);
 }
 
-void Player::Decelerate() { Decelerate(stats()->current()->deceleration); }
-void Player::Friction() { Decelerate(stats()->current()->friction); }
-void Player::Gravity() { Gravity(stats()->current()->gravity); }
-void Player::SnapToGround() { SnapToGround(stats()->current()->snapForce); }
-void Player::FaceDirectionSmooth(Vector3 direction) { FaceDirection(direction, stats()->current()->rotationSpeed); }
+void Player::Decelerate() {
+    Decelerate(stats()->current()->deceleration);
+}
+void Player::Friction() {
+    Decelerate(stats()->current()->friction);
+}
+void Player::Gravity() {
+    Gravity(stats()->current()->gravity);
+}
+void Player::SnapToGround() {
+    SnapToGround(stats()->current()->snapForce);
+}
+void Player::FaceDirectionSmooth(Vector3 direction) {
+    FaceDirection(direction, stats()->current()->rotationSpeed);
+}
 void Player::WaterFaceDirection(Vector3 direction) {
     FaceDirection(direction, stats()->current()->waterRotationSpeed);
 }
@@ -144,13 +182,15 @@ void Player::DirectionalJump(Vector3 direction, float height, float distance) {
     OnJump.Invoke();
 }
 
-void Player::ResetJumps() { m_jumpCounter = 0; }
+void Player::ResetJumps() {
+    m_jumpCounter = 0;
+}
 
 // ---- ground hooks ----
 
 void Player::HandleSlopeLimit(const RaycastHit& hit) {
     Vector3 n = hit.normal;
-    Vector3 slide = Vector3::Cross(n, Vector3::Cross(n, Vector3::up()));  // down the slope
+    Vector3 slide = Vector3::Cross(n, Vector3::Cross(n, Vector3::up())); // down the slope
     float length = slide.magnitude();
     slide = length > k_minSlideLength ? slide / length : Vector3::zero();
     controller()->Move(slide * stats()->current()->slideForce * Time::deltaTime());
@@ -201,4 +241,4 @@ void Player::ReactToContact(const engine::ControllerColliderHit& hit) {
     }
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

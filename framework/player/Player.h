@@ -18,9 +18,9 @@ namespace ORVANTE::Kestmoor {
 
 class Player : public Entity<Player> {
 public:
-    engine::GameEvent OnJump;  // after every jump
-    engine::GameEvent OnHurt;  // each time damage is taken
-    engine::GameEvent OnDie;   // when damage empties the health, and on Die()
+    engine::GameEvent OnJump; // after every jump
+    engine::GameEvent OnHurt; // each time damage is taken
+    engine::GameEvent OnDie;  // when damage empties the health, and on Die()
 
     PlayerInputManager* inputs() const { return m_inputs.get(); }
     PlayerStatsManager* stats() const { return m_stats.get(); }
@@ -76,6 +76,9 @@ public:
     virtual void ResetJumps();
 
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+    // Checks the companions the verbs read at every call; a player authored without one of them (or without
+    // a tuning set) says so once and stays frozen, its controller switched off, instead of failing.
+    void Start() override;
 
 protected:
     // Ground at least as steep as the slope limit: the controller slides down it at slideForce; the velocity
@@ -103,4 +106,4 @@ private:
     engine::Ref<Health> m_health;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

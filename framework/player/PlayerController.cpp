@@ -6,10 +6,16 @@
 namespace ORVANTE::Kestmoor {
 
 static const auto k_playerControllerType =
-    engine::Register<PlayerController>("PlayerController").Apply([](auto& b) { PlayerController::Authored(b); });
+    engine::Register<PlayerController>("PlayerController").Apply([](auto& b) {
+        PlayerController::Authored(b);
+    });
 
-void PlayerController::AddHealth(Player& player) { player.health()->Increase(1); }
-void PlayerController::AddHealth(Player& player, int amount) { player.health()->Increase(amount); }
+void PlayerController::AddHealth(Player& player) {
+    player.health()->Increase(1);
+}
+void PlayerController::AddHealth(Player& player, int amount) {
+    player.health()->Increase(amount);
+}
 
 void PlayerController::AddOneHealthTo(Player* player) {
     if (player && player->health()) AddHealth(*player);
@@ -18,4 +24,4 @@ void PlayerController::AddHealthTo(Player* player, int amount) {
     if (player && player->health()) AddHealth(*player, amount);
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

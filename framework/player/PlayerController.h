@@ -15,8 +15,7 @@ public:
 
     // Scene events bind "AddHealth" (one point) and "AddHealthAmount" (an authored amount), each with the
     // player's object id as the first argument: bindings carry one method per name.
-    template <class Builder>
-    static void Authored(Builder& b) {
+    template <class Builder> static void Authored(Builder& b) {
         b.Method("AddHealth", &PlayerController::AddOneHealthTo)
             .Method("AddHealthAmount", &PlayerController::AddHealthTo);
     }
@@ -28,4 +27,4 @@ private:
     void AddHealthTo(Player* player, int amount);
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -9,4 +9,4 @@ class Player;
 
 using PlayerEvent = engine::Event<Player&>;
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -11,4 +11,4 @@ void GroundStatePrologue(Player& player) {
     player.Fall();
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

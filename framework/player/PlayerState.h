@@ -16,4 +16,4 @@ class PlayerState : public EntityState<Player> {};
 // change made here.
 void GroundStatePrologue(Player& player);
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -5,14 +5,15 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_playerStateManagerType =
-    engine::Register<PlayerStateManager>("PlayerStateManager").Field("m_states", &PlayerStateManager::m_states);
+static const auto k_playerStateManagerType = engine::Register<PlayerStateManager>("PlayerStateManager")
+                                                 .Field("m_states", &PlayerStateManager::m_states);
 
 std::vector<engine::Ref<EntityState<Player>>> PlayerStateManager::GetStateList() {
     std::vector<engine::Ref<EntityState<Player>>> list;
     list.reserve(m_states.size());
-    for (const engine::Ref<PlayerState>& s : m_states) list.emplace_back(s);
+    for (const engine::Ref<PlayerState>& s : m_states)
+        list.emplace_back(s);
     return list;
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

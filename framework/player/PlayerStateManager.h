@@ -13,10 +13,10 @@ class Player;
 
 class PlayerStateManager : public EntityStateManager<Player> {
 public:
-    std::vector<engine::Ref<PlayerState>> m_states;  // authored; the first is the initial state
+    std::vector<engine::Ref<PlayerState>> m_states; // authored; the first is the initial state
 
 protected:
     std::vector<engine::Ref<EntityState<Player>>> GetStateList() override;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

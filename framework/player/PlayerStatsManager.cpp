@@ -4,7 +4,9 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_playerStatsManagerType = engine::Register<PlayerStatsManager>("PlayerStatsManager")
-                                                 .Apply([](auto& b) { EntityStatsManager<PlayerStats>::Authored(b); });
+static const auto k_playerStatsManagerType =
+    engine::Register<PlayerStatsManager>("PlayerStatsManager").Apply([](auto& b) {
+        EntityStatsManager<PlayerStats>::Authored(b);
+    });
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -8,4 +8,4 @@ namespace ORVANTE::Kestmoor {
 
 class PlayerStatsManager : public EntityStatsManager<PlayerStats> {};
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -7,8 +7,9 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type =
-    engine::Register<BrakePlayerState>("BrakePlayerState").Apply([](auto& b) { EntityState<Player>::Authored(b); });
+static const auto k_type = engine::Register<BrakePlayerState>("BrakePlayerState").Apply([](auto& b) {
+    EntityState<Player>::Authored(b);
+});
 
 void BrakePlayerState::OnEnter(Player&) {}
 void BrakePlayerState::OnExit(Player&) {}
@@ -19,4 +20,4 @@ void BrakePlayerState::OnStep(Player& player) {
     if (player.lateralVelocity().sqrMagnitude() == 0.0f) player.states()->Change<IdlePlayerState>();
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

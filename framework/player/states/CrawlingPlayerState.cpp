@@ -7,14 +7,17 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type =
-    engine::Register<CrawlingPlayerState>("CrawlingPlayerState").Apply([](auto& b) { EntityState<Player>::Authored(b); });
+static const auto k_type = engine::Register<CrawlingPlayerState>("CrawlingPlayerState").Apply([](auto& b) {
+    EntityState<Player>::Authored(b);
+});
 
 // Coming from crouching, the crouch's exit restores the full height and this entry shrinks it again.
 void CrawlingPlayerState::OnEnter(Player& player) {
     player.ResizeCollider(player.stats()->current()->crouchHeight);
 }
-void CrawlingPlayerState::OnExit(Player& player) { player.ResizeCollider(player.originalHeight()); }
+void CrawlingPlayerState::OnExit(Player& player) {
+    player.ResizeCollider(player.originalHeight());
+}
 
 void CrawlingPlayerState::OnStep(Player& player) {
     GroundStatePrologue(player);
@@ -33,4 +36,4 @@ void CrawlingPlayerState::OnStep(Player& player) {
     }
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

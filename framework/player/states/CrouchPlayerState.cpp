@@ -8,11 +8,16 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type =
-    engine::Register<CrouchPlayerState>("CrouchPlayerState").Apply([](auto& b) { EntityState<Player>::Authored(b); });
+static const auto k_type = engine::Register<CrouchPlayerState>("CrouchPlayerState").Apply([](auto& b) {
+    EntityState<Player>::Authored(b);
+});
 
-void CrouchPlayerState::OnEnter(Player& player) { player.ResizeCollider(player.stats()->current()->crouchHeight); }
-void CrouchPlayerState::OnExit(Player& player) { player.ResizeCollider(player.originalHeight()); }
+void CrouchPlayerState::OnEnter(Player& player) {
+    player.ResizeCollider(player.stats()->current()->crouchHeight);
+}
+void CrouchPlayerState::OnExit(Player& player) {
+    player.ResizeCollider(player.originalHeight());
+}
 
 void CrouchPlayerState::OnStep(Player& player) {
     GroundStatePrologue(player);
@@ -29,4 +34,4 @@ void CrouchPlayerState::OnStep(Player& player) {
     }
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -6,8 +6,9 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type =
-    engine::Register<DiePlayerState>("DiePlayerState").Apply([](auto& b) { EntityState<Player>::Authored(b); });
+static const auto k_type = engine::Register<DiePlayerState>("DiePlayerState").Apply([](auto& b) {
+    EntityState<Player>::Authored(b);
+});
 
 void DiePlayerState::OnEnter(Player&) {}
 void DiePlayerState::OnExit(Player&) {}
@@ -18,4 +19,4 @@ void DiePlayerState::OnStep(Player& player) {
     player.SnapToGround();
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -11,4 +11,4 @@ protected:
     void OnStep(Player& player) override;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

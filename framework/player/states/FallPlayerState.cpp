@@ -7,8 +7,9 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type =
-    engine::Register<FallPlayerState>("FallPlayerState").Apply([](auto& b) { EntityState<Player>::Authored(b); });
+static const auto k_type = engine::Register<FallPlayerState>("FallPlayerState").Apply([](auto& b) {
+    EntityState<Player>::Authored(b);
+});
 
 void FallPlayerState::OnEnter(Player&) {}
 void FallPlayerState::OnExit(Player&) {}
@@ -34,4 +35,4 @@ void FallPlayerState::OnStep(Player& player) {
     }
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -8,8 +8,9 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type =
-    engine::Register<HurtPlayerState>("HurtPlayerState").Apply([](auto& b) { EntityState<Player>::Authored(b); });
+static const auto k_type = engine::Register<HurtPlayerState>("HurtPlayerState").Apply([](auto& b) {
+    EntityState<Player>::Authored(b);
+});
 
 void HurtPlayerState::OnEnter(Player&) {}
 void HurtPlayerState::OnExit(Player&) {}
@@ -18,8 +19,10 @@ void HurtPlayerState::OnExit(Player&) {}
 void HurtPlayerState::OnStep(Player& player) {
     player.Gravity();
     if (!player.isGrounded() || player.velocity.y > 0.0f) return;
-    if (player.health()->current() >= 1) player.states()->Change<IdlePlayerState>();
-    else player.states()->Change<DiePlayerState>();
+    if (player.health()->current() >= 1)
+        player.states()->Change<IdlePlayerState>();
+    else
+        player.states()->Change<DiePlayerState>();
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

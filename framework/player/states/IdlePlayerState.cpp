@@ -8,8 +8,9 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type =
-    engine::Register<IdlePlayerState>("IdlePlayerState").Apply([](auto& b) { EntityState<Player>::Authored(b); });
+static const auto k_type = engine::Register<IdlePlayerState>("IdlePlayerState").Apply([](auto& b) {
+    EntityState<Player>::Authored(b);
+});
 
 void IdlePlayerState::OnEnter(Player&) {}
 void IdlePlayerState::OnExit(Player&) {}
@@ -24,4 +25,4 @@ void IdlePlayerState::OnStep(Player& player) {
         player.states()->Change<CrouchPlayerState>();
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

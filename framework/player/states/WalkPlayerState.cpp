@@ -9,14 +9,15 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type =
-    engine::Register<WalkPlayerState>("WalkPlayerState").Apply([](auto& b) { EntityState<Player>::Authored(b); });
+static const auto k_type = engine::Register<WalkPlayerState>("WalkPlayerState").Apply([](auto& b) {
+    EntityState<Player>::Authored(b);
+});
 
 namespace {
 // Units per second of lateral speed against the stick beyond which the player brakes instead of turning:
 // a slow player turns round on the spot, a fast one skids.
 constexpr float k_brakeThreshold = -0.8f;
-}  // namespace
+} // namespace
 
 void WalkPlayerState::OnEnter(Player&) {}
 void WalkPlayerState::OnExit(Player&) {}
@@ -43,4 +44,4 @@ void WalkPlayerState::OnStep(Player& player) {
     if (inputs.GetLeftTrigger() > 0.0f) player.states()->Change<CrouchPlayerState>();
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

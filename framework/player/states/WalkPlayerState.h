@@ -13,4 +13,4 @@ protected:
     void OnStep(Player& player) override;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -11,13 +11,14 @@
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type =
-    engine::Register<WallDragPlayerState>("WallDragPlayerState").Apply([](auto& b) { EntityState<Player>::Authored(b); });
+static const auto k_type = engine::Register<WallDragPlayerState>("WallDragPlayerState").Apply([](auto& b) {
+    EntityState<Player>::Authored(b);
+});
 
 namespace {
 // Below this horizontal length the wall normal has no usable heading, and the facing is kept.
 constexpr float k_minHeadingLength = 0.00001f;
-}  // namespace
+} // namespace
 
 // Stops dead against the wall and turns to face away from it.
 void WallDragPlayerState::OnEnter(Player& player) {
@@ -51,4 +52,4 @@ void WallDragPlayerState::OnStep(Player& player) {
     }
 }
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

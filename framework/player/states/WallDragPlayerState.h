@@ -12,4 +12,4 @@ protected:
     void OnStep(Player& player) override;
 };
 
-}  // namespace ORVANTE::Kestmoor
+} // namespace ORVANTE::Kestmoor

@@ -9,4 +9,4 @@ void StartCountingAllocations();
 // Stops counting and returns how many allocations happened since the start.
 std::size_t StopCountingAllocations();
 
-}  // namespace ORVANTE::Kestmoor::testing
+} // namespace ORVANTE::Kestmoor::testing

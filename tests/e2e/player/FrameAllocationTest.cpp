@@ -14,28 +14,35 @@ protected:
     FrameAllocationTest() { recordEvents = false; }
 
     // Input changes happen between frames, outside the counting; 'frame' runs one counted frame.
-    template <class F>
-    void Moves(F frame) {
+    template <class F> void Moves(F frame) {
         Stick(0, 1);
-        for (int i = 0; i < 40; ++i) frame();
+        for (int i = 0; i < 40; ++i)
+            frame();
         Run(true);
-        for (int i = 0; i < 40; ++i) frame();
+        for (int i = 0; i < 40; ++i)
+            frame();
         Gamepad::PressButton("A");
-        for (int i = 0; i < 5; ++i) frame();
+        for (int i = 0; i < 5; ++i)
+            frame();
         Gamepad::ReleaseButton("A");
-        for (int i = 0; i < 60; ++i) frame();
+        for (int i = 0; i < 60; ++i)
+            frame();
         Stick(0, -1);
         frame();
         Stick(0, 0);
         Run(false);
-        for (int i = 0; i < 40; ++i) frame();
+        for (int i = 0; i < 40; ++i)
+            frame();
         Trigger(1);
-        for (int i = 0; i < 10; ++i) frame();
+        for (int i = 0; i < 10; ++i)
+            frame();
         Stick(1, 0);
-        for (int i = 0; i < 40; ++i) frame();
+        for (int i = 0; i < 40; ++i)
+            frame();
         Trigger(0);
         Stick(0, 0);
-        for (int i = 0; i < 40; ++i) frame();
+        for (int i = 0; i < 40; ++i)
+            frame();
     }
 };
 
@@ -53,5 +60,5 @@ TEST_F(FrameAllocationTest, AWholeFrameOfTheLevelAllocatesNothing) {
     EXPECT_EQ(allocations, 0u) << "over " << frames << " frames";
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor::testing
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing

@@ -29,13 +29,14 @@ TEST_F(GroundChecksTest, DownAStaircaseOfSmallStepsWithoutLeavingTheGround) {
         while (player->transform().position().z < 2.0f && frames < 600) {
             const Events& e = Frame();
             ++frames;
-            ASSERT_TRUE(player->isGrounded()) << "frame " << frames << " at z " << player->transform().position().z;
+            ASSERT_TRUE(player->isGrounded())
+                << "frame " << frames << " at z " << player->transform().position().z;
             ASSERT_FALSE(Contains(e, "OnGroundExit")) << "frame " << frames;
             ASSERT_FALSE(Contains(e, "state:FallPlayerState")) << "frame " << frames;
             fastest = std::max(fastest, player->lateralVelocity().magnitude());
         }
         EXPECT_GE(player->transform().position().z, 2.0f);
-        EXPECT_NEAR(landing - Bottom(), 2.0f, 0.02f);  // all the way down
+        EXPECT_NEAR(landing - Bottom(), 2.0f, 0.02f); // all the way down
         EXPECT_FLOAT_EQ(fastest, topSpeed);           // and at full speed on the way
         Stick(0, 0);
         Run(false);
@@ -50,7 +51,7 @@ TEST_F(GroundChecksTest, APlatformThatRisesAndSinksCarriesItsRider) {
     engine::Transform& pt = platform->transform();
     ASSERT_EQ(player->transform().parent(), &pt);
     const float halfThickness = 0.25f;
-    const float speed = 2.0f;  // units per second, up for two seconds, then down for two
+    const float speed = 2.0f; // units per second, up for two seconds, then down for two
     float lowestGap = 1e9f, highestGap = -1e9f;
     for (int frame = 0; frame < 240; ++frame) {
         float dy = (frame < 120 ? speed : -speed) * k_dt;
@@ -66,9 +67,9 @@ TEST_F(GroundChecksTest, APlatformThatRisesAndSinksCarriesItsRider) {
     // Resting a contact offset above the top, whichever way the platform goes.
     EXPECT_GE(lowestGap, -0.001f);
     EXPECT_LE(highestGap, 0.02f);
-    EXPECT_NEAR(pt.position().y, 0.25f, 1e-3f);  // back where it started
+    EXPECT_NEAR(pt.position().y, 0.25f, 1e-3f); // back where it started
     EXPECT_TRUE(player->states()->IsCurrentOfType<IdlePlayerState>());
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor::testing
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing

@@ -22,10 +22,7 @@ using Phase = engine::PointerEvent::Phase;
 
 class PlayerRoadTest : public TestLevel {
 protected:
-    template <class S>
-    bool In() const {
-        return player->states()->IsCurrentOfType<S>();
-    }
+    template <class S> bool In() const { return player->states()->IsCurrentOfType<S>(); }
     // From a touch on the jump button to the landing; returns the highest the capsule's bottom rose above
     // where it stood. With 'releaseAfter' >= 0 the finger lifts that many frames after the take-off.
     float Jump(int releaseAfter) {
@@ -61,7 +58,7 @@ protected:
             EXPECT_TRUE(In<FallPlayerState>());
         }
         EXPECT_TRUE(player->isGrounded());
-        EXPECT_EQ(player->jumpCounter(), 0);  // the landing reset it
+        EXPECT_EQ(player->jumpCounter(), 0); // the landing reset it
         EXPECT_LE(player->velocity.y, 0.0f);
         // The frame after the landing: the fall state idles.
         EXPECT_EQ(Frame(), (Events{"state:IdlePlayerState"}));
@@ -83,10 +80,10 @@ TEST_F(PlayerRoadTest, TheRoadOfOneJumpFromTouchToLanding) {
 TEST_F(PlayerRoadTest, LettingGoEarlyMakesAShortHop) {
     StartAt("Start Run");
     float full = Jump(-1);
-    float hop = Jump(3);  // the finger lifts 3 frames after the take-off, while rising at about 15
+    float hop = Jump(3); // the finger lifts 3 frames after the take-off, while rising at about 15
     float cut = stats().minJumpHeight, g = stats().gravity;
     EXPECT_LT(hop, full - 1.0f);
-    EXPECT_GT(hop, cut * cut / (2 * g));  // the cut speed's own arc, started a little higher
+    EXPECT_GT(hop, cut * cut / (2 * g)); // the cut speed's own arc, started a little higher
 }
 
 TEST_F(PlayerRoadTest, ARunBrakesAndStops) {
@@ -135,7 +132,7 @@ TEST_F(PlayerRoadTest, ARunBrakesAndStops) {
 TEST_F(PlayerRoadTest, WalkingOffTheDropLeavesAGraceTimeToJump) {
     struct Case {
         const char* name;
-        int framesLater;  // after the frame that left the ground
+        int framesLater; // after the frame that left the ground
         bool jumps;
     };
     const Case cases[] = {{"0.1 s after the edge", 6, true}, {"0.2 s after the edge", 12, false}};
@@ -150,7 +147,7 @@ TEST_F(PlayerRoadTest, WalkingOffTheDropLeavesAGraceTimeToJump) {
         float left = player->lastGroundTime();
         Frames(c.framesLater - 1);
         ASSERT_FALSE(player->isGrounded());
-        EXPECT_LT(Bottom(), top);  // already falling
+        EXPECT_LT(Bottom(), top); // already falling
         Gamepad::PressButton("A");
         const Events& e = Frame();
         EXPECT_NEAR(engine::Time::time() - left, c.framesLater * k_dt, 1e-4f);
@@ -163,7 +160,7 @@ TEST_F(PlayerRoadTest, WalkingOffTheDropLeavesAGraceTimeToJump) {
         }
         Gamepad::ReleaseButton("A");
         Stick(0, 0);
-        ASSERT_GT(FramesUntil("state:IdlePlayerState"), 0);  // down on the floor below the drop
+        ASSERT_GT(FramesUntil("state:IdlePlayerState"), 0); // down on the floor below the drop
         EXPECT_NEAR(Bottom(), 0.0f, 0.02f);
     }
 }
@@ -235,8 +232,8 @@ TEST_F(PlayerRoadTest, AWallDragAndAWallJumpAcrossTheWallPair) {
     EXPECT_NEAR(player->lastWallNormal().x, faceA.x, 1e-3f);
     EXPECT_NEAR(player->lastWallNormal().y, faceA.y, 1e-3f);
     EXPECT_NEAR(player->lastWallNormal().z, faceA.z, 1e-3f);
-    EXPECT_EQ(player->velocity, Vector3::zero());  // stopped dead against it
-    EXPECT_NEAR(Vector3::Dot(player->transform().forward(), {1, 0, 0}), 1.0f, 1e-4f);  // facing away
+    EXPECT_EQ(player->velocity, Vector3::zero()); // stopped dead against it
+    EXPECT_NEAR(Vector3::Dot(player->transform().forward(), {1, 0, 0}), 1.0f, 1e-4f); // facing away
     EXPECT_LE(player->velocity.y, 0.0f);
     Stick(0, 0);
 
@@ -244,10 +241,10 @@ TEST_F(PlayerRoadTest, AWallDragAndAWallJumpAcrossTheWallPair) {
     float y = player->transform().position().y;
     for (int i = 1; i <= 10; ++i) {
         const Events& e = Frame();
-        ASSERT_TRUE(In<WallDragPlayerState>()) << "frame " << i << ": " << ::testing::PrintToString(e)
-                                               << " at " << player->transform().position().x << ", "
-                                               << player->transform().position().y << " v " << player->velocity.x
-                                               << ", " << player->velocity.y;
+        ASSERT_TRUE(In<WallDragPlayerState>())
+            << "frame " << i << ": " << ::testing::PrintToString(e) << " at "
+            << player->transform().position().x << ", " << player->transform().position().y << " v "
+            << player->velocity.x << ", " << player->velocity.y;
         EXPECT_GE(player->velocity.y, -stats().wallDragGravity * k_dt * i - 1e-4f);
     }
     float slid = y - player->transform().position().y;
@@ -279,5 +276,5 @@ TEST_F(PlayerRoadTest, AWallDragAndAWallJumpAcrossTheWallPair) {
     EXPECT_EQ(Frame(), (Events{"state:IdlePlayerState"}));
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor::testing
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing

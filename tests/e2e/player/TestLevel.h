@@ -33,8 +33,8 @@ protected:
     engine::InputSystem input{host};
     engine::UISystem ui{host};
     Player* player = nullptr;
-    Events events;              // the last frame's
-    bool recordEvents = true;   // off where the recording itself must not run (it allocates)
+    Events events;            // the last frame's
+    bool recordEvents = true; // off where the recording itself must not run (it allocates)
 
     void SetUp() override {
         std::string error;
@@ -66,7 +66,8 @@ protected:
         return events;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n; ++i)
+            Frame();
     }
     // Frames until 'event' happens (at most 'limit'); the number of frames run, or -1.
     int FramesUntil(const std::string& event, int limit = 600) {
@@ -131,4 +132,4 @@ private:
     }
 };
 
-}  // namespace ORVANTE::Kestmoor::testing
+} // namespace ORVANTE::Kestmoor::testing

@@ -90,7 +90,8 @@ class EntityTest : public ::testing::Test {
 protected:
     engine::Host host;
 
-    engine::GameObject& Box(const char* name, Vector3 center, Vector3 size, Vector3 euler = {}, int layer = 0) {
+    engine::GameObject& Box(const char* name, Vector3 center, Vector3 size, Vector3 euler = {},
+                            int layer = 0) {
         engine::GameObject& go = host.world().CreateGameObject(name);
         go.layer = layer;
         go.transform().SetPositionAndRotation(center, Quaternion::Euler(euler));
@@ -141,7 +142,7 @@ TEST_F(EntityTest, AnEntityWithoutAControllerAddsAThinSkinnedOne) {
     EXPECT_EQ(c, e.GetComponent<engine::CharacterController>());
     EXPECT_EQ(c->skinWidth, 0.005f);
     EXPECT_EQ(c->minMoveDistance, 0.0f);
-    EXPECT_EQ(c->height, engine::CharacterController().height);  // the rest at the physics defaults
+    EXPECT_EQ(c->height, engine::CharacterController().height); // the rest at the physics defaults
     EXPECT_EQ(e.originalHeight(), c->height);
 }
 
@@ -160,7 +161,7 @@ TEST_F(EntityTest, AFrameStepsStatesThenMovesThenProbesThenRunsTheHook) {
 }
 
 TEST_F(EntityTest, ADisabledControllerFreezesTheEntity) {
-    ProbeEntity& e = MakeEntity({0, 10, 0});  // in mid-air: an enabled entity would leave the ground
+    ProbeEntity& e = MakeEntity({0, 10, 0}); // in mid-air: an enabled entity would leave the ground
     e.controller()->setEnabled(false);
     e.velocity = {1, 2, 3};
     Frame();
@@ -199,7 +200,7 @@ TEST_F(EntityTest, AccelerateSteersTheLateralVelocity) {
         e.velocity = c.velocity;
         e.Accelerate(c.direction, c.turningDrag, c.acceleration, c.topSpeed);
         EXPECT_NEAR(e.velocity.x, c.expected.x, 1e-5f);
-        EXPECT_EQ(e.velocity.y, c.expected.y);  // the vertical velocity is never touched
+        EXPECT_EQ(e.velocity.y, c.expected.y); // the vertical velocity is never touched
         EXPECT_NEAR(e.velocity.z, c.expected.z, 1e-5f);
     }
 }
@@ -213,25 +214,46 @@ TEST_F(EntityTest, DecelerateGravityAndSnap) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {"decelerate slows the lateral speed", false, {3, -2, 4}, [](ProbeEntity& e) { e.Decelerate(10); },
+        {"decelerate slows the lateral speed",
+         false,
+         {3, -2, 4},
+         [](ProbeEntity& e) { e.Decelerate(10); },
          {3 - 0.6f, -2, 4 - 0.8f}},
-        {"decelerate lands exactly on zero", false, {0.3f, 5, -0.4f}, [](ProbeEntity& e) { e.Decelerate(10); },
+        {"decelerate lands exactly on zero",
+         false,
+         {0.3f, 5, -0.4f},
+         [](ProbeEntity& e) { e.Decelerate(10); },
          {0, 5, 0}},
-        {"gravity while grounded does nothing", false, {1, 0, 0}, [](ProbeEntity& e) { e.Gravity(38); },
+        {"gravity while grounded does nothing",
+         false,
+         {1, 0, 0},
+         [](ProbeEntity& e) { e.Gravity(38); },
          {1, 0, 0}},
-        {"gravity in the air pulls down", true, {1, 2, 0}, [](ProbeEntity& e) { e.Gravity(38); },
+        {"gravity in the air pulls down",
+         true,
+         {1, 2, 0},
+         [](ProbeEntity& e) { e.Gravity(38); },
          {1, 2 - 3.8f, 0}},
-        {"snap while grounded and still", false, {1, 0, 2}, [](ProbeEntity& e) { e.SnapToGround(15); },
+        {"snap while grounded and still",
+         false,
+         {1, 0, 2},
+         [](ProbeEntity& e) { e.SnapToGround(15); },
          {1, -15, 2}},
-        {"snap while rising does nothing", false, {0, 0.5f, 0}, [](ProbeEntity& e) { e.SnapToGround(15); },
+        {"snap while rising does nothing",
+         false,
+         {0, 0.5f, 0},
+         [](ProbeEntity& e) { e.SnapToGround(15); },
          {0, 0.5f, 0}},
-        {"snap in the air does nothing", true, {0, -3, 0}, [](ProbeEntity& e) { e.SnapToGround(15); },
+        {"snap in the air does nothing",
+         true,
+         {0, -3, 0},
+         [](ProbeEntity& e) { e.SnapToGround(15); },
          {0, -3, 0}},
     };
     ProbeEntity& grounded = MakeEntity({0, 5, 0});
-    grounded.controller()->setEnabled(false);  // never probes, so it keeps its initial grounded flag
+    grounded.controller()->setEnabled(false); // never probes, so it keeps its initial grounded flag
     ProbeEntity& airborne = MakeEntity({10, 20, 0});
-    Frame();  // the second one's probe finds nothing below it
+    Frame(); // the second one's probe finds nothing below it
     ASSERT_FALSE(airborne.isGrounded());
     ASSERT_TRUE(grounded.isGrounded());
     TimeControl::SetDeltaTime(0.1f);
@@ -251,7 +273,7 @@ TEST_F(EntityTest, FaceDirectionAtOnceOrAtARateThatNeverOvershoots) {
     engine::Transform& t = e.transform();
     e.FaceDirection(Vector3{1, 0, 0});
     EXPECT_NEAR(Vector3::Dot(t.forward(), {1, 0, 0}), 1.0f, 1e-6f);
-    e.FaceDirection(Vector3::zero());  // ignored
+    e.FaceDirection(Vector3::zero()); // ignored
     EXPECT_NEAR(Vector3::Dot(t.forward(), {1, 0, 0}), 1.0f, 1e-6f);
 
     // A half turn at 360 degrees per second takes about half a second of frames, and each frame gets closer.
@@ -267,7 +289,7 @@ TEST_F(EntityTest, FaceDirectionAtOnceOrAtARateThatNeverOvershoots) {
         ++frames;
     }
     EXPECT_NEAR(frames, 30, 1);
-    EXPECT_LT(Quaternion::Angle(t.rotation(), target), 1e-3f);  // landed on it, not past it
+    EXPECT_LT(Quaternion::Angle(t.rotation(), target), 1e-3f); // landed on it, not past it
     Quaternion reached = t.rotation();
     e.FaceDirection(Vector3{0, 0, 0}, 360.0f);
     EXPECT_EQ(t.rotation(), reached);
@@ -306,10 +328,10 @@ TEST_F(EntityTest, CapsuleCastFindsWhatIsInTheWay) {
     EXPECT_TRUE(e.CapsuleCast({0, 0, 1}, 2.0f, hit));
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 1.75f, 1e-2f);
-    EXPECT_FALSE(e.CapsuleCast({0, 0, 1}, 1.0f));  // the wall's face is 1.25 beyond the capsule's side
+    EXPECT_FALSE(e.CapsuleCast({0, 0, 1}, 1.0f)); // the wall's face is 1.25 beyond the capsule's side
     EXPECT_FALSE(e.CapsuleCast({0, 0, -1}, 2.0f));
     Box("Ignored", {0, 1, -2}, {4, 4, 0.5f}, {}, 2);
-    EXPECT_FALSE(e.CapsuleCast({0, 0, -1}, 2.0f));  // the default mask skips layer 2
+    EXPECT_FALSE(e.CapsuleCast({0, 0, -1}, 2.0f)); // the default mask skips layer 2
     EXPECT_TRUE(e.CapsuleCast({0, 0, -1}, 2.0f, engine::Physics::AllLayers));
 }
 
@@ -323,10 +345,11 @@ TEST_F(EntityTest, StepPositionSplitsGroundFromLedges) {
         float y;
         bool under;
     };
-    const Case cases[] = {{"just below", step - 0.001f, true}, {"exactly at", step, false}, {"above", step + 0.1f, false}};
+    const Case cases[] = {
+        {"just below", step - 0.001f, true}, {"exactly at", step, false}, {"above", step + 0.1f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(e.IsPointUnderStep({7, c.y, -3}), c.under);  // only y counts
+        EXPECT_EQ(e.IsPointUnderStep({7, c.y, -3}), c.under); // only y counts
     }
 }
 
@@ -352,7 +375,7 @@ TEST_F(EntityTest, LeavingTheGroundDropsOnlyDownwardSpeed) {
     const Case cases[] = {{"snapped down", -15, 0}, {"jumping up", 12, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProbeEntity& e = MakeEntity({0, 50, 0});  // grounded by birth, nothing below
+        ProbeEntity& e = MakeEntity({0, 50, 0}); // grounded by birth, nothing below
         e.velocity = {0, c.vy, 0};
         Frame();
         EXPECT_FALSE(e.isGrounded());
@@ -416,7 +439,8 @@ TEST_F(EntityTest, SlopeLimitIsReachedAtExactlyItsAngle) {
         float limit;
         bool slides;
     };
-    const Case cases[] = {{"limit equal to the slope", measured, true}, {"limit a degree steeper", measured + 1, false}};
+    const Case cases[] = {{"limit equal to the slope", measured, true},
+                          {"limit a degree steeper", measured + 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProbeEntity& e = MakeEntity(position);
@@ -476,7 +500,7 @@ TEST_F(EntityTest, ACeilingStopsOnlyARise) {
     };
     const Case cases[] = {{"rising into it", 5, 0}, {"falling away from it", -3, -3}};
     Floor();
-    Box("Ceiling", {0, 2.55f, 0}, {4, 1, 4});  // its underside 0.04 above a standing capsule's top
+    Box("Ceiling", {0, 2.55f, 0}, {4, 1, 4}); // its underside 0.04 above a standing capsule's top
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProbeEntity& e = MakeEntity(k_standing);
@@ -489,5 +513,5 @@ TEST_F(EntityTest, ACeilingStopsOnlyARise) {
     }
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor
+} // namespace
+} // namespace ORVANTE::Kestmoor

@@ -13,7 +13,7 @@ protected:
     Player& Falling() {
         Player& p = MakePlayer(Vector3{0, 500, 0});
         Frame();
-        Frame();  // the idle state's fall test has run
+        Frame(); // the idle state's fall test has run
         EXPECT_TRUE(In<FallPlayerState>(p));
         return p;
     }
@@ -22,7 +22,7 @@ protected:
 TEST_F(AirStatesTest, AirControlAlongAcrossAndAgainstTheMotion) {
     struct Case {
         const char* name;
-        Vector3 velocity;  // lateral, before the step
+        Vector3 velocity; // lateral, before the step
         float stickH, stickV;
         Vector3 after;
         bool turns;
@@ -105,7 +105,7 @@ protected:
 TEST_F(WallDragTest, SlidesDownUnderTheWallDragPull) {
     Player& p = Dragging(92);
     EXPECT_EQ(p.velocity, Vector3::zero());
-    EXPECT_NEAR(Vector3::Dot(p.transform().forward(), {-1, 0, 0}), 1.0f, 1e-5f);  // facing away
+    EXPECT_NEAR(Vector3::Dot(p.transform().forward(), {-1, 0, 0}), 1.0f, 1e-5f); // facing away
     for (int i = 1; i <= 20; ++i) {
         Frame();
         ASSERT_TRUE(In<WallDragPlayerState>(p));
@@ -155,7 +155,7 @@ TEST_F(WallDragTest, LandingEndsTheDrag) {
         Frame();
         ++frames;
         if (!p.isGrounded()) {
-            ASSERT_TRUE(In<WallDragPlayerState>(p));  // the wall is there all the way down
+            ASSERT_TRUE(In<WallDragPlayerState>(p)); // the wall is there all the way down
         }
     }
     ASSERT_TRUE(p.isGrounded());
@@ -163,5 +163,5 @@ TEST_F(WallDragTest, LandingEndsTheDrag) {
     EXPECT_TRUE(In<IdlePlayerState>(p));
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor::testing
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing

@@ -18,7 +18,9 @@ protected:
         Frame();
         return p;
     }
-    static float Bottom(const Player& p) { return p.transform().position().y + p.center().y - p.height() * 0.5f; }
+    static float Bottom(const Player& p) {
+        return p.transform().position().y + p.center().y - p.height() * 0.5f;
+    }
 };
 
 // One step from a given state, speed and input.
@@ -32,11 +34,11 @@ TEST_F(GroundStatesTest, OneStepTransitions) {
     struct Case {
         const char* name;
         Enter enter;
-        float speedX;        // lateral velocity along +x before the step
+        float speedX; // lateral velocity along +x before the step
         float stickH, trigger;
         std::type_index to;
-        float speedAfter;    // lateral velocity x after the step
-        float heightAfter = 2;  // the capsule's, with its bottom where it was
+        float speedAfter;      // lateral velocity x after the step
+        float heightAfter = 2; // the capsule's, with its bottom where it was
     };
     const float dt = k_dt;
     const Case cases[] = {
@@ -45,8 +47,10 @@ TEST_F(GroundStatesTest, OneStepTransitions) {
         {"idle with the stick walks", idle, 0, 1, 0, typeid(WalkPlayerState), 0},
         {"idle with the trigger crouches", idle, 0, 0, 1, typeid(CrouchPlayerState), 0, 1},
         {"walking fast against the stick brakes", walk, 5, -1, 0, typeid(BrakePlayerState), 5},
-        {"walking slowly against the stick turns", walk, 0.5f, -1, 0, typeid(WalkPlayerState), 0.5f - 13 * dt},
-        {"exactly -0.8 along the stick still turns", walk, 0.8f, -1, 0, typeid(WalkPlayerState), 0.8f - 13 * dt},
+        {"walking slowly against the stick turns", walk, 0.5f, -1, 0, typeid(WalkPlayerState),
+         0.5f - 13 * dt},
+        {"exactly -0.8 along the stick still turns", walk, 0.8f, -1, 0, typeid(WalkPlayerState),
+         0.8f - 13 * dt},
         {"walking along the stick speeds up", walk, 3, 1, 0, typeid(WalkPlayerState), 3 + 13 * dt},
         {"letting go slows with friction", walk, 0.5f, 0, 0, typeid(WalkPlayerState), 0.5f - 16 * dt},
         {"letting go stops exactly, then idles", walk, 0.2f, 0, 0, typeid(IdlePlayerState), 0},
@@ -87,10 +91,10 @@ TEST_F(GroundStatesTest, WalkingLetsGoIntoAnExactStopOnlyThen) {
     Player& p = Standing();
     p.states()->Change<WalkPlayerState>();
     p.velocity = {0.5f, 0, 0};
-    Frame();  // 0.5 - 16/60 = 0.233: still walking
+    Frame(); // 0.5 - 16/60 = 0.233: still walking
     EXPECT_TRUE(In<WalkPlayerState>(p));
     EXPECT_GT(p.lateralVelocity().sqrMagnitude(), 0.0f);
-    Frame();  // reaches exactly zero in this step
+    Frame(); // reaches exactly zero in this step
     EXPECT_TRUE(In<IdlePlayerState>(p));
     EXPECT_EQ(p.lateralVelocity(), Vector3::zero());
 }
@@ -139,7 +143,7 @@ TEST_F(GroundStatesTest, CrouchingWhileRunningSlidesToAStopBeforeCrawling) {
     EXPECT_NEAR(Bottom(p), bottom, 1e-4f);
 
     Frames(120);
-    EXPECT_FLOAT_EQ(p.velocity.z, tuning->crawlingTopSpeed);  // running does not apply to crawling
+    EXPECT_FLOAT_EQ(p.velocity.z, tuning->crawlingTopSpeed); // running does not apply to crawling
     EXPECT_NEAR(Bottom(p), bottom, 1e-4f);
 
     Trigger(0);
@@ -168,7 +172,7 @@ TEST_F(GroundStatesTest, LeavingTheGroundFallsInThePrologueAndFinishesTheStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Player& p = MakePlayer(Vector3{0, 80, 0});
-        Frame();  // nothing under it: it has left the ground
+        Frame(); // nothing under it: it has left the ground
         ASSERT_FALSE(p.isGrounded());
         c.enter(p);
         p.velocity = {c.speedX, 0, 0};
@@ -183,5 +187,5 @@ TEST_F(GroundStatesTest, LeavingTheGroundFallsInThePrologueAndFinishesTheStep) {
     }
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor::testing
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing

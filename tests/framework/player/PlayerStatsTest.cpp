@@ -11,6 +11,7 @@
 
 #include "PlayerWorld.h"
 #include "engine/data/Assets.h"
+#include "engine/scene/Debug.h"
 
 namespace ORVANTE::Kestmoor::testing {
 namespace {
@@ -20,7 +21,10 @@ struct Default {
     std::function<double(const PlayerStats&)> read;
     double value;
 };
-#define KESTMOOR_DEFAULT(field, v) {#field, [](const PlayerStats& s) { return double(s.field); }, v}
+#define KESTMOOR_DEFAULT(field, v)                                                                           \
+    {                                                                                                        \
+#field, [](const PlayerStats& s) { return double(s.field); }, v                                      \
+    }
 const Default k_defaults[] = {
     KESTMOOR_DEFAULT(pushForce, 4),
     KESTMOOR_DEFAULT(snapForce, 15),
@@ -136,7 +140,7 @@ TEST_F(BadStatsFileTest, IsRefusedWithTheFileAndTheField) {
         EXPECT_NE(error.find(file), std::string::npos) << error;
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
-    EXPECT_EQ(engine::Assets::cachedCount(), 0u);  // nothing of a refused file is kept
+    EXPECT_EQ(engine::Assets::cachedCount(), 0u); // nothing of a refused file is kept
 }
 
 // ---- the state list ----
@@ -150,7 +154,7 @@ TEST_F(StateListTest, TheFirstListedStateIsCurrentWithoutBeingEntered) {
     std::swap(machine.m_states[0], machine.m_states[1]);
     int entered = 0;
     machine.m_states[0]->onEnter.AddListener([&] { ++entered; });
-    p.controller()->setEnabled(false);  // no step yet: only the start runs
+    p.controller()->setEnabled(false); // no step yet: only the start runs
     Frame();
     EXPECT_TRUE(In<WalkPlayerState>(p));
     EXPECT_EQ(machine.index(), 0);
@@ -160,8 +164,8 @@ TEST_F(StateListTest, TheFirstListedStateIsCurrentWithoutBeingEntered) {
 TEST_F(StateListTest, AChangeToAStateTheListLacksDoesNothing) {
     Player& p = MakePlayer(Vector3{0, 50, 0});
     auto& machine = static_cast<PlayerStateManager&>(*p.states());
-    machine.m_states.erase(machine.m_states.begin() + 5);  // no fall state
-    Frame();  // in mid-air: idle's fall test would change to falling
+    machine.m_states.erase(machine.m_states.begin() + 5); // no fall state
+    Frame(); // in mid-air: idle's fall test would change to falling
     EXPECT_FALSE(p.isGrounded());
     EXPECT_TRUE(In<IdlePlayerState>(p));
     Frame();
@@ -183,5 +187,47 @@ TEST_F(StateListTest, TheVerbsReadTheCurrentSetAtEveryCall) {
     EXPECT_FLOAT_EQ(p.velocity.x, 2.0f);
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor::testing
+TEST_F(StateListTest, APlayerMissingACompanionSaysSoAndStaysStill) {
+    struct Case {
+        const char* name;
+        Without without;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"no input manager", Without::InputManager, "PlayerInputManager"},
+        {"no health", Without::Health, "Health"},
+        {"no tuning set", Without::TuningSet, "tuning set"},
+    };
+    engine::Debug::SetEchoToStderr(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player& p = MakePlayer(Vector3{0, 50, 0}, c.without);
+        Frame();
+        bool said = false;
+        for (const std::string& line : engine::Debug::frameLines())
+            said = said ||
+                   (line.find(c.mentions) != std::string::npos && line.find("'Player'") != std::string::npos);
+        EXPECT_TRUE(said);
+        EXPECT_FALSE(p.controller()->enabled());
+        Frames(3); // frozen where it was put, in mid-air
+        EXPECT_EQ(p.transform().position(), (Vector3{0, 50, 0}));
+        // What level objects call on it is ignored where it cannot apply, rather than failing.
+        RunUntil(1.5f);
+        p.ApplyDamage(1);
+        if (c.without == Without::InputManager) {
+            EXPECT_EQ(p.health()->current(), 2);
+        } else {
+            EXPECT_EQ(p.velocity, Vector3::zero());
+        }
+        p.Die();
+        p.SetRespawn({1, 2, 3}, Quaternion::identity());
+        p.Respawn();
+        EXPECT_EQ(p.transform().position(), (Vector3{1, 2, 3}));
+        engine::Destroy(p.gameObject());
+        Frame();
+    }
+    engine::Debug::SetEchoToStderr(true);
+}
+
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing

@@ -62,9 +62,18 @@ TEST_F(PlayerTest, EachVerbReadsItsOwnTuningValues) {
         {"walking top speed", false, false, {5.9f, 0, 0}, [&](Player& p) { p.Accelerate(x); }, {6, 0, 0}},
         {"running top speed", false, true, {7.4f, 0, 0}, [&](Player& p) { p.Accelerate(x); }, {7.5f, 0, 0}},
         {"walking turning drag", false, false, {0, 0, 2}, [&](Player& p) { p.Accelerate(x); }, {1.3f, 0, 0}},
-        {"running turning drag", false, true, {0, 0, 2}, [&](Player& p) { p.Accelerate(x); }, {1.6f, 0, 0.6f}},
+        {"running turning drag",
+         false,
+         true,
+         {0, 0, 2},
+         [&](Player& p) { p.Accelerate(x); },
+         {1.6f, 0, 0.6f}},
         {"crawling", false, false, {0, 0, 1}, [&](Player& p) { p.CrawlingAccelerate(x); }, {0.8f, 0, 0.7f}},
-        {"crawling top speed", false, false, {2.4f, 0, 0}, [&](Player& p) { p.CrawlingAccelerate(x); },
+        {"crawling top speed",
+         false,
+         false,
+         {2.4f, 0, 0},
+         [&](Player& p) { p.CrawlingAccelerate(x); },
          {2.5f, 0, 0}},
         {"swimming", false, false, {0, 0, 1}, [&](Player& p) { p.WaterAcceleration(x); }, {0.4f, 0, 0.75f}},
         {"deceleration", false, false, {5, 0, 0}, [](Player& p) { p.Decelerate(); }, {2.2f, 0, 0}},
@@ -73,7 +82,7 @@ TEST_F(PlayerTest, EachVerbReadsItsOwnTuningValues) {
         {"snap", false, false, {0, 0, 0}, [](Player& p) { p.SnapToGround(); }, {0, -15, 0}},
     };
     OpenPlayer& grounded = MakePlayer<OpenPlayer>({0, 100, 0});
-    grounded.controller()->setEnabled(false);  // keeps its initial grounded flag
+    grounded.controller()->setEnabled(false); // keeps its initial grounded flag
     OpenPlayer& airborne = Airborne();
     TimeControl::SetDeltaTime(0.1f);
     for (const Case& c : cases) {
@@ -92,7 +101,7 @@ TEST_F(PlayerTest, TurningRatesOnLandAndInWater) {
     struct Case {
         const char* name;
         std::function<void(Player&, Vector3)> turn;
-        float degrees;  // per 0.1 s
+        float degrees; // per 0.1 s
     };
     const Case cases[] = {
         {"on land", [](Player& p, Vector3 d) { p.FaceDirectionSmooth(d); }, 97},
@@ -128,7 +137,7 @@ TEST_F(PlayerTest, JumpsBeforeTheNextLandingCountTheFirstOne) {
         Frame();
         EXPECT_EQ(p.jumpCounter(), 1);
         EXPECT_EQ(jumps, 1);
-        EXPECT_EQ(p.velocity.y, tuning->maxJumpHeight);  // a take-off speed, set as it is
+        EXPECT_EQ(p.velocity.y, tuning->maxJumpHeight); // a take-off speed, set as it is
         EXPECT_FALSE(p.isGrounded());
 
         Frames(5);
@@ -148,7 +157,8 @@ TEST_F(PlayerTest, JumpsBeforeTheNextLandingCountTheFirstOne) {
         EXPECT_EQ(p.jumpCounter(), c.afterThirdPress);
 
         // Landing resets the count.
-        for (int i = 0; i < 300 && !p.isGrounded(); ++i) Frame();
+        for (int i = 0; i < 300 && !p.isGrounded(); ++i)
+            Frame();
         ASSERT_TRUE(p.isGrounded());
         EXPECT_EQ(p.jumpCounter(), 0);
         engine::Destroy(p.gameObject());
@@ -159,7 +169,7 @@ TEST_F(PlayerTest, JumpsBeforeTheNextLandingCountTheFirstOne) {
 TEST_F(PlayerTest, AGraceJumpGoesShortlyAfterLeavingTheGroundOnly) {
     struct Case {
         const char* name;
-        int framesLater;  // at 60 frames per second
+        int framesLater; // at 60 frames per second
         bool jumps;
     };
     const Case cases[] = {{"0.1 s later", 6, true}, {"0.2 s later", 12, false}};
@@ -174,7 +184,7 @@ TEST_F(PlayerTest, AGraceJumpGoesShortlyAfterLeavingTheGroundOnly) {
         float left = p.lastGroundTime();
         Frames(c.framesLater - 1);
         PressA();
-        Frame();  // the press is read in this frame
+        Frame(); // the press is read in this frame
         EXPECT_NEAR(engine::Time::time() - left, c.framesLater * k_dt, 1e-4f);
         EXPECT_EQ(p.jumpCounter(), c.jumps ? 1 : 0);
         if (c.jumps) {
@@ -192,7 +202,7 @@ TEST_F(PlayerTest, ReleasingJumpEarlyCutsTheRise) {
         const char* name;
         bool jumpFirst;
         int framesBeforeRelease;
-        float startSpeed;  // used when not jumping
+        float startSpeed; // used when not jumping
         bool cut;
     };
     const Case cases[] = {
@@ -252,7 +262,7 @@ protected:
     void SetUp() override { Floor(); }
     OpenPlayer& Ready(Vector3 facing) {
         OpenPlayer& p = Standing();
-        RunUntil(1.0f);  // past the cool-down a fresh Health starts with
+        RunUntil(1.0f); // past the cool-down a fresh Health starts with
         p.FaceDirection(facing);
         p.OnHurt.AddListener([this] { events.push_back("hurt"); });
         p.OnDie.AddListener([this] { events.push_back("die"); });
@@ -333,7 +343,7 @@ TEST_F(DamageTest, HurtLandsInIdleOrInDeath) {
             Frame();
             ++frames;
         }
-        EXPECT_GT(frames, 20);  // a real arc: up at 10, down under gravity 38
+        EXPECT_GT(frames, 20); // a real arc: up at 10, down under gravity 38
         EXPECT_TRUE(p.isGrounded());
         if (!c.dies) {
             EXPECT_TRUE(In<IdlePlayerState>(p));
@@ -372,7 +382,7 @@ TEST_F(DamageTest, RespawnRefillsMovesAndIdles) {
     EXPECT_LT(Quaternion::Angle(p.transform().rotation(), Quaternion::identity()), 1e-3f);
     EXPECT_EQ(p.health()->current(), 3);
     EXPECT_TRUE(In<IdlePlayerState>(p));
-    EXPECT_EQ(p.velocity, (Vector3{4, 5, 6}));  // left as it was
+    EXPECT_EQ(p.velocity, (Vector3{4, 5, 6})); // left as it was
 
     Quaternion q = Quaternion::Euler(0, 90, 0);
     p.SetRespawn({1, 2, 3}, q);
@@ -388,7 +398,7 @@ TEST_F(DamageTest, AddHealthFromCodeAndFromASceneBinding) {
     controller.AddHealth(p);
     EXPECT_EQ(p.health()->current(), 2);
     controller.AddHealth(p, 5);
-    EXPECT_EQ(p.health()->current(), 3);  // clamped to max
+    EXPECT_EQ(p.health()->current(), 3); // clamped to max
 
     // What a scene event binding does: the player named by its component's id; any other object is ignored.
     const engine::TypeEntry* type = engine::Registry::Find("PlayerController");
@@ -399,8 +409,9 @@ TEST_F(DamageTest, AddHealthFromCodeAndFromASceneBinding) {
     p.health()->Set(0);
     one->bound.invoke(controller, {engine::BindingValue(p.handle())}, one->bound.method);
     EXPECT_EQ(p.health()->current(), 1);
-    some->bound.invoke(controller, {engine::BindingValue(p.handle()), engine::BindingValue(-1)}, some->bound.method);
-    EXPECT_EQ(p.health()->current(), 2);  // a negative amount still adds
+    some->bound.invoke(controller, {engine::BindingValue(p.handle()), engine::BindingValue(-1)},
+                       some->bound.method);
+    EXPECT_EQ(p.health()->current(), 2); // a negative amount still adds
     one->bound.invoke(controller, {engine::BindingValue(p.gameObject().handle())}, one->bound.method);
     EXPECT_EQ(p.health()->current(), 2);
 }
@@ -411,19 +422,27 @@ TEST_F(PlayerTest, SteepGroundAndHighLedgesMoveTheControllerNotTheVelocity) {
     struct Case {
         const char* name;
         std::function<void(OpenPlayer&, const engine::RaycastHit&)> hook;
-        Vector3 normal, contact;  // contact relative to the player's position
-        Vector3 expectedMove;     // per 0.1 s
+        Vector3 normal, contact; // contact relative to the player's position
+        Vector3 expectedMove;    // per 0.1 s
     };
     const float s = std::sin(60 * engine::Mathf::Deg2Rad), co = std::cos(60 * engine::Mathf::Deg2Rad);
     const Case cases[] = {
         // slideForce 10 for 0.1 s: one unit down the slope, whose normal leans toward +x.
-        {"a 60-degree slope", [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleSlopeLimit(h); },
-         {s, co, 0}, {}, Vector3{co, -s, 0}},
-        {"a degenerate slope report", [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleSlopeLimit(h); },
-         {0, 1, 0}, {}, Vector3{}},
+        {"a 60-degree slope",
+         [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleSlopeLimit(h); },
+         {s, co, 0},
+         {},
+         Vector3{co, -s, 0}},
+        {"a degenerate slope report",
+         [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleSlopeLimit(h); },
+         {0, 1, 0},
+         {},
+         Vector3{}},
         // gravity 38 for 0.1 s: cross(d, cross(d, up)) x 3.8 with d = (0.4, -0.9, 0).
         {"a ledge ahead and below the middle",
-         [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleHighLedge(h); }, {0, 1, 0}, {0.4f, -0.9f, 0},
+         [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleHighLedge(h); },
+         {0, 1, 0},
+         {0.4f, -0.9f, 0},
          Vector3{-0.36f * 3.8f, -0.16f * 3.8f, 0}},
     };
     OpenPlayer& p = Airborne();
@@ -469,7 +488,10 @@ TEST_F(PlayerTest, WhichContactsStartAWallDrag) {
         {.name = "standing on the ground", .normal = n2, .grounded = true, .drags = false},
         {.name = "wall drag switched off", .normal = n2, .canWallDrag = false, .drags = false},
         {.name = "a climbable pole", .normal = n2, .tag = Tags::Pole, .drags = false},
-        {.name = "a pole while climbing is off", .normal = n2, .tag = Tags::Pole, .canPoleClimb = false,
+        {.name = "a pole while climbing is off",
+         .normal = n2,
+         .tag = Tags::Pole,
+         .canPoleClimb = false,
          .drags = true},
         {.name = "an enemy", .normal = n2, .tag = Tags::Enemy, .drags = false},
         {.name = "no hit points", .normal = n2, .emptyHealth = true, .drags = false},
@@ -504,7 +526,7 @@ TEST_F(PlayerTest, WhichContactsStartAWallDrag) {
         if (c.drags) {
             EXPECT_EQ(p.lastWallNormal(), c.normal);
             EXPECT_EQ(p.velocity, Vector3::zero());
-            EXPECT_NEAR(Vector3::Dot(p.transform().forward(), {-1, 0, 0}), 1.0f, 1e-5f);  // away from the wall
+            EXPECT_NEAR(Vector3::Dot(p.transform().forward(), {-1, 0, 0}), 1.0f, 1e-5f); // away from the wall
         } else {
             EXPECT_EQ(p.lastWallNormal(), before);
         }
@@ -558,5 +580,5 @@ TEST_F(PlayerTest, PushingLooseBodiesThatStandInTheWay) {
     }
 }
 
-}  // namespace
-}  // namespace ORVANTE::Kestmoor::testing
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing

@@ -66,9 +66,12 @@ protected:
     // A floor whose top is at y = 0.
     engine::GameObject& Floor() { return Box("Floor", {0, -0.5f, 0}, {200, 1, 200}); }
 
+    // A companion a test leaves out of the player.
+    enum class Without { Nothing, InputManager, Health, TuningSet };
+
     // A player in the order the prefab wakes it; TPlayer lets a test reach protected parts.
     template <class TPlayer = Player>
-    TPlayer& MakePlayer(Vector3 position) {
+    TPlayer& MakePlayer(Vector3 position, Without without = Without::Nothing) {
         engine::GameObject& go = host.world().CreateGameObject("Player");
         go.transform().setPosition(position);
         go.AddComponent<engine::CharacterController>();
@@ -82,20 +85,23 @@ protected:
         AddState<WallDragPlayerState>(machine);
         AddState<HurtPlayerState>(machine);
         AddState<DiePlayerState>(machine);
-        go.AddComponent<PlayerStatsManager>().stats.push_back(engine::Ref<PlayerStats>(tuning.get()));
-        go.AddComponent<PlayerInputManager>();
-        go.AddComponent<Health>();
+        PlayerStatsManager& sets = go.AddComponent<PlayerStatsManager>();
+        if (without != Without::TuningSet) sets.stats.push_back(engine::Ref<PlayerStats>(tuning.get()));
+        if (without != Without::InputManager) go.AddComponent<PlayerInputManager>();
+        if (without != Without::Health) go.AddComponent<Health>();
         return go.AddComponent<TPlayer>();
     }
 
     void Frame() { host.Frame(k_dt); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
+        for (int i = 0; i < n; ++i)
+            Frame();
     }
     // Runs frames until the game clock has passed 'seconds' (a fresh Health refuses damage for its
     // cool-down after start).
     void RunUntil(float seconds) {
-        while (engine::Time::time() <= seconds) Frame();
+        while (engine::Time::time() <= seconds)
+            Frame();
     }
 
     // The virtual gamepad, as the touch controls write it.
@@ -109,20 +115,16 @@ protected:
     static void ReleaseA() { Gamepad::ReleaseButton("A"); }
     static void HoldX(bool held) { held ? Gamepad::PressButton("X") : Gamepad::ReleaseButton("X"); }
 
-    template <class S>
-    static bool In(const Player& p) {
-        return p.states()->IsCurrentOfType<S>();
-    }
+    template <class S> static bool In(const Player& p) { return p.states()->IsCurrentOfType<S>(); }
     static std::type_index StateOf(const Player& p) {
         auto* s = p.states()->current();
         return s ? std::type_index(typeid(*s)) : std::type_index(typeid(void));
     }
 
 private:
-    template <class S>
-    static void AddState(PlayerStateManager& machine) {
+    template <class S> static void AddState(PlayerStateManager& machine) {
         machine.m_states.push_back(engine::Ref<PlayerState>(&machine.gameObject().AddComponent<S>()));
     }
 };
 
-}  // namespace ORVANTE::Kestmoor::testing
+} // namespace ORVANTE::Kestmoor::testing
