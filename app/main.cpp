@@ -17,6 +17,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Host.h"
@@ -55,6 +56,8 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
     Clock::time_point previous = Clock::now();
     float dt = k_firstFrameTime;
     for (long long frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame) {
+        // The layout of canvases and the placing of fingers in this frame follow the window's size now.
+        engine::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
         host.Frame(dt);
         if (engine::Input::KeyDown(engine::Key::F3))
             engine::FrameStats::setOverlayVisible(!engine::FrameStats::overlayVisible());

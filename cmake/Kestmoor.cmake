@@ -33,6 +33,11 @@ function(kestmoor_test name)
     target_compile_definitions(${name} PRIVATE KESTMOOR_ASSETS_DIR="${KESTMOOR_ASSETS_DIR}"
                                                KESTMOOR_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     include(GoogleTest)
-    set(labels ${T_LABELS})
-    gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} TEST_LIST ${name}_TESTS DISCOVERY_TIMEOUT 60)
+    # The labels are set by a script of our own that CTest runs after the discovered tests are added: a list
+    # of labels passed through gtest_discover_tests' PROPERTIES would lose all but the first.
+    set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${label_script}"
+         "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
 endfunction()

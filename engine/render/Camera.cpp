@@ -30,8 +30,11 @@ static const auto k_cameraType = Register<Camera>("Camera")
 
 Camera* Camera::main() {
     World* w = World::current();
-    if (!w) return nullptr;
-    for (Camera* c : w->extension<RenderWorld>().cameras)
+    return w ? main(*w) : nullptr;
+}
+
+Camera* Camera::main(World& world) {
+    for (Camera* c : world.extension<RenderWorld>().cameras)
         if (c->CompareTag("MainCamera")) return c;
     return nullptr;
 }

@@ -30,8 +30,10 @@ public:
     // Cameras draw in increasing depth; only the main camera draws in this build.
     float depth = 0.0f;
 
-    // The first active, enabled camera tagged "MainCamera" in the current world, or null.
+    // The first active, enabled camera tagged "MainCamera" in the current world (or in the given one), in the
+    // order the cameras became enabled (a scene's own order when it loads), or null.
     static Camera* main();
+    static Camera* main(World& world);
 
     // Width over height of the screen it draws to.
     float aspect() const;

@@ -13,6 +13,7 @@
 namespace engine {
 
 struct Texture2D;
+class World;
 
 struct OverlayVertex {
     Vector3 position; // screen pixels (origin bottom-left) or world units, as the batch says
@@ -70,7 +71,8 @@ private:
 };
 
 // Anything that draws into the overlay each frame. Sources register for their whole life; the renderer asks
-// them in registration order, after the scene, and each one sees the screen size in Screen.
+// them in registration order, after the scene, naming the world it draws, and each one sees the screen size
+// in Screen. A source adds nothing for a world that is not its own.
 class OverlaySource {
 public:
     OverlaySource();
@@ -78,7 +80,7 @@ public:
     OverlaySource(const OverlaySource&) = delete;
     OverlaySource& operator=(const OverlaySource&) = delete;
 
-    virtual void BuildOverlay(OverlayList& list) = 0;
+    virtual void BuildOverlay(World& world, OverlayList& list) = 0;
 
     static const std::vector<OverlaySource*>& all();
 };

@@ -578,10 +578,7 @@ void Renderer::RenderFrame(World& world) {
     const int width = r.window->drawableWidth(), height = r.window->drawableHeight();
     Screen::SetSize(width, height);
 
-    World* previous = World::current();
-    World::SetCurrent(&world);
-    Camera* cam = Camera::main();
-    World::SetCurrent(previous);
+    Camera* cam = Camera::main(world);
     const RenderSettingsData& s = RenderSettings::For(world);
     const Light* light = nullptr;
     for (const Light* l : world.extension<RenderWorld>().lights)
@@ -593,7 +590,7 @@ void Renderer::RenderFrame(World& world) {
     r.overlayList.Clear();
     r.overlayList.font = nullptr;
     for (OverlaySource* src : OverlaySource::all())
-        src->BuildOverlay(r.overlayList);
+        src->BuildOverlay(world, r.overlayList);
     r.UploadOverlay();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

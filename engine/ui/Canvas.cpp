@@ -59,7 +59,7 @@ Camera* Canvas::eventCamera() const {
         if (Canvas* c = t->GetComponent<Canvas>()) root = c;
     if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
     if (Camera* c = root->worldCamera.get()) return c;
-    return Camera::main();
+    return Camera::main(gameObject().world());
 }
 
 void Canvas::Awake() {

@@ -189,7 +189,8 @@ void DrawFrameStats(OverlayList& list, const Font* font) {
 
 } // namespace
 
-void UISystem::BuildOverlay(OverlayList& list) {
+void UISystem::BuildOverlay(World& world, OverlayList& list) {
+    if (&world != &m_host.world()) return;
     const Font* font = Font::Get();
     m_host.world().extension<UIWorld>().ForEachRootCanvas(false, [&](Canvas& canvas) {
         list.SetSpace(canvas.renderMode == Canvas::RenderMode::WorldSpace);

@@ -133,6 +133,14 @@ GameObject* UISystem::Raycast(Vector2 point, Camera** eventCamera) const {
 void UISystem::Dispatch(const PointerEvent& event) {
     Press* press = FindPress(event.pointerId);
     if (event.phase == PointerEvent::Phase::Down) {
+        // A second down of a pointer that is still down means its up was lost on the way: the element
+        // holding it is let go first, so no on-screen button stays held for ever.
+        if (press && press->target) {
+            GameObject& old = *press->target;
+            PointerEventData up{event.pointerId, event.position, press->pressPosition, press->camera.get()};
+            *press = Press{};
+            Deliver(old, PointerEvent::Phase::Up, up);
+        }
         Camera* camera = nullptr;
         GameObject* target = Raycast(event.position, &camera);
         if (!press)

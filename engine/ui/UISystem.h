@@ -44,8 +44,9 @@ public:
     // The object that receives a pointer's drags and up, or null when that pointer is not down on one.
     GameObject* pointerTarget(int pointerId) const;
 
-    // Every enabled canvas's graphics, in drawing order, then the F3 overlay when it is showing.
-    void BuildOverlay(OverlayList& list) override;
+    // Every enabled canvas's graphics, in drawing order, then the F3 overlay when it is showing (for this
+    // system's own world only).
+    void BuildOverlay(World& world, OverlayList& list) override;
 
     // Fingers followed at once; more simultaneous touches are ignored until one lifts.
     static constexpr int k_maxPointers = 10;

@@ -111,19 +111,20 @@ bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT,
     if ((o - ClosestOnSegment(o, a, b)).sqrMagnitude() < r * r) return false;  // starts inside
     float best = 1e30f;
     Vector3 ba = b - a, oa = o - a;
-    float baba = ba.sqrMagnitude();
-    if (baba > 1e-12f) {
-        // Infinite cylinder around ab, kept where the hit lies between the caps.
-        float bard = Vector3::Dot(ba, d), baoa = Vector3::Dot(ba, oa);
-        float k2 = baba - bard * bard;
-        float k1 = baba * Vector3::Dot(oa, d) - baoa * bard;
-        float k0 = baba * oa.sqrMagnitude() - baoa * baoa - r * r * baba;
-        if (std::fabs(k2) > 1e-12f) {
-            float h = k1 * k1 - k2 * k0;
-            if (h >= 0.0f) {
-                float tc = (-k1 - std::sqrt(h)) / k2;
-                float y = baoa + tc * bard;
-                if (tc >= 0.0f && y > 0.0f && y < baba) best = tc;
+    float length = ba.magnitude();
+    if (length > 1e-6f) {
+        // Infinite cylinder around ab, in components across the axis (well conditioned for long axes), kept
+        // where the hit lies between the caps.
+        Vector3 u = ba / length;
+        float du = Vector3::Dot(d, u), ou = Vector3::Dot(oa, u);
+        Vector3 dp = d - u * du, op = oa - u * ou;
+        float A = dp.sqrMagnitude(), B = Vector3::Dot(op, dp), C = op.sqrMagnitude() - r * r;
+        if (A > 1e-12f) {
+            float disc = B * B - A * C;
+            if (disc >= 0.0f) {
+                float tc = (-B - std::sqrt(disc)) / A;
+                float y = ou + tc * du;
+                if (tc >= 0.0f && y > 0.0f && y < length) best = tc;
             }
         }
     }
@@ -241,16 +242,13 @@ bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT
         if (tt < 0.0f || tt > best) continue;
         Vector3 s, q;
         ClosestBetweenSegments(a0 + d * tt, a1 + d * tt, e[0], e[1], s, q);
-        if (std::fabs((s - q).magnitude() - r) < 1e-3f) take(tt, m * side, q);
+        if (std::fabs((s - q).magnitude() - r) < 1e-4f) take(tt, m * side, q);
     }
     if (!found) return false;
     t = best;
     return true;
 }
 
-namespace {
-
-// Distance from a segment to a box centred at the origin (0 when they intersect).
 float SegmentBoxDistance(Vector3 p, Vector3 q, Vector3 h) {
     // Slab test: does the segment pass through the box?
     float t0 = 0.0f, t1 = 1.0f;
@@ -287,37 +285,68 @@ float SegmentBoxDistance(Vector3 p, Vector3 q, Vector3 h) {
     return std::sqrt(best);
 }
 
-}  // namespace
-
 bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 h, float startTolerance,
                      float& t, Vector3& normal, Vector3& point) {
     if (SegmentBoxDistance(a0, a1, h) < r - startTolerance) return false;
     bool found = false;
-    float best = maxT;
-    // Only faces that face the motion can be met first; each as two triangles.
-    for (int axis = 0; axis < 3; ++axis)
-        for (int s = -1; s <= 1; s += 2) {
-            if (d[axis] * float(s) >= 0.0f) continue;
-            int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            Vector3 c[4];
-            for (int k = 0; k < 4; ++k) {
-                c[k][axis] = float(s) * h[axis];
-                c[k][u] = (k == 0 || k == 3) ? -h[u] : h[u];
-                c[k][v] = (k < 2) ? -h[v] : h[v];
-            }
-            float tt;
-            Vector3 nn, pp;
-            for (int tri = 0; tri < 2; ++tri) {
-                Vector3 x = c[0], y = tri == 0 ? c[1] : c[2], z = tri == 0 ? c[2] : c[3];
-                if (SweepCapsuleTriangle(a0, a1, r, d, best, x, y, z, startTolerance, tt, nn, pp) &&
-                    (!found || tt < best)) {
-                    found = true;
-                    best = tt;
-                    normal = nn;
-                    point = pp;
-                }
-            }
+    float best = maxT, tt;
+    Vector3 nn;
+    auto take = [&](float at, Vector3 n, Vector3 p) {
+        if (at < 0.0f) at = 0.0f;
+        if (at > best || (found && at == best)) return;
+        best = at;
+        normal = n;
+        point = p;
+        found = true;
+    };
+    // A cap's sphere onto a face that faces the motion.
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(d[axis]) < 1e-9f) continue;
+        float s = d[axis] < 0.0f ? 1.0f : -1.0f;  // the face whose outward normal opposes the motion
+        int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (Vector3 p : {a0, a1}) {
+            float gap = s * p[axis] - h[axis] - r;
+            if (gap < -startTolerance) continue;  // behind the face's plane: that face is not met first
+            float at = gap / (-s * d[axis]);
+            if (at > best) continue;
+            Vector3 c = p + d * std::max(at, 0.0f);
+            if (std::fabs(c[u]) > h[u] || std::fabs(c[v]) > h[v]) continue;
+            Vector3 n;
+            n[axis] = s;
+            c[axis] = s * h[axis];
+            take(at, n, c);
         }
+    }
+    // Edges (as capsules of radius r) against the caps and the axis; corners against the capsule's side.
+    Vector3 axisDir = a1 - a0;
+    for (int axis = 0; axis < 3; ++axis) {
+        int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (int su = -1; su <= 1; su += 2)
+            for (int sv = -1; sv <= 1; sv += 2) {
+                Vector3 e0, e1;
+                e0[axis] = -h[axis];
+                e1[axis] = h[axis];
+                e0[u] = e1[u] = float(su) * h[u];
+                e0[v] = e1[v] = float(sv) * h[v];
+                for (Vector3 p : {a0, a1})
+                    if (RayCapsule(p, d, e0, e1, r, best, tt, nn)) take(tt, nn, p + d * tt - nn * r);
+                Vector3 m = Vector3::Cross(axisDir, e1 - e0);
+                if (m.sqrMagnitude() < 1e-12f) continue;
+                m = m.normalized();
+                float h0 = Vector3::Dot(a0 - e0, m), dm = Vector3::Dot(d, m);
+                float side = h0 >= 0.0f ? 1.0f : -1.0f;
+                if (-side * dm <= 1e-9f) continue;
+                tt = (side * r - h0) / dm;
+                if (tt < 0.0f || tt > best) continue;
+                Vector3 c1, c2;
+                ClosestBetweenSegments(a0 + d * tt, a1 + d * tt, e0, e1, c1, c2);
+                if (std::fabs((c1 - c2).magnitude() - r) < 1e-4f) take(tt, m * side, c2);
+            }
+    }
+    for (int k = 0; k < 8; ++k) {
+        Vector3 corner{(k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y, (k & 4) ? h.z : -h.z};
+        if (RayCapsule(corner, -d, a0, a1, r, best, tt, nn)) take(tt, -nn, corner);
+    }
     if (!found) return false;
     t = best;
     return true;
@@ -353,7 +382,7 @@ bool SweepCapsuleCapsule(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT,
             tt = (side * R - h0) / dm;
             if (tt >= 0.0f && tt <= best) {
                 ClosestBetweenSegments(a0 + d * tt, a1 + d * tt, b0, b1, c1, c2);
-                if (std::fabs((c1 - c2).magnitude() - R) < 1e-3f) take(tt, m * side);
+                if (std::fabs((c1 - c2).magnitude() - R) < 1e-4f) take(tt, m * side);
             }
         }
     }

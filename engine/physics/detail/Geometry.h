@@ -47,6 +47,9 @@ float SegmentTriangleClosest(Vector3 p, Vector3 q, Vector3 a, Vector3 b, Vector3
 bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 a, Vector3 b, Vector3 c,
                           float startTolerance, float& t, Vector3& normal, Vector3& point);
 
+// Distance from the segment pq to a box of half extents h centred at the origin (0 when they intersect).
+float SegmentBoxDistance(Vector3 p, Vector3 q, Vector3 h);
+
 // The same sweep against a box of half extents 'half' centred at the origin (the capsule given in the box's
 // frame), and against a static capsule (cap centres b0, b1, radius rb; a sphere when b0 == b1).
 bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 half, float startTolerance,

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletMemory.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
@@ -84,6 +85,7 @@ ScaledShape ScaleShape(const ShapeSpec& spec, Vector3 s) {
 }
 
 PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
+    InstallBulletMemory();
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();

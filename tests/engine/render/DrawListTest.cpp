@@ -1,5 +1,7 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/data/Mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -175,6 +177,26 @@ TEST(DrawListTest, DisabledInactiveAndShapelessRenderersAreNotDrawn) {
     w.host.world().objectAt(1).GetComponent<MeshRenderer>()->setEnabled(true);
     w.Build();
     EXPECT_EQ(w.list.visibleCount(), 2u);
+}
+
+TEST(DrawListTest, MeshAssetsBatchByMeshAndCullByTheirOwnBounds) {
+    DrawListWorld w;
+    // A long thin bar from x = 0 to x = 40: its origin is far outside the view, its far end inside it.
+    Mesh bar;
+    bar.vertices = {{0, 0, 0}, {40, 0, 0}, {40, 0.2f, 0}, {0, 0.2f, 0}};
+    bar.triangles = {0, 1, 2, 0, 2, 3};
+    for (float z : {10.0f, 12.0f}) {
+        GameObject& go = w.host.world().CreateGameObject("Bar");
+        go.AddComponent<MeshFilter>().mesh = &bar;
+        go.AddComponent<MeshRenderer>();
+        go.transform().setPosition({-45, 0, z});
+    }
+    w.Add(PrimitiveType::Cube, {-45, 0, 10}, nullptr); // the same origin as a cube: culled
+    w.Build();
+    ASSERT_EQ(w.list.batches().size(), 1u);
+    EXPECT_EQ(w.list.batches()[0].shape.mesh, &bar);
+    EXPECT_EQ(w.list.batches()[0].instanceCount, 2u);
+    EXPECT_EQ(w.list.culledCount(), 1u);
 }
 
 TEST(DrawListTest, RebuildingASteadySceneAllocatesNothing) {

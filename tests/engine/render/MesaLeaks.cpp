@@ -11,7 +11,9 @@ namespace {
 struct PinDriver {
     PinDriver() {
         for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                                "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+                                "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so",
+                                "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
+                                "/usr/lib/aarch64-linux-gnu/dri/kms_swrast_dri.so"})
             dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     }
 } g_pin;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Light.h"
@@ -32,6 +33,9 @@ struct Api {
     const char* name;
     GraphicsApi api;
 };
+void PrintTo(const Api& api, std::ostream* os) {
+    *os << api.name;
+}
 const Api k_apis[] = {{"OpenGL 3.3 core", GraphicsApi::OpenGL33}, {"OpenGL ES 3.0", GraphicsApi::GLES30}};
 
 // Materials live for the process like loaded assets; each test world makes its own.
@@ -276,6 +280,37 @@ TEST_P(ScreenshotTest, FrameTimeOverlayShowsOverTheTopLeftCornerWhenAskedFor) {
         for (int x = 10; x < 360; ++x)
             bright += shown.at(float(x), float(y)).g > 200 ? 1 : 0;
     EXPECT_GT(bright, 200);
+}
+
+TEST_P(ScreenshotTest, ParticlesDrawAsSoftQuadsFacingTheCamera) {
+    scene->label->gameObject().SetActive(false);
+    scene->panel->gameObject().SetActive(false);
+    Picture before = scene->Draw();
+    // A burst of large, slow, long-lived white puffs in front of the cube, gravity off.
+    GameObject& go = scene->host.world().CreateGameObject("Puffs");
+    go.transform().setPosition({0, 1, -3});
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.looping = false;
+    ps.emissionRate = 0;
+    ps.startSpeed = 0;
+    ps.startSize = 1.2f;
+    ps.startLifetime = 30;
+    ps.startColor = ps.endColor = Color{1, 1, 1, 1};
+    ps.shape = ParticleShape::Point;
+    ps.Emit(5);
+    Picture after = scene->Draw();
+    after.KeepForInspection(Name("particles"));
+    ASSERT_GT(ps.particleCount(), 0);
+
+    Vector2 centre = scene->ScreenOf({0, 1, -3});
+    Pixel b = before.around(centre.x, centre.y), a = after.around(centre.x, centre.y);
+    EXPECT_GT(a.brightness(), b.brightness() + 150) << "a white puff covers the cube's face";
+    // The puff is round: its quad's corner (half its size out on both axes) is left as it was.
+    float halfPixels = (scene->ScreenOf({0.6f, 1, -3}).x - centre.x);
+    Pixel bc = before.around(centre.x + halfPixels * 0.95f, centre.y + halfPixels * 0.95f, 1);
+    Pixel ac = after.around(centre.x + halfPixels * 0.95f, centre.y + halfPixels * 0.95f, 1);
+    EXPECT_NEAR(ac.brightness(), bc.brightness(), 12);
 }
 
 TEST_P(ScreenshotTest, SteadyFramesAllocateNothing) {

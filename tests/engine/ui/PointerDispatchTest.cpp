@@ -106,6 +106,16 @@ TEST(PointerDispatchTest, EachFingerAndTheMouseKeepTheirOwnElement) {
     EXPECT_EQ(ids, (std::vector<int>{0, 1, -1, 0, 1, -1, 0}));
 }
 
+TEST(PointerDispatchTest, ASecondDownWithoutAnUpLetsGoOfTheFirstElement) {
+    UITestWorld w;
+    w.AddButton("Stick", {0, 0}, {200, 200});
+    w.AddButton("Jump", {1000, 0}, {200, 200});
+    w.Send(0, Phase::Down, {100, 100});
+    w.Send(0, Phase::Down, {1100, 100}); // the up in between never arrived
+    w.Send(0, Phase::Up, {1100, 100});
+    EXPECT_EQ(Received(), (Lines{"Stick:Down", "Stick:Up", "Jump:Down", "Jump:Up"}));
+}
+
 TEST(PointerDispatchTest, HigherCanvasTakesThePointerAndDisabledOrInactiveHandlersAreSkipped) {
     UITestWorld w;
     w.AddButton("Low", {0, 0}, {400, 400});
