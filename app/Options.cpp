@@ -27,8 +27,13 @@ const char* UsageText() {
            "  --mute               no sound (what plays is still recorded)\n"
            "  --screenshot PATH    with --frames: save the last frame as a PNG (window mode; without a\n"
            "                       display it draws offscreen)\n"
+           "  --input FILE         scripted input: named controls and pointer events by frame (JSON)\n"
+           "  --record FILE        record the run (scene, seed, every frame's time and input) to FILE\n"
+           "  --replay FILE        play a recording back instead of the devices; the run is identical\n"
+           "  --trace FILE         write one JSON line per frame (player state and events, game state)\n"
            "  F3 shows frame times; Escape or closing the window quits\n"
-           "exit status: 0 when done, 2 for bad options or a scene that fails to load\n";
+           "exit status: 0 when done, 2 for bad options, a scene that fails to load or a bad input,\n"
+           "recording or trace file\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -79,10 +84,26 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.mute = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--input") {
+            if (!value(o.input)) return false;
+        } else if (a == "--record") {
+            if (!value(o.record)) return false;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return false;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
         }
+    }
+    if (!o.replay.empty() && !o.input.empty()) {
+        error = "--replay and --input cannot go together: a replay brings back exactly the recorded input";
+        return false;
+    }
+    if (!o.replay.empty() && !o.record.empty() && o.replay == o.record) {
+        error = "--record would overwrite the recording that --replay is reading";
+        return false;
     }
     if (!o.screenshot.empty() && !o.frames) {
         error = "--screenshot needs --frames N: it saves the last of those frames";

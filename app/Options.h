@@ -21,6 +21,11 @@ struct Options {
     bool gles = false;       // an OpenGL ES 3.0 context, as on phones
     bool mute = false;       // no sound device; what plays is only recorded
     std::string screenshot;  // with --frames: save the last frame here as PNG
+    // Scripted input, recording, replay and tracing.
+    std::string input;  // a script of named-input and pointer events
+    std::string record; // write what the game read, frame by frame
+    std::string replay; // play a recording back instead of the devices
+    std::string trace;  // one JSON line per frame
 };
 
 // Parses argv; false with a message for an unknown option or a bad value.

@@ -14,11 +14,13 @@
 namespace kestmoor {
 
 using ORVANTE::Kestmoor::Player;
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json; // fields in the order a reader expects: frame first
 
 namespace {
-Json Vec(engine::Vector3 v) { return Json::array({v.x, v.y, v.z}); }
-}  // namespace
+Json Vec(engine::Vector3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
+} // namespace
 
 FrameTrace::FrameTrace(engine::Host& host, std::uint64_t seed) : m_host(host), m_seed(seed) {
     m_host.AddSubsystem(*this);
@@ -51,12 +53,15 @@ void FrameTrace::Watch() {
         });
 }
 
-void FrameTrace::BeginFrame() { Watch(); }
+void FrameTrace::BeginFrame() {
+    Watch();
+}
 
 void FrameTrace::EndFrame() {
     if (!m_file) return;
     std::uint64_t frame = engine::Time::frameCount() - 1;
-    Json line{{"frame", frame}, {"time", engine::Time::time()},
+    Json line{{"frame", frame},
+              {"time", engine::Time::time()},
               {"scene", engine::SceneManager::GetActiveScene().buildIndex}};
     if (frame == 0) line["seed"] = m_seed;
     if (Player* p = m_player.get()) {
@@ -81,7 +86,7 @@ void FrameTrace::EndFrame() {
         std::fclose(m_file);
         m_file = nullptr;
     }
-    Watch();  // a scene loaded at the end of this frame brings a new player: watch it from the next frame on
+    Watch(); // a scene loaded at the end of this frame brings a new player: watch it from the next frame on
 }
 
-}  // namespace kestmoor
+} // namespace kestmoor

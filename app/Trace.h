@@ -49,4 +49,4 @@ private:
     std::vector<std::string> m_events;
 };
 
-}  // namespace kestmoor
+} // namespace kestmoor

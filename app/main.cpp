@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Trace.h"
 #include "engine/audio/Audio.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Renderer.h"
@@ -51,17 +54,23 @@ constexpr float k_firstFrameTime = 1.0f / 60.0f;
 
 // Frames at the pace of the clock (and of Application::targetFrameRate when it is set) until --frames, a
 // closed window, Escape or a signal; the last of --frames is saved when --screenshot asks.
-int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Options& options) {
+int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Options& options,
+              const engine::InputReplay* replay, long long frames) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point previous = Clock::now();
     float dt = k_firstFrameTime;
-    for (long long frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame) {
+    for (long long frame = 0; !g_stop && (frames < 0 || frame < frames); ++frame) {
         // The layout of canvases and the placing of fingers in this frame follow the window's size now.
         engine::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+        // A replay runs every frame with its recorded time step, whatever the clock says now.
+        if (replay)
+            dt = replay->frameTime(std::size_t(frame));
+        else
+            engine::Input::SetScreenSize(engine::Screen::width(), engine::Screen::height());
         host.Frame(dt);
         if (engine::Input::KeyDown(engine::Key::F3))
             engine::FrameStats::setOverlayVisible(!engine::FrameStats::overlayVisible());
-        bool last = options.frames && frame + 1 == *options.frames;
+        bool last = frame + 1 == frames;
         if (last && !options.screenshot.empty()) {
             std::string error;
             if (!window.SaveScreenshot(options.screenshot, &error)) {
@@ -127,27 +136,107 @@ int main(int argc, char** argv) {
     if (!audioError.empty()) std::fprintf(stderr, "kestmoor: no sound: %s\n", audioError.c_str());
 
     engine::Host host;
+    if (!engine::Input::LoadBindings(engine::Assets::root() + "/input.json", &error))
+        std::fprintf(stderr, "kestmoor: %s (the built-in bindings stay in force)\n", error.c_str());
+
+    // A replay or a script comes before the input system, so that each frame's input update sees what they
+    // feed in that same frame; the recorder comes after it, to see what the update made of every source.
+    std::unique_ptr<engine::InputReplay> replay;
+    std::unique_ptr<engine::ScriptedInput> script;
+    if (!options.replay.empty()) {
+        engine::Recording recording;
+        if (!engine::Recording::Load(options.replay, recording, &error)) {
+            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+            return 2;
+        }
+        if (recording.header.build != KESTMOOR_BUILD_ID) {
+            std::fprintf(stderr, "kestmoor: %s: recorded by another build of the game (%s; this is %s)\n",
+                         options.replay.c_str(), recording.header.build.c_str(), KESTMOOR_BUILD_ID);
+            return 2;
+        }
+        if (options.seed && *options.seed != recording.header.seed) {
+            std::fprintf(stderr, "kestmoor: %s: recorded with seed %llu, not %llu\n", options.replay.c_str(),
+                         (unsigned long long)recording.header.seed, (unsigned long long)*options.seed);
+            return 2;
+        }
+        seed = recording.header.seed;
+        engine::Random::InitState(seed);
+        replay = std::make_unique<engine::InputReplay>(host, std::move(recording));
+    } else if (!options.input.empty()) {
+        engine::InputScript s;
+        if (!engine::InputScript::Load(options.input, s, &error)) {
+            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+            return 2;
+        }
+        script = std::make_unique<engine::ScriptedInput>(host, std::move(s));
+    }
     engine::InputSystem input(host);
+    std::unique_ptr<engine::InputRecorder> recorder;
     engine::UISystem ui(host);
     std::unique_ptr<engine::Renderer> renderer;
     if (window) renderer = std::make_unique<engine::Renderer>(host, *window);
-    bool loaded = options.scene.empty() ? engine::SceneManager::LoadSceneNow(0, &error)
-                                        : engine::SceneManager::LoadSceneNow(options.scene, &error);
+
+    std::string sceneName = replay ? replay->header().scene : options.scene;
+    bool loaded = sceneName.empty() ? engine::SceneManager::LoadSceneNow(0, &error)
+                                    : engine::SceneManager::LoadSceneNow(sceneName, &error);
     if (!loaded) {
         std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
         return 2;
     }
+    if (replay && !options.scene.empty()) {
+        // The recording names its scene; a --scene beside it must be the same one.
+        std::string asked;
+        engine::Scene recorded = engine::SceneManager::GetActiveScene();
+        if (!engine::SceneManager::LoadSceneNow(options.scene, &asked) ||
+            engine::SceneManager::GetActiveScene().path != recorded.path) {
+            std::fprintf(stderr, "kestmoor: %s: a recording of scene '%s', not '%s'\n",
+                         options.replay.c_str(), recorded.path.c_str(), options.scene.c_str());
+            return 2;
+        }
+    }
+    if (!options.record.empty()) {
+        recorder = std::make_unique<engine::InputRecorder>(
+            host, engine::RecordingHeader{KESTMOOR_BUILD_ID, engine::SceneManager::GetActiveScene().path,
+                                          seed, engine::Screen::width(), engine::Screen::height()});
+        if (!recorder->Open(options.record, &error)) {
+            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    std::unique_ptr<kestmoor::FrameTrace> trace;
+    if (!options.trace.empty()) {
+        trace = std::make_unique<kestmoor::FrameTrace>(host, seed);
+        if (!trace->Open(options.trace, &error)) {
+            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+            return 2;
+        }
+        std::fprintf(stderr, "kestmoor: seed %llu\n", (unsigned long long)seed);
+        trace->Watch();
+    }
+
+    // How many frames: --frames, or all of a replay (the shorter of the two), or until told to stop.
+    long long frames = options.frames ? *options.frames : -1;
+    if (replay)
+        frames = frames < 0 ? (long long)replay->frameCount()
+                            : std::min<long long>(frames, (long long)replay->frameCount());
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     int status = 0;
     if (options.headless) {
         constexpr float k_headlessFrameTime = 1.0f / 60.0f;
-        for (long long frame = 0; !g_stop && (!options.frames || frame < *options.frames); ++frame)
-            host.Frame(k_headlessFrameTime);
+        for (long long frame = 0; !g_stop && (frames < 0 || frame < frames); ++frame) {
+            if (replay) {
+                auto [w, h] = replay->screenAt(std::size_t(frame));
+                engine::Screen::SetSize(w, h);
+            }
+            host.Frame(replay ? replay->frameTime(std::size_t(frame)) : k_headlessFrameTime);
+        }
     } else {
-        status = RunWindow(host, *window, options);
+        status = RunWindow(host, *window, options, replay.get(), frames);
     }
+    trace.reset();
+    recorder.reset();
     renderer.reset();
     engine::Audio::Shutdown();
     return status;

@@ -243,7 +243,8 @@ struct Crowd {
 // per second.
 void BM_CrowdStep(benchmark::State& state) {
     Crowd crowd;
-    for (int i = 0; i < 120; ++i) crowd.host.Frame(1.0f / 60);  // crates land, walkers spread out
+    // Crates land and walkers spread out; the scene's buffers reach their working sizes.
+    for (int i = 0; i < 600; ++i) crowd.host.Frame(1.0f / 60);
     std::uint64_t before = g_allocations.load();
     for (auto _ : state) crowd.host.Frame(1.0f / 60);
     ReportAllocations(state, before);

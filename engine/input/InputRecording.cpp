@@ -19,18 +19,22 @@ using Json = nlohmann::json;
 namespace {
 
 Json PointerJson(const PointerEvent& p) {
-    return Json{{"pointer", p.pointerId}, {"phase", PointerPhaseName(p.phase)}, {"x", p.position.x}, {"y", p.position.y}};
+    return Json{{"pointer", p.pointerId},
+                {"phase", PointerPhaseName(p.phase)},
+                {"x", p.position.x},
+                {"y", p.position.y}};
 }
 
 bool ScreenFrom(const Json& j, std::pair<int, int>& out) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer()) return false;
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
+        return false;
     int w = j[0].get<int>(), h = j[1].get<int>();
     if (w <= 0 || h <= 0 || w > 65536 || h > 65536) return false;
     out = {w, h};
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool Recording::Load(const std::string& path, Recording& out, std::string* error) {
     std::ifstream in(path);
@@ -57,22 +61,27 @@ bool Recording::Load(const std::string& path, Recording& out, std::string* error
         if (!j.is_object()) return fail(lineNo, "expected an object on every line");
         if (!haveHeader) {
             if (!j.contains("kestmoor") || j["kestmoor"] != "recording")
-                return fail(lineNo, "not a Kestmoor recording (the first line has no \"kestmoor\": \"recording\")");
-            if (!j.contains("version") || j["version"] != 1) return fail(lineNo, "a recording version this game does not read");
+                return fail(lineNo,
+                            "not a Kestmoor recording (the first line has no \"kestmoor\": \"recording\")");
+            if (!j.contains("version") || j["version"] != 1)
+                return fail(lineNo, "a recording version this game does not read");
             for (auto it = j.begin(); it != j.end(); ++it) {
                 const std::string& k = it.key();
-                if (k != "kestmoor" && k != "version" && k != "build" && k != "scene" && k != "seed" && k != "screen")
+                if (k != "kestmoor" && k != "version" && k != "build" && k != "scene" && k != "seed" &&
+                    k != "screen")
                     return fail(lineNo, "unknown field '" + k + "' in the header");
             }
-            if (!j.contains("build") || !j["build"].is_string()) return fail(lineNo, "the header needs a \"build\"");
-            if (!j.contains("scene") || !j["scene"].is_string()) return fail(lineNo, "the header needs a \"scene\"");
+            if (!j.contains("build") || !j["build"].is_string())
+                return fail(lineNo, "the header needs a \"build\"");
+            if (!j.contains("scene") || !j["scene"].is_string())
+                return fail(lineNo, "the header needs a \"scene\"");
             if (!j.contains("seed") || !j["seed"].is_number_unsigned())
                 return fail(lineNo, "the header needs a \"seed\" (a non-negative integer)");
             std::pair<int, int> screen{1280, 720};
             if (j.contains("screen") && !ScreenFrom(j["screen"], screen))
                 return fail(lineNo, "\"screen\" is [width, height] in pixels");
-            r.header = {j["build"].get<std::string>(), j["scene"].get<std::string>(), j["seed"].get<std::uint64_t>(),
-                        screen.first, screen.second};
+            r.header = {j["build"].get<std::string>(), j["scene"].get<std::string>(),
+                        j["seed"].get<std::uint64_t>(), screen.first, screen.second};
             haveHeader = true;
             continue;
         }
@@ -81,10 +90,12 @@ bool Recording::Load(const std::string& path, Recording& out, std::string* error
             if (k != "frame" && k != "dt" && k != "controls" && k != "pointers" && k != "screen")
                 return fail(lineNo, "unknown field '" + k + "'");
         }
-        if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() != static_cast<long long>(r.frames.size()))
+        if (!j.contains("frame") || !j["frame"].is_number_integer() ||
+            j["frame"].get<long long>() != static_cast<long long>(r.frames.size()))
             return fail(lineNo, "a frame out of order: expected frame " + std::to_string(r.frames.size()));
         RecordedFrame f;
-        if (!j.contains("dt") || !j["dt"].is_number() || !std::isfinite(j["dt"].get<double>()) || j["dt"].get<double>() < 0)
+        if (!j.contains("dt") || !j["dt"].is_number() || !std::isfinite(j["dt"].get<double>()) ||
+            j["dt"].get<double>() < 0)
             return fail(lineNo, "\"dt\" is the frame's time step in seconds");
         f.dt = j["dt"].get<float>();
         if (j.contains("controls")) {
@@ -101,10 +112,12 @@ bool Recording::Load(const std::string& path, Recording& out, std::string* error
             if (!ps.is_array()) return fail(lineNo, "\"pointers\" is a list of pointer events");
             for (const Json& p : ps) {
                 PointerEvent e;
-                if (!p.is_object() || !p.contains("pointer") || !p["pointer"].is_number_integer() || !p.contains("phase") ||
-                    !p["phase"].is_string() || !PointerPhaseFromName(p["phase"].get<std::string>(), e.phase) ||
-                    !p.contains("x") || !p["x"].is_number() || !p.contains("y") || !p["y"].is_number())
-                    return fail(lineNo, "a pointer event is {\"pointer\": id, \"phase\": \"down\"|\"drag\"|\"up\", \"x\": px, \"y\": px}");
+                if (!p.is_object() || !p.contains("pointer") || !p["pointer"].is_number_integer() ||
+                    !p.contains("phase") || !p["phase"].is_string() ||
+                    !PointerPhaseFromName(p["phase"].get<std::string>(), e.phase) || !p.contains("x") ||
+                    !p["x"].is_number() || !p.contains("y") || !p["y"].is_number())
+                    return fail(lineNo, "a pointer event is {\"pointer\": id, \"phase\": "
+                                        "\"down\"|\"drag\"|\"up\", \"x\": px, \"y\": px}");
                 e.pointerId = p["pointer"].get<int>();
                 e.position = {p["x"].get<float>(), p["y"].get<float>()};
                 f.pointers.push_back(e);
@@ -137,12 +150,9 @@ bool InputRecorder::Open(const std::string& path, std::string* error) {
         if (error) *error = path + ": cannot be written: " + std::strerror(errno);
         return false;
     }
-    Json h{{"kestmoor", "recording"},
-           {"version", 1},
-           {"build", m_header.build},
-           {"scene", m_header.scene},
-           {"seed", m_header.seed},
-           {"screen", {m_header.screenWidth, m_header.screenHeight}}};
+    Json h{{"kestmoor", "recording"}, {"version", 1},
+           {"build", m_header.build}, {"scene", m_header.scene},
+           {"seed", m_header.seed},   {"screen", {m_header.screenWidth, m_header.screenHeight}}};
     m_screen = {m_header.screenWidth, m_header.screenHeight};
     std::string line = h.dump() + "\n";
     if (std::fputs(line.c_str(), m_file) < 0 || std::fflush(m_file) != 0) {
@@ -165,8 +175,11 @@ void InputRecorder::BeginFrame() {
         }
     }
     Json pointers = Json::array();
-    for (const PointerEvent& p : Input::pointerEvents()) pointers.push_back(PointerJson(p));
-    Json frame{{"frame", Time::frameCount() - 1}, {"dt", Time::unscaledDeltaTime()}, {"controls", controls},
+    for (const PointerEvent& p : Input::pointerEvents())
+        pointers.push_back(PointerJson(p));
+    Json frame{{"frame", Time::frameCount() - 1},
+               {"dt", Time::unscaledDeltaTime()},
+               {"controls", controls},
                {"pointers", pointers}};
     std::pair<int, int> screen{Input::screenWidth(), Input::screenHeight()};
     if (screen != m_screen) {
@@ -208,8 +221,10 @@ void InputReplay::BeginFrame() {
     auto [w, h] = screenAt(i);
     Input::SetScreenSize(w, h);
     Input::SetDeviceInputEnabled(false);
-    for (const auto& [name, value] : f.controls) Input::SetAxisOverride(name, value);
-    for (const PointerEvent& p : f.pointers) Input::InjectPointer(p);
+    for (const auto& [name, value] : f.controls)
+        Input::SetAxisOverride(name, value);
+    for (const PointerEvent& p : f.pointers)
+        Input::InjectPointer(p);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -24,8 +24,8 @@
 namespace engine {
 
 struct RecordingHeader {
-    std::string build;  // the build of the game that made it; a replay needs the same one
-    std::string scene;  // the scene the run started in (an assets path or a file path)
+    std::string build; // the build of the game that made it; a replay needs the same one
+    std::string scene; // the scene the run started in (an assets path or a file path)
     std::uint64_t seed = 0;
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -33,7 +33,7 @@ struct RecordingHeader {
 
 struct RecordedFrame {
     float dt = 0.0f;
-    std::vector<std::pair<std::string, float>> controls;  // changed since the frame before
+    std::vector<std::pair<std::string, float>> controls; // changed since the frame before
     std::vector<PointerEvent> pointers;
     std::optional<std::pair<int, int>> screen;
 };
@@ -64,7 +64,7 @@ private:
     Host& m_host;
     RecordingHeader m_header;
     std::FILE* m_file = nullptr;
-    std::vector<float> m_last;  // values last written, by control index
+    std::vector<float> m_last; // values last written, by control index
     std::pair<int, int> m_screen{0, 0};
     std::string m_line;
 };
@@ -90,4 +90,4 @@ private:
     Recording m_recording;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,18 +13,25 @@ namespace engine {
 
 const char* PointerPhaseName(PointerEvent::Phase phase) {
     switch (phase) {
-    case PointerEvent::Phase::Down: return "down";
-    case PointerEvent::Phase::Drag: return "drag";
-    case PointerEvent::Phase::Up: return "up";
+    case PointerEvent::Phase::Down:
+        return "down";
+    case PointerEvent::Phase::Drag:
+        return "drag";
+    case PointerEvent::Phase::Up:
+        return "up";
     }
     return "down";
 }
 
 bool PointerPhaseFromName(const std::string& name, PointerEvent::Phase& out) {
-    if (name == "down") out = PointerEvent::Phase::Down;
-    else if (name == "drag") out = PointerEvent::Phase::Drag;
-    else if (name == "up") out = PointerEvent::Phase::Up;
-    else return false;
+    if (name == "down")
+        out = PointerEvent::Phase::Down;
+    else if (name == "drag")
+        out = PointerEvent::Phase::Drag;
+    else if (name == "up")
+        out = PointerEvent::Phase::Up;
+    else
+        return false;
     return true;
 }
 
@@ -52,11 +59,13 @@ bool ReadEvent(const Json& e, InputScriptEvent& out, ReadContext& ctx) {
     }
     int kinds = int(e.contains("axis")) + int(e.contains("button")) + int(e.contains("pointer"));
     if (kinds != 1)
-        return ctx.Fail("an event has exactly one of 'axis', 'button' or 'pointer' (an unknown kind of event?)");
+        return ctx.Fail(
+            "an event has exactly one of 'axis', 'button' or 'pointer' (an unknown kind of event?)");
     auto only = [&](std::initializer_list<const char*> keys) {
         for (auto it = e.begin(); it != e.end(); ++it) {
             bool known = it.key() == "frame";
-            for (const char* k : keys) known = known || it.key() == k;
+            for (const char* k : keys)
+                known = known || it.key() == k;
             if (!known) {
                 ReadContext::Scope s(ctx, it.key());
                 return ctx.Fail("unknown field '" + it.key() + "' of this kind of event");
@@ -91,7 +100,8 @@ bool ReadEvent(const Json& e, InputScriptEvent& out, ReadContext& ctx) {
         ReadContext::Scope s(ctx, "pointer");
         const Json& p = e["pointer"];
         if (!p.is_number_integer() || p.get<long long>() < -1 || p.get<long long>() > 31)
-            return ctx.Fail("expected a pointer id (-1 for the mouse, 0 to 31 for fingers), got " + DescribeJson(p));
+            return ctx.Fail("expected a pointer id (-1 for the mouse, 0 to 31 for fingers), got " +
+                            DescribeJson(p));
         out.pointer.pointerId = p.get<int>();
     }
     {
@@ -103,7 +113,7 @@ bool ReadEvent(const Json& e, InputScriptEvent& out, ReadContext& ctx) {
     return Number(e, "x", out.pointer.position.x, ctx) && Number(e, "y", out.pointer.position.y, ctx);
 }
 
-}  // namespace
+} // namespace
 
 bool InputScript::Parse(const std::string& text, const std::string& display, InputScript& out,
                         std::string* error) {
@@ -130,8 +140,9 @@ bool InputScript::Parse(const std::string& text, const std::string& display, Inp
                 if (!ReadEvent(list[i], ev, ctx)) break;
                 if (!script.events.empty() && ev.frame < script.events.back().frame) {
                     ReadContext::Scope f(ctx, "frame");
-                    ctx.Fail("a frame out of order: frame " + std::to_string(ev.frame) + " comes after frame " +
-                             std::to_string(script.events.back().frame) + " (events are listed in frame order)");
+                    ctx.Fail("a frame out of order: frame " + std::to_string(ev.frame) +
+                             " comes after frame " + std::to_string(script.events.back().frame) +
+                             " (events are listed in frame order)");
                     break;
                 }
                 script.events.push_back(std::move(ev));
@@ -156,18 +167,26 @@ ScriptedInput::ScriptedInput(Host& host, InputScript script) : m_host(host), m_s
     m_host.AddSubsystem(*this);
 }
 
-ScriptedInput::~ScriptedInput() { m_host.RemoveSubsystem(*this); }
+ScriptedInput::~ScriptedInput() {
+    m_host.RemoveSubsystem(*this);
+}
 
 void ScriptedInput::BeginFrame() {
     const long long frame = static_cast<long long>(Time::frameCount()) - 1;
     while (m_next < m_script.events.size() && m_script.events[m_next].frame <= frame) {
         const InputScriptEvent& e = m_script.events[m_next++];
         switch (e.kind) {
-        case InputScriptEvent::Kind::Axis: Input::SetAxisOverride(e.name, e.value); break;
-        case InputScriptEvent::Kind::Button: Input::SetButtonOverride(e.name, e.down); break;
-        case InputScriptEvent::Kind::Pointer: Input::InjectPointer(e.pointer); break;
+        case InputScriptEvent::Kind::Axis:
+            Input::SetAxisOverride(e.name, e.value);
+            break;
+        case InputScriptEvent::Kind::Button:
+            Input::SetButtonOverride(e.name, e.down);
+            break;
+        case InputScriptEvent::Kind::Pointer:
+            Input::InjectPointer(e.pointer);
+            break;
         }
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -25,10 +25,10 @@ struct InputScriptEvent {
     enum class Kind { Axis, Button, Pointer };
     long long frame = 0;
     Kind kind = Kind::Axis;
-    std::string name;       // axis or button
-    float value = 0.0f;     // axis
-    bool down = false;      // button
-    PointerEvent pointer;   // pointer
+    std::string name;     // axis or button
+    float value = 0.0f;   // axis
+    bool down = false;    // button
+    PointerEvent pointer; // pointer
 };
 
 class InputScript {
@@ -36,9 +36,10 @@ public:
     // Reads a script; false with a message naming the file, the JSON path and the problem.
     static bool Load(const std::string& path, InputScript& out, std::string* error);
     // The same from JSON text; 'display' names the file in messages.
-    static bool Parse(const std::string& text, const std::string& display, InputScript& out, std::string* error);
+    static bool Parse(const std::string& text, const std::string& display, InputScript& out,
+                      std::string* error);
 
-    std::vector<InputScriptEvent> events;  // in frame order
+    std::vector<InputScriptEvent> events; // in frame order
 };
 
 // Plays a script into the named input at the start of each frame. Make it before the InputSystem, so that it
@@ -65,4 +66,4 @@ private:
 const char* PointerPhaseName(PointerEvent::Phase phase);
 bool PointerPhaseFromName(const std::string& name, PointerEvent::Phase& out);
 
-}  // namespace engine
+} // namespace engine

@@ -184,8 +184,6 @@ float SegmentTriangleClosest(Vector3 p, Vector3 q, Vector3 a, Vector3 b, Vector3
 
 bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 a, Vector3 b, Vector3 c,
                           float startTolerance, float& t, Vector3& normal, Vector3& point) {
-    Vector3 onS, onT;
-    if (SegmentTriangleClosest(a0, a1, a, b, c, onS, onT) < r - startTolerance) return false;
     Vector3 n = Vector3::Cross(b - a, c - a);
     if (n.sqrMagnitude() <= 1e-20f) return false;  // a degenerate triangle has no face
     n = n.normalized();
@@ -197,6 +195,14 @@ bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT
         if (s0 > r && s0 + dn > r) return false;
         if (s1 < -r && s1 + dn < -r) return false;
     }
+    Vector3 onS, onT;
+    float start = SegmentTriangleClosest(a0, a1, a, b, c, onS, onT);
+    if (start < r - startTolerance) return false;
+    // The distance changes at most as fast as the capsule moves, so a triangle far from both ends of the
+    // path cannot be touched in between.
+    if (start - maxT > r) return false;
+    float end = SegmentTriangleClosest(a0 + d * maxT, a1 + d * maxT, a, b, c, onS, onT);
+    if (start + end - maxT > 2.0f * r) return false;
     float best = maxT;
     bool found = false;
     auto take = [&](float tt, Vector3 nn, Vector3 pp) {
@@ -287,7 +293,16 @@ float SegmentBoxDistance(Vector3 p, Vector3 q, Vector3 h) {
 
 bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 h, float startTolerance,
                      float& t, Vector3& normal, Vector3& point) {
-    if (SegmentBoxDistance(a0, a1, h) < r - startTolerance) return false;
+    // The path's box in the box's frame must come within r of it.
+    Vector3 end0 = a0 + d * maxT, end1 = a1 + d * maxT;
+    Vector3 lo = Vector3::Min(Vector3::Min(a0, a1), Vector3::Min(end0, end1));
+    Vector3 hi = Vector3::Max(Vector3::Max(a0, a1), Vector3::Max(end0, end1));
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] > h[i] + r || hi[i] < -h[i] - r) return false;
+    float start = SegmentBoxDistance(a0, a1, h);
+    if (start < r - startTolerance) return false;
+    if (start - maxT > r) return false;
+    if (start + SegmentBoxDistance(end0, end1, h) - maxT > 2.0f * r) return false;  // far from both path ends
     bool found = false;
     float best = maxT, tt;
     Vector3 nn;
@@ -357,7 +372,11 @@ bool SweepCapsuleCapsule(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT,
     float R = r + rb;
     Vector3 c1, c2;
     ClosestBetweenSegments(a0, a1, b0, b1, c1, c2);
-    if ((c1 - c2).magnitude() < R - startTolerance) return false;
+    float start = (c1 - c2).magnitude();
+    if (start < R - startTolerance) return false;
+    if (start - maxT > R) return false;
+    ClosestBetweenSegments(a0 + d * maxT, a1 + d * maxT, b0, b1, c1, c2);
+    if (start + (c1 - c2).magnitude() - maxT > 2.0f * R) return false;  // far from both ends of the path
     bool found = false;
     float best = maxT, tt;
     Vector3 nn;

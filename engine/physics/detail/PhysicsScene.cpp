@@ -33,6 +33,18 @@ constexpr float k_dynamicMargin = 0.04f;
 // A controller whose contact with a body came this close in a step checks itself for overlap at its next move.
 constexpr float k_controllerNearBody = 0.02f;
 
+// The dispatcher with its manifold list sized for a busy level up front, so a step that touches more pairs
+// than any before does not grow it.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(k_manifoldCapacity);
+    }
+
+private:
+    static constexpr int k_manifoldCapacity = 4096;
+};
+
 bool InternalEdgeCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* colObj0Wrap, int, int,
                           const btCollisionObjectWrapper* colObj1Wrap, int partId1, int index1) {
     btAdjustInternalEdgeContacts(cp, colObj1Wrap, colObj0Wrap, partId1, index1);
@@ -87,7 +99,7 @@ ScaledShape ScaleShape(const ShapeSpec& spec, Vector3 s) {
 PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
     InstallBulletMemory();
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
-    m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
+    m_dispatcher = std::make_unique<Dispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
@@ -467,7 +479,8 @@ void PhysicsScene::Sync() {
         if (v == p.syncedVersion) continue;
         p.syncedVersion = v;
         Vector3 scale = p.transform->lossyScale();
-        if (!(scale == p.scale)) {
+        // Re-parented under (or away from) a rigid body, or scaled: it joins or leaves a body, or is rebuilt.
+        if (!(scale == p.scale) || DesiredBody(p) != p.body) {
             Detach(p);
             BuildShape(p);
             Attach(p);

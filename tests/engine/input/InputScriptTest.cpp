@@ -17,29 +17,35 @@ TEST(InputScriptTest, BadScriptsAreRefusedWithFileAndPlace) {
     struct Case {
         const char* name;
         const char* text;
-        const char* expected;  // part of the message, after "script.json: "
+        const char* expected; // part of the message, after "script.json: "
     };
     const Case cases[] = {
         {"not JSON", "{\"events\": [", "not valid JSON"},
         {"wrong top level", "[1, 2]", "expected {\"events\": [...]}"},
         {"unknown top-level field", "{\"events\": [], \"speed\": 2}", "$.speed: unknown field 'speed'"},
         {"events not a list", "{\"events\": 3}", "$.events: expected an array"},
-        {"unknown kind of event", "{\"events\": [{\"frame\": 1, \"key\": \"A\"}]}", "$.events[0]: an event has exactly one"},
-        {"two kinds in one event", "{\"events\": [{\"frame\": 1, \"axis\": \"X\", \"button\": \"A\", \"value\": 1}]}",
+        {"unknown kind of event", "{\"events\": [{\"frame\": 1, \"key\": \"A\"}]}",
+         "$.events[0]: an event has exactly one"},
+        {"two kinds in one event",
+         "{\"events\": [{\"frame\": 1, \"axis\": \"X\", \"button\": \"A\", \"value\": 1}]}",
          "$.events[0]: an event has exactly one"},
         {"unknown field", "{\"events\": [{\"frame\": 1, \"button\": \"A\", \"down\": true, \"hard\": 1}]}",
          "$.events[0].hard: unknown field 'hard'"},
         {"frame out of order",
-         "{\"events\": [{\"frame\": 10, \"button\": \"A\", \"down\": true}, {\"frame\": 3, \"button\": \"A\", \"down\": false}]}",
+         "{\"events\": [{\"frame\": 10, \"button\": \"A\", \"down\": true}, {\"frame\": 3, \"button\": "
+         "\"A\", \"down\": false}]}",
          "$.events[1].frame: a frame out of order: frame 3 comes after frame 10"},
-        {"negative frame", "{\"events\": [{\"frame\": -1, \"button\": \"A\", \"down\": true}]}", "$.events[0].frame"},
+        {"negative frame", "{\"events\": [{\"frame\": -1, \"button\": \"A\", \"down\": true}]}",
+         "$.events[0].frame"},
         {"missing frame", "{\"events\": [{\"button\": \"A\", \"down\": true}]}", "$.events[0].frame"},
         {"button without down", "{\"events\": [{\"frame\": 0, \"button\": \"A\"}]}", "$.events[0].down"},
         {"axis value not a number", "{\"events\": [{\"frame\": 0, \"axis\": \"X\", \"value\": \"full\"}]}",
          "$.events[0].value: expected a number"},
-        {"bad pointer phase", "{\"events\": [{\"frame\": 0, \"pointer\": 0, \"phase\": \"tap\", \"x\": 1, \"y\": 2}]}",
+        {"bad pointer phase",
+         "{\"events\": [{\"frame\": 0, \"pointer\": 0, \"phase\": \"tap\", \"x\": 1, \"y\": 2}]}",
          "$.events[0].phase"},
-        {"pointer without a position", "{\"events\": [{\"frame\": 0, \"pointer\": 0, \"phase\": \"down\", \"x\": 1}]}",
+        {"pointer without a position",
+         "{\"events\": [{\"frame\": 0, \"pointer\": 0, \"phase\": \"down\", \"x\": 1}]}",
          "$.events[0].y: missing 'y'"},
         {"empty control name", "{\"events\": [{\"frame\": 0, \"button\": \"\", \"down\": true}]}",
          "$.events[0].button"},
@@ -52,7 +58,7 @@ TEST(InputScriptTest, BadScriptsAreRefusedWithFileAndPlace) {
         EXPECT_FALSE(InputScript::Parse(c.text, "script.json", script, &error));
         EXPECT_NE(error.find("script.json: "), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
-        EXPECT_EQ(script.events.size(), 1u);  // a refused script leaves the target as it was
+        EXPECT_EQ(script.events.size(), 1u); // a refused script leaves the target as it was
     }
 }
 
@@ -79,19 +85,19 @@ TEST_F(ScriptedInputTest, EventsLandInTheirFrameWithExactEdges) {
         {"frame": 2, "button": "A", "down": true},
         {"frame": 4, "button": "A", "down": false},
         {"frame": 4, "pointer": 0, "phase": "down", "x": 100, "y": 50}]})");
-    Frame();  // frame 0
+    Frame(); // frame 0
     EXPECT_FLOAT_EQ(Input::GetAxis("LeftThumbVertical"), 0.75f);
     EXPECT_FALSE(Input::GetButton("A"));
-    Frame();  // frame 1: the axis stays until changed
+    Frame(); // frame 1: the axis stays until changed
     EXPECT_FLOAT_EQ(Input::GetAxis("LeftThumbVertical"), 0.75f);
-    Frame();  // frame 2
+    Frame(); // frame 2
     EXPECT_TRUE(Input::GetButtonDown("A"));
     EXPECT_TRUE(Input::GetButton("A"));
-    Frame();  // frame 3
+    Frame(); // frame 3
     EXPECT_FALSE(Input::GetButtonDown("A"));
     EXPECT_TRUE(Input::GetButton("A"));
     EXPECT_TRUE(Input::pointerEvents().empty());
-    Frame();  // frame 4
+    Frame(); // frame 4
     EXPECT_TRUE(Input::GetButtonUp("A"));
     ASSERT_EQ(Input::pointerEvents().size(), 1u);
     EXPECT_EQ(Input::pointerEvents()[0].pointerId, 0);
@@ -104,7 +110,7 @@ TEST_F(ScriptedInputTest, EventsLandInTheirFrameWithExactEdges) {
 
 TEST(InputRecordingTest, AReplayFeedsBackWhatTheRecordingSaw) {
     std::filesystem::path file = std::filesystem::temp_directory_path() / "kestmoor-recording-test.jsonl";
-    std::vector<std::vector<float>> seen;  // per frame: A held, LeftThumbVertical, pointer count
+    std::vector<std::vector<float>> seen; // per frame: A held, LeftThumbVertical, pointer count
     {
         Host host;
         InputScript s;
@@ -138,10 +144,10 @@ TEST(InputRecordingTest, AReplayFeedsBackWhatTheRecordingSaw) {
     EXPECT_FLOAT_EQ(rec.frames[2].dt, 0.033f);
 
     Host host;
-    Input::SetScreenSize(1280, 720);  // the replay must bring back the recorded screen
+    Input::SetScreenSize(1280, 720); // the replay must bring back the recorded screen
     InputReplay replay(host, rec);
     InputSystem input(host);
-    Input::SetAxisOverride("A", 0.0f);  // nothing but the recording may drive the controls
+    Input::SetAxisOverride("A", 0.0f); // nothing but the recording may drive the controls
     for (std::size_t i = 0; i < replay.frameCount(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
         host.Frame(replay.frameTime(i));
@@ -166,7 +172,8 @@ TEST(InputRecordingTest, BadRecordingsAreRefused) {
         {"not JSON", "{\"kestmoor\": \n", "not valid JSON"},
         {"frame out of order", "H\n{\"frame\": 1, \"dt\": 0.016}\n", "a frame out of order"},
         {"unknown field", "H\n{\"frame\": 0, \"dt\": 0.016, \"mouse\": 1}\n", "unknown field 'mouse'"},
-        {"bad pointer", "H\n{\"frame\": 0, \"dt\": 0.016, \"pointers\": [{\"pointer\": 0}]}\n", "a pointer event"},
+        {"bad pointer", "H\n{\"frame\": 0, \"dt\": 0.016, \"pointers\": [{\"pointer\": 0}]}\n",
+         "a pointer event"},
         {"negative dt", "H\n{\"frame\": 0, \"dt\": -1}\n", "\"dt\""},
     };
     std::filesystem::path file = std::filesystem::temp_directory_path() / "kestmoor-bad-recording.jsonl";
@@ -184,5 +191,5 @@ TEST(InputRecordingTest, BadRecordingsAreRefused) {
     std::filesystem::remove(file);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

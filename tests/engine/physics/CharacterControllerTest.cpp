@@ -235,6 +235,60 @@ TEST_F(CharacterControllerTest, ReportsEachTouchedColliderOnceInContactOrder) {
     EXPECT_TRUE(cc.isGrounded());
 }
 
+TEST_F(CharacterControllerTest, ItsOwnCapsuleCastStillSeesWhatItRestsOn) {
+    // The probes of a character cast its own capsule from where it stands: the resting gap must leave them
+    // something to find, with the thin skin a character framework gives its controllers too.
+    struct Case {
+        const char* name;
+        float skinWidth;
+    };
+    const Case cases[] = {{"default skin", 0.08f}, {"thin skin", 0.005f}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 20.0f;
+        Floor();
+        Box("Wall", {x + 2.5f, 1.5f, 0}, {1, 3, 4});  // face at x + 2
+        CharacterController& cc = Character({x, 0, 0});
+        cc.skinWidth = c.skinWidth;
+        Walk(cc, {4, k_press, 0}, k_dt, 60);
+        ASSERT_TRUE(cc.isGrounded());
+        Vector3 mid = cc.worldCenter();
+        Vector3 offset = Vector3::up() * (cc.worldHeight() * 0.5f - cc.worldRadius());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::CapsuleCast(mid + offset, mid - offset, cc.worldRadius(), Vector3::down(), hit, 0.1f,
+                                         Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+        EXPECT_EQ(hit.collider->gameObject().name, "Floor");
+        EXPECT_NEAR(hit.distance, cc.contactOffset(), 1e-4f);
+        ASSERT_TRUE(Physics::CapsuleCast(mid + offset, mid - offset, cc.worldRadius(), Vector3::right(), hit,
+                                         cc.worldRadius(), Physics::DefaultRaycastLayers,
+                                         QueryTriggerInteraction::Ignore));
+        EXPECT_EQ(hit.collider->gameObject().name, "Wall");
+        EXPECT_NEAR(hit.distance, cc.contactOffset(), 1e-4f);
+        // And the ground probe: a sphere from the middle reaching 0.1 past the capsule's bottom.
+        ASSERT_TRUE(Physics::SphereCast(mid, cc.worldRadius(), Vector3::down(), hit,
+                                        cc.worldHeight() * 0.5f - cc.worldRadius() + 0.1f));
+        EXPECT_EQ(hit.collider->gameObject().name, "Floor");
+        cc.gameObject().SetActive(false);
+    }
+}
+
+TEST_F(CharacterControllerTest, ReportsTheTrueNormalOfALeaningWall) {
+    Floor();
+    BoxCollider& wall = Box("Leaning", {3, 2, 0}, {1, 8, 6}, {0, 0, -5});  // its -x face tips up by 5 degrees
+    CharacterController& cc = Character({0, 0, 0});
+    HitLog& log = cc.gameObject().AddComponent<HitLog>();
+    WalkLogged(cc, log, {3, k_press, 0}, k_dt, 60);
+    const float a = 5.0f * 0.017453292f;
+    int reports = 0;
+    for (const auto& e : log.entries) {
+        if (e.hit.collider.get() != &wall) continue;
+        ++reports;
+        ExpectNear(e.hit.normal, {-std::cos(a), std::sin(a), 0}, 1e-4f);
+    }
+    EXPECT_GT(reports, 10);
+}
+
 TEST_F(CharacterControllerTest, SettingsChangedBetweenMovesApply) {
     Floor();
     BoxCollider& ceiling = Box("Ceiling", {0, 2.5f, 0}, {10, 1, 10});

@@ -109,6 +109,39 @@ TEST_F(ControllerFailureModesTest, CornersAndWedgesHoldStillAndHold) {
     }
 }
 
+TEST_F(ControllerFailureModesTest, StandingOnSlopesAndPushingIntoWallsHoldStill) {
+    struct Case {
+        const char* name;
+        Vector3 feet;
+        Vector3 velocity;
+    };
+    const Case cases[] = {
+        {"standing on a 30-degree ramp", {0, 2.0f, 5.5f}, {0, k_press, 0}},
+        {"pushing into a wall at its foot", {-6, 0, 0}, {-3, k_press, 0}},
+        {"pushing into a wall from the ramp", {-6, 2.0f, 5.5f}, {-3, k_press, 0}},
+        {"pressed hard onto the ramp", {0, 2.0f, 5.5f}, {0, -15, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Local : test::PhysicsFixture {
+            void TestBody() override {}
+        } w;
+        w.Floor();
+        w.Ramp(30, 2);
+        w.Box("Wall", {-8, 5, 0}, {2, 10, 40});  // face at x = -7, across floor and ramp
+        CharacterController& cc = w.Character(c.feet);
+        std::vector<Vector3> trail;
+        for (int i = 0; i < 120; ++i) {
+            Walk(cc, c.velocity, k_dt, 1);
+            trail.push_back(cc.worldCenter());
+        }
+        float wander = 0.0f;
+        for (std::size_t i = trail.size() - 60; i < trail.size(); ++i) wander += (trail[i] - trail[i - 1]).magnitude();
+        EXPECT_LT(wander, 1e-4f);
+        EXPECT_TRUE(cc.isGrounded());
+    }
+}
+
 TEST_F(ControllerFailureModesTest, SlidingAlongAWallKeepsTheSpeedAlongIt) {
     struct Case {
         const char* name;
