@@ -80,7 +80,8 @@ struct BoxLevel {
         player.transform().setPosition({0.5f, 1.0f, 0.5f});
         controller = &player.AddComponent<CharacterController>();
         TimeControl::SetDeltaTime(1.0f / 60);
-        for (int i = 0; i < 10; ++i) controller->Move({0, -0.1f, 0});
+        for (int i = 0; i < 10; ++i)
+            controller->Move({0, -0.1f, 0});
         Physics::SyncTransforms();
     }
 };
@@ -169,7 +170,8 @@ public:
         untilNewTarget -= dt;
         if (untilNewTarget <= 0.0f) {
             untilNewTarget = 2.0f;
-            target = {(std::floor(rng.Next() * 10) - 4.5f) * 4.0f, 0, (std::floor(rng.Next() * 10) - 4.5f) * 4.0f};
+            target = {(std::floor(rng.Next() * 10) - 4.5f) * 4.0f, 0,
+                      (std::floor(rng.Next() * 10) - 4.5f) * 4.0f};
             speed = 5.0f + 4.5f * rng.Next();
         }
         Vector3 to = target - transform().position();
@@ -180,7 +182,9 @@ public:
     }
 };
 
-float TerrainHeight(int i, int j) { return 2.0f * std::sin(20.0f * i / 100.0f) * std::cos(20.0f * j / 100.0f); }
+float TerrainHeight(int i, int j) {
+    return 2.0f * std::sin(20.0f * i / 100.0f) * std::cos(20.0f * j / 100.0f);
+}
 
 struct Crowd {
     Host host;
@@ -193,7 +197,8 @@ struct Crowd {
         const int n = 100;
         const float cell = 0.5f, half = n * cell * 0.5f;
         for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i) terrain->vertices.push_back({i * cell - half, TerrainHeight(i, j), j * cell - half});
+            for (int i = 0; i <= n; ++i)
+                terrain->vertices.push_back({i * cell - half, TerrainHeight(i, j), j * cell - half});
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
                 int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
@@ -244,14 +249,16 @@ struct Crowd {
 void BM_CrowdStep(benchmark::State& state) {
     Crowd crowd;
     // Crates land and walkers spread out; the scene's buffers reach their working sizes.
-    for (int i = 0; i < 600; ++i) crowd.host.Frame(1.0f / 60);
+    for (int i = 0; i < 600; ++i)
+        crowd.host.Frame(1.0f / 60);
     std::uint64_t before = g_allocations.load();
-    for (auto _ : state) crowd.host.Frame(1.0f / 60);
+    for (auto _ : state)
+        crowd.host.Frame(1.0f / 60);
     ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

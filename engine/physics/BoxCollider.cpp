@@ -5,8 +5,7 @@
 
 namespace engine {
 
-template <>
-struct detail::PhysicsAuthoring<BoxCollider> {
+template <> struct detail::PhysicsAuthoring<BoxCollider> {
     static bool Register() {
         engine::Register<BoxCollider>("BoxCollider")
             .Field("isTrigger", &BoxCollider::m_isTrigger)
@@ -34,4 +33,4 @@ void BoxCollider::DescribeShape(detail::ShapeSpec& out) const {
     out.size = m_size;
 }
 
-}  // namespace engine
+} // namespace engine

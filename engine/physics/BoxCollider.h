@@ -19,10 +19,9 @@ protected:
     void DescribeShape(detail::ShapeSpec& out) const override;
 
 private:
-    template <class T>
-    friend struct detail::PhysicsAuthoring;
+    template <class T> friend struct detail::PhysicsAuthoring;
     Vector3 m_center;
     Vector3 m_size = Vector3::one();
 };
 
-}  // namespace engine
+} // namespace engine

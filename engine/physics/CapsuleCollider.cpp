@@ -5,8 +5,7 @@
 
 namespace engine {
 
-template <>
-struct detail::PhysicsAuthoring<CapsuleCollider> {
+template <> struct detail::PhysicsAuthoring<CapsuleCollider> {
     static bool Register() {
         engine::Register<CapsuleCollider>("CapsuleCollider")
             .Field("isTrigger", &CapsuleCollider::m_isTrigger)
@@ -48,4 +47,4 @@ void CapsuleCollider::DescribeShape(detail::ShapeSpec& out) const {
     out.direction = m_direction;
 }
 
-}  // namespace engine
+} // namespace engine

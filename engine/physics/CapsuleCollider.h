@@ -26,12 +26,11 @@ protected:
     void DescribeShape(detail::ShapeSpec& out) const override;
 
 private:
-    template <class T>
-    friend struct detail::PhysicsAuthoring;
+    template <class T> friend struct detail::PhysicsAuthoring;
     Vector3 m_center;
     float m_radius = 0.5f;
     float m_height = 2.0f;
     int m_direction = 1;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -66,13 +66,15 @@ struct Path {
     std::array<Contact, k_maxContacts> contacts;
     int count = 0;
     CollisionFlags flags = CollisionFlags::None;
-    bool sideBlocked = false;  // a wall-like surface stopped part of the lateral motion
-    bool landed = false;       // the downward pass ended on ground that can be stood on
+    bool sideBlocked = false; // a wall-like surface stopped part of the lateral motion
+    bool landed = false;      // the downward pass ended on ground that can be stood on
 };
 
 enum class Pass { Up, Side, Down, StepDown };
 
-Vector3 Horizontal(Vector3 v) { return {v.x, 0.0f, v.z}; }
+Vector3 Horizontal(Vector3 v) {
+    return {v.x, 0.0f, v.z};
+}
 
 class Mover {
 public:
@@ -82,7 +84,7 @@ public:
     float halfSegment = 0.5f;
     float gap = 0.01f;
     float walkableCos = 0.7071f;
-    float ledgeTopLimit = 0.0f;  // the highest ledge top a step-up may land on (world y)
+    float ledgeTopLimit = 0.0f; // the highest ledge top a step-up may land on (world y)
 
     Mover(PhysicsScene& s, const CharacterController& cc, ColliderProxy* self) : scene(s) {
         filter.solidsOnly = true;
@@ -96,17 +98,23 @@ public:
         walkableCos = std::cos(std::clamp(cc.slopeLimit, 0.0f, 180.0f) * 0.017453292f);
     }
 
-    QueryCapsule At(Vector3 c) const { return {c + Vector3::up() * halfSegment, c - Vector3::up() * halfSegment, radius}; }
+    QueryCapsule At(Vector3 c) const {
+        return {c + Vector3::up() * halfSegment, c - Vector3::up() * halfSegment, radius};
+    }
     bool Walkable(Vector3 n) const { return n.y >= walkableCos - 1e-5f; }
 
     void Record(Path& path, const QueryHit& hit, Vector3 pos, Vector3 dir, float length) const {
         Vector3 n = hit.normal;
         float bottom = pos.y - halfSegment, top = pos.y + halfSegment;
         constexpr float k_capTolerance = 1e-3f;
-        if (n.y > 1e-3f && hit.point.y <= bottom + k_capTolerance) path.flags = path.flags | CollisionFlags::Below;
-        else if (n.y < -1e-3f && hit.point.y >= top - k_capTolerance) path.flags = path.flags | CollisionFlags::Above;
-        else path.flags = path.flags | CollisionFlags::Sides;
-        if (path.count < k_maxContacts) path.contacts[std::size_t(path.count++)] = {hit.proxy, hit.point, n, dir, length};
+        if (n.y > 1e-3f && hit.point.y <= bottom + k_capTolerance)
+            path.flags = path.flags | CollisionFlags::Below;
+        else if (n.y < -1e-3f && hit.point.y >= top - k_capTolerance)
+            path.flags = path.flags | CollisionFlags::Above;
+        else
+            path.flags = path.flags | CollisionFlags::Sides;
+        if (path.count < k_maxContacts)
+            path.contacts[std::size_t(path.count++)] = {hit.proxy, hit.point, n, dir, length};
     }
 
     // Whether the ground just past a steep contact, toward the obstacle, is walkable: the contact is then
@@ -135,12 +143,12 @@ public:
                 return;
             }
             Vector3 n = hit.normal;
-            // Stop 'gap' short of the surface, measured along its normal. Already closer than that (it started
-            // touching), back away along the normal instead of advancing.
+            // Stop 'gap' short of the surface, measured along its normal. Already closer than that (it
+            // started touching), back away along the normal instead of advancing.
             float approach = std::max(-Vector3::Dot(dir, n), 1e-6f);
             float clearance = hit.distance * approach - gap;
             float advance = std::min(clearance / approach, len);
-            if (clearance / approach > len) {  // not reached within the motion: nothing in the way
+            if (clearance / approach > len) { // not reached within the motion: nothing in the way
                 pos += remaining;
                 return;
             }
@@ -154,23 +162,23 @@ public:
 
             Vector3 plane = n;
             switch (pass) {
-                case Pass::Up:
-                    return;  // a ceiling ends the rise
-                case Pass::Side:
-                    if (!Walkable(n)) {
-                        // Steep surfaces act as walls: slide along them level, never up them.
-                        Vector3 h = Horizontal(n);
-                        if (h.sqrMagnitude() > 1e-8f) plane = h.normalized();
-                        path.sideBlocked = true;
-                    }
-                    break;
-                case Pass::Down:
-                case Pass::StepDown:
-                    if (Walkable(n) || (pass == Pass::StepDown && LedgeWalkable(hit))) {
-                        path.landed = true;
-                        return;
-                    }
-                    break;
+            case Pass::Up:
+                return; // a ceiling ends the rise
+            case Pass::Side:
+                if (!Walkable(n)) {
+                    // Steep surfaces act as walls: slide along them level, never up them.
+                    Vector3 h = Horizontal(n);
+                    if (h.sqrMagnitude() > 1e-8f) plane = h.normalized();
+                    path.sideBlocked = true;
+                }
+                break;
+            case Pass::Down:
+            case Pass::StepDown:
+                if (Walkable(n) || (pass == Pass::StepDown && LedgeWalkable(hit))) {
+                    path.landed = true;
+                    return;
+                }
+                break;
             }
             float into = Vector3::Dot(remaining, plane);
             if (into < 0.0f) remaining -= plane * into;
@@ -186,10 +194,11 @@ public:
                 crease /= c;
                 remaining = crease * Vector3::Dot(remaining, crease);
                 for (int k = 0; k < planeCount; ++k)
-                    if (k != j && Vector3::Dot(remaining, planes[std::size_t(k)]) < -1e-6f) remaining = Vector3::zero();
+                    if (k != j && Vector3::Dot(remaining, planes[std::size_t(k)]) < -1e-6f)
+                        remaining = Vector3::zero();
                 break;
             }
-            if (pass != Pass::Side && remaining.y > 0.0f) remaining.y = 0.0f;  // sliding down never climbs
+            if (pass != Pass::Side && remaining.y > 0.0f) remaining.y = 0.0f; // sliding down never climbs
             if (planeCount < k_maxSlideIterations) planes[std::size_t(planeCount++)] = plane;
         }
     }
@@ -208,7 +217,8 @@ public:
         Vector3 side = Horizontal(motion);
         if (side.sqrMagnitude() > 0.0f) Slide(path, path.pos, side, Pass::Side);
         float fall = std::max(-motion.y, 0.0f) + lift;
-        if (fall > 0.0f) Slide(path, path.pos, Vector3::down() * fall, step > 0.0f ? Pass::StepDown : Pass::Down);
+        if (fall > 0.0f)
+            Slide(path, path.pos, Vector3::down() * fall, step > 0.0f ? Pass::StepDown : Pass::Down);
         return path;
     }
 
@@ -232,16 +242,11 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 CharacterController::CharacterController(const CharacterController& other)
-    : Collider(other),
-      height(other.height),
-      radius(other.radius),
-      center(other.center),
-      stepOffset(other.stepOffset),
-      slopeLimit(other.slopeLimit),
-      skinWidth(other.skinWidth),
+    : Collider(other), height(other.height), radius(other.radius), center(other.center),
+      stepOffset(other.stepOffset), slopeLimit(other.slopeLimit), skinWidth(other.skinWidth),
       minMoveDistance(other.minMoveDistance) {}
 
 CharacterController::~CharacterController() = default;
@@ -286,7 +291,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
 
     const Vector3 start = worldCenter();
     Vector3 pos = start;
-    Path resolved;  // push-outs from what the capsule started inside
+    Path resolved; // push-outs from what the capsule started inside
     resolved.pos = pos;
     bool nearBody = scene.TakeControllerOverlapFlag(scene.proxyOf(*this));
     bool clean = m_settled && !nearBody && m_settledVersion == transform().worldVersion() &&
@@ -297,7 +302,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     const Path* chosen = &level;
     Vector3 lateral = Horizontal(motion);
     Path stepped;
-    if (level.sideBlocked && stepOffset > 0.0f && m_isGrounded && motion.y <= 0.0f && lateral.sqrMagnitude() > 1e-12f) {
+    if (level.sideBlocked && stepOffset > 0.0f && m_isGrounded && motion.y <= 0.0f &&
+        lateral.sqrMagnitude() > 1e-12f) {
         float step = stepOffset * std::fabs(transform().lossyScale().y);
         float feet = pos.y - mover.halfSegment - mover.radius;
         mover.ledgeTopLimit = feet + step + k_stepTolerance;
@@ -312,7 +318,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     }
     Vector3 end = chosen->pos;
     int pushes = resolved.count;
-    if (pushes > 0) mover.Depenetrate(resolved, end);  // it started inside: make sure it left
+    if (pushes > 0) mover.Depenetrate(resolved, end); // it started inside: make sure it left
     // Sweeps never end inside what they see, so only a start inside something leaves doubt.
     bool settled = pushes == 0 || resolved.count == pushes;
 
@@ -343,9 +349,11 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
             const Contact& c = p.contacts[std::size_t(i)];
             if (!c.proxy || c.proxy->dead || !c.proxy->collider) continue;
             bool seen = false;
-            for (std::size_t k = 0; k < count && !seen; ++k) seen = reports[k].collider.get() == c.proxy->collider;
+            for (std::size_t k = 0; k < count && !seen; ++k)
+                seen = reports[k].collider.get() == c.proxy->collider;
             if (!seen && count < reports.size())
-                reports[count++] = {Ref<Collider>(c.proxy->collider), c.point, c.normal, c.direction, c.length};
+                reports[count++] = {Ref<Collider>(c.proxy->collider), c.point, c.normal, c.direction,
+                                    c.length};
         }
     };
     gather(resolved);
@@ -378,4 +386,4 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     return flags;
 }
 
-}  // namespace engine
+} // namespace engine

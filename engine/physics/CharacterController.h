@@ -19,9 +19,9 @@ namespace engine {
 // Which parts of the capsule touched something during the last Move.
 enum class CollisionFlags : std::uint8_t {
     None = 0,
-    Sides = 1,  // the cylinder part, or a cap against a surface steeper than a floor or ceiling
-    Above = 2,  // the top cap against something facing down
-    Below = 4,  // the bottom cap against something facing up
+    Sides = 1, // the cylinder part, or a cap against a surface steeper than a floor or ceiling
+    Above = 2, // the top cap against something facing down
+    Below = 4, // the bottom cap against something facing up
 };
 constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
     return CollisionFlags(std::uint8_t(a) | std::uint8_t(b));
@@ -29,7 +29,9 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
     return CollisionFlags(std::uint8_t(a) & std::uint8_t(b));
 }
-constexpr bool HasFlag(CollisionFlags set, CollisionFlags flag) { return (set & flag) != CollisionFlags::None; }
+constexpr bool HasFlag(CollisionFlags set, CollisionFlags flag) {
+    return (set & flag) != CollisionFlags::None;
+}
 
 class CharacterController : public Collider {
 public:
@@ -38,13 +40,13 @@ public:
     ~CharacterController() override;
 
     // Settings, read at every Move (and by the physics scene before each query and step).
-    float height = 2.0f;           // end to end, caps included; at least twice the radius
+    float height = 2.0f; // end to end, caps included; at least twice the radius
     float radius = 0.5f;
-    Vector3 center;                // capsule middle relative to the object's origin, in its local frame
-    float stepOffset = 0.3f;       // the highest ledge walked up onto without jumping
-    float slopeLimit = 45.0f;      // degrees; steeper surfaces are not climbed
-    float skinWidth = 0.08f;       // contact offset budget; the resting gap is the smaller of it and 0.01
-    float minMoveDistance = 0.001f;  // a motion shorter than this is not carried out at all
+    Vector3 center;                 // capsule middle relative to the object's origin, in its local frame
+    float stepOffset = 0.3f;        // the highest ledge walked up onto without jumping
+    float slopeLimit = 45.0f;       // degrees; steeper surfaces are not climbed
+    float skinWidth = 0.08f;        // contact offset budget; the resting gap is the smaller of it and 0.01
+    float minMoveDistance = 0.001f; // a motion shorter than this is not carried out at all
 
     // Moves by 'motion' (world units) with collide-and-slide; reports each distinct collider touched to
     // OnControllerColliderHit on the behaviours of this object, in contact order, and returns which parts of
@@ -82,4 +84,4 @@ private:
     std::uint64_t m_settledEpoch = 0;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -22,9 +22,7 @@ PhysicsScene* SceneOf(const Component& c) {
     return w.isInert() ? nullptr : &w.extension<PhysicsScene>();
 }
 
-
-}  // namespace
-
+} // namespace
 
 Collider::~Collider() {
     if (m_proxy)
@@ -52,7 +50,9 @@ void Collider::OnDisable() {
         if (PhysicsScene* s = SceneOf(*this)) s->RemoveCollider(*this);
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (Transform* t = &transform(); t; t = t->parent())
@@ -69,35 +69,35 @@ Bounds Collider::bounds() const {
     Vector3 origin = t.position() + t.rotation() * Vector3::Scale(scale, spec.center);
     Quaternion rot = spec.uprightCapsule ? Quaternion::identity() : t.rotation();
     switch (spec.kind) {
-        case ShapeKind::Box: {
-            Vector3 h = detail::FromBt(s.halfExtents);
-            Vector3 ax = rot * Vector3::right(), ay = rot * Vector3::up(), az = rot * Vector3::forward();
-            Vector3 e{std::fabs(ax.x) * h.x + std::fabs(ay.x) * h.y + std::fabs(az.x) * h.z,
-                      std::fabs(ax.y) * h.x + std::fabs(ay.y) * h.y + std::fabs(az.y) * h.z,
-                      std::fabs(ax.z) * h.x + std::fabs(ay.z) * h.y + std::fabs(az.z) * h.z};
-            return Bounds(origin, e * 2.0f);
+    case ShapeKind::Box: {
+        Vector3 h = detail::FromBt(s.halfExtents);
+        Vector3 ax = rot * Vector3::right(), ay = rot * Vector3::up(), az = rot * Vector3::forward();
+        Vector3 e{std::fabs(ax.x) * h.x + std::fabs(ay.x) * h.y + std::fabs(az.x) * h.z,
+                  std::fabs(ax.y) * h.x + std::fabs(ay.y) * h.y + std::fabs(az.y) * h.z,
+                  std::fabs(ax.z) * h.x + std::fabs(ay.z) * h.y + std::fabs(az.z) * h.z};
+        return Bounds(origin, e * 2.0f);
+    }
+    case ShapeKind::Sphere:
+        return Bounds(origin, Vector3::one() * (2.0f * s.radius));
+    case ShapeKind::Capsule: {
+        Vector3 axis;
+        axis[s.axis] = s.halfSegment;
+        Vector3 a = origin + rot * axis, b = origin - rot * axis;
+        Vector3 r = Vector3::one() * s.radius;
+        return Bounds::FromMinMax(Vector3::Min(a, b) - r, Vector3::Max(a, b) + r);
+    }
+    case ShapeKind::Mesh: {
+        if (!spec.mesh || spec.mesh->vertices.empty()) break;
+        Vector3 mn = Vector3::one() * 1e30f, mx = Vector3::one() * -1e30f;
+        for (Vector3 v : spec.mesh->vertices) {
+            Vector3 w = origin + rot * Vector3::Scale(scale, v);
+            mn = Vector3::Min(mn, w);
+            mx = Vector3::Max(mx, w);
         }
-        case ShapeKind::Sphere:
-            return Bounds(origin, Vector3::one() * (2.0f * s.radius));
-        case ShapeKind::Capsule: {
-            Vector3 axis;
-            axis[s.axis] = s.halfSegment;
-            Vector3 a = origin + rot * axis, b = origin - rot * axis;
-            Vector3 r = Vector3::one() * s.radius;
-            return Bounds::FromMinMax(Vector3::Min(a, b) - r, Vector3::Max(a, b) + r);
-        }
-        case ShapeKind::Mesh: {
-            if (!spec.mesh || spec.mesh->vertices.empty()) break;
-            Vector3 mn = Vector3::one() * 1e30f, mx = Vector3::one() * -1e30f;
-            for (Vector3 v : spec.mesh->vertices) {
-                Vector3 w = origin + rot * Vector3::Scale(scale, v);
-                mn = Vector3::Min(mn, w);
-                mx = Vector3::Max(mx, w);
-            }
-            return Bounds::FromMinMax(mn, mx);
-        }
-        default:
-            break;
+        return Bounds::FromMinMax(mn, mx);
+    }
+    default:
+        break;
     }
     return Bounds(t.position(), Vector3::zero());
 }
@@ -111,25 +111,25 @@ Vector3 Collider::ClosestPoint(Vector3 p) const {
     Vector3 origin = t.position() + t.rotation() * Vector3::Scale(scale, spec.center);
     Quaternion rot = spec.uprightCapsule ? Quaternion::identity() : t.rotation();
     switch (spec.kind) {
-        case ShapeKind::Box: {
-            Vector3 h = detail::FromBt(s.halfExtents);
-            Vector3 l = Quaternion::Inverse(rot) * (p - origin);
-            return origin + rot * Vector3::Max(-h, Vector3::Min(h, l));
-        }
-        case ShapeKind::Sphere: {
-            Vector3 d = p - origin;
-            return d.sqrMagnitude() <= s.radius * s.radius ? p : origin + d.normalized() * s.radius;
-        }
-        case ShapeKind::Capsule: {
-            Vector3 axis;
-            axis[s.axis] = s.halfSegment;
-            Vector3 c = detail::ClosestOnSegment(p, origin + rot * axis, origin - rot * axis);
-            Vector3 d = p - c;
-            return d.sqrMagnitude() <= s.radius * s.radius ? p : c + d.normalized() * s.radius;
-        }
-        default:
-            return bounds().ClosestPoint(p);
+    case ShapeKind::Box: {
+        Vector3 h = detail::FromBt(s.halfExtents);
+        Vector3 l = Quaternion::Inverse(rot) * (p - origin);
+        return origin + rot * Vector3::Max(-h, Vector3::Min(h, l));
+    }
+    case ShapeKind::Sphere: {
+        Vector3 d = p - origin;
+        return d.sqrMagnitude() <= s.radius * s.radius ? p : origin + d.normalized() * s.radius;
+    }
+    case ShapeKind::Capsule: {
+        Vector3 axis;
+        axis[s.axis] = s.halfSegment;
+        Vector3 c = detail::ClosestOnSegment(p, origin + rot * axis, origin - rot * axis);
+        Vector3 d = p - c;
+        return d.sqrMagnitude() <= s.radius * s.radius ? p : c + d.normalized() * s.radius;
+    }
+    default:
+        return bounds().ClosestPoint(p);
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -14,9 +14,8 @@ namespace detail {
 class PhysicsScene;
 struct ColliderProxy;
 struct ShapeSpec;
-template <class T>
-struct PhysicsAuthoring;
-}  // namespace detail
+template <class T> struct PhysicsAuthoring;
+} // namespace detail
 
 class Collider : public Behaviour {
 public:
@@ -57,9 +56,8 @@ protected:
 
 private:
     friend class detail::PhysicsScene;
-    template <class T>
-    friend struct detail::PhysicsAuthoring;
-    detail::ColliderProxy* m_proxy = nullptr;  // owned by the physics scene while the collider takes part
+    template <class T> friend struct detail::PhysicsAuthoring;
+    detail::ColliderProxy* m_proxy = nullptr; // owned by the physics scene while the collider takes part
 };
 
-}  // namespace engine
+} // namespace engine

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-template <>
-struct detail::PhysicsAuthoring<MeshCollider> {
+template <> struct detail::PhysicsAuthoring<MeshCollider> {
     static bool Register() {
         engine::Register<MeshCollider>("MeshCollider")
             .Field("isTrigger", &MeshCollider::m_isTrigger)
@@ -27,4 +26,4 @@ void MeshCollider::DescribeShape(detail::ShapeSpec& out) const {
     out.mesh = m_mesh.get();
 }
 
-}  // namespace engine
+} // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // A collider made of a mesh asset's triangles: terrain, ramps, level geometry that no box describes. Static
-// only (a rigid body ignores it). Scene files author it as {"type": "MeshCollider", "mesh": "meshes/hill.json"}.
-// Triangles are solid from both sides; contacts on the edges between a mesh's own triangles report the
-// faces' normals, so a flat floor made of many triangles is as smooth as one.
+// only (a rigid body ignores it). Scene files author it as {"type": "MeshCollider", "mesh":
+// "meshes/hill.json"}. Triangles are solid from both sides; contacts on the edges between a mesh's own
+// triangles report the faces' normals, so a flat floor made of many triangles is as smooth as one.
 #include "engine/data/Mesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Ref.h"
@@ -19,9 +19,8 @@ protected:
     void DescribeShape(detail::ShapeSpec& out) const override;
 
 private:
-    template <class T>
-    friend struct detail::PhysicsAuthoring;
+    template <class T> friend struct detail::PhysicsAuthoring;
     Ref<Mesh> m_mesh;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -35,8 +35,8 @@ PhysicsScene* SyncedScene() {
     return s;
 }
 
-bool Cast(const detail::QueryCapsule& shape, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
-          QueryTriggerInteraction triggers) {
+bool Cast(const detail::QueryCapsule& shape, Vector3 direction, RaycastHit* hit, float maxDistance,
+          int layerMask, QueryTriggerInteraction triggers) {
     float len = direction.magnitude();
     if (len < 1e-12f || !(shape.radius >= 0.0f)) return false;
     PhysicsScene* s = SyncedScene();
@@ -47,7 +47,7 @@ bool Cast(const detail::QueryCapsule& shape, Vector3 direction, RaycastHit* hit,
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
@@ -82,13 +82,15 @@ bool Physics::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 
     return Cast({point1, point2, radius}, direction, &hit, maxDistance, layerMask, triggers);
 }
 
-int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, Collider** results, int capacity, int layerMask,
-                                   QueryTriggerInteraction triggers) {
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, Collider** results, int capacity,
+                                   int layerMask, QueryTriggerInteraction triggers) {
     PhysicsScene* s = SyncedScene();
     if (!s) return 0;
     return s->OverlapSphere(position, radius, Filter(layerMask, triggers), results, capacity);
 }
 
-void Physics::SyncTransforms() { SyncedScene(); }
+void Physics::SyncTransforms() {
+    SyncedScene();
+}
 
-}  // namespace engine
+} // namespace engine

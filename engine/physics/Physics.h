@@ -21,25 +21,25 @@ class Transform;
 
 // Whether a query counts trigger colliders.
 enum class QueryTriggerInteraction {
-    UseGlobal,  // as Physics::queriesHitTriggers says
+    UseGlobal, // as Physics::queriesHitTriggers says
     Ignore,
     Collide,
 };
 
 // One hit of a ray or a cast. For casts, point and normal are where the moving shape first touches.
 struct RaycastHit {
-    Vector3 point;          // world-space contact point
-    Vector3 normal;         // world-space surface normal at the point, unit length, facing the query
-    float distance = 0.0f;  // along the query direction from its origin to the contact
+    Vector3 point;         // world-space contact point
+    Vector3 normal;        // world-space surface normal at the point, unit length, facing the query
+    float distance = 0.0f; // along the query direction from its origin to the contact
     Ref<Collider> collider;
-    Ref<Transform> transform;  // the collider's transform
-    Ref<Rigidbody> rigidbody;  // the collider's attached rigid body, or none
+    Ref<Transform> transform; // the collider's transform
+    Ref<Rigidbody> rigidbody; // the collider's attached rigid body, or none
 };
 
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
-    static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;  // -5
+    static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer; // -5
     static constexpr int AllLayers = -1;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
@@ -85,4 +85,4 @@ public:
     static void SyncTransforms();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -9,8 +9,7 @@ namespace engine {
 
 using detail::PhysicsScene;
 
-template <>
-struct detail::PhysicsAuthoring<Rigidbody> {
+template <> struct detail::PhysicsAuthoring<Rigidbody> {
     static bool Register() {
         engine::Register<Rigidbody>("Rigidbody")
             .Field("mass", &Rigidbody::m_mass)
@@ -32,17 +31,15 @@ PhysicsScene* SceneOf(const Component& c) {
 }
 
 // The Bullet body when it is in the world, else null.
-btRigidBody* Live(detail::BodyProxy* p) { return p && p->inWorld ? p->body.get() : nullptr; }
+btRigidBody* Live(detail::BodyProxy* p) {
+    return p && p->inWorld ? p->body.get() : nullptr;
+}
 
-}  // namespace
+} // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Behaviour(other),
-      m_mass(other.m_mass),
-      m_drag(other.m_drag),
-      m_angularDrag(other.m_angularDrag),
-      m_isKinematic(other.m_isKinematic),
-      m_useGravity(other.m_useGravity),
+    : Behaviour(other), m_mass(other.m_mass), m_drag(other.m_drag), m_angularDrag(other.m_angularDrag),
+      m_isKinematic(other.m_isKinematic), m_useGravity(other.m_useGravity),
       m_freezeRotation(other.m_freezeRotation) {}
 
 Rigidbody::~Rigidbody() {
@@ -53,8 +50,10 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::OnEnable() {
     PhysicsScene* s = SceneOf(*this);
     if (!s) return;
-    if (m_proxy) s->BodyChanged(*this);
-    else s->AddBody(*this);
+    if (m_proxy)
+        s->BodyChanged(*this);
+    else
+        s->AddBody(*this);
     if (btRigidBody* b = Live(m_proxy)) {
         b->setLinearVelocity(detail::ToBt(m_velocity));
         b->setAngularVelocity(detail::ToBt(m_angularVelocity));
@@ -112,10 +111,18 @@ void Rigidbody::setAngularVelocity(Vector3 w) {
     }
 }
 
-Vector3 Rigidbody::position() const { return transform().position(); }
-void Rigidbody::setPosition(Vector3 p) { transform().setPosition(p); }
-Quaternion Rigidbody::rotation() const { return transform().rotation(); }
-void Rigidbody::setRotation(Quaternion q) { transform().setRotation(q); }
+Vector3 Rigidbody::position() const {
+    return transform().position();
+}
+void Rigidbody::setPosition(Vector3 p) {
+    transform().setPosition(p);
+}
+Quaternion Rigidbody::rotation() const {
+    return transform().rotation();
+}
+void Rigidbody::setRotation(Quaternion q) {
+    transform().setRotation(q);
+}
 
 void Rigidbody::setIsKinematic(bool value) {
     if (m_isKinematic == value) return;
@@ -166,18 +173,18 @@ void Rigidbody::MoveRotation(Quaternion q) {
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!m_proxy || m_isKinematic || !enabled()) return;
     switch (mode) {
-        case ForceMode::Force:
-            m_proxy->force += force;
-            break;
-        case ForceMode::Acceleration:
-            m_proxy->acceleration += force;
-            break;
-        case ForceMode::Impulse:
-            setVelocity(velocity() + force / m_mass);
-            break;
-        case ForceMode::VelocityChange:
-            setVelocity(velocity() + force);
-            break;
+    case ForceMode::Force:
+        m_proxy->force += force;
+        break;
+    case ForceMode::Acceleration:
+        m_proxy->acceleration += force;
+        break;
+    case ForceMode::Impulse:
+        setVelocity(velocity() + force / m_mass);
+        break;
+    case ForceMode::VelocityChange:
+        setVelocity(velocity() + force);
+        break;
     }
 }
 
@@ -190,4 +197,4 @@ void Rigidbody::WakeUp() {
     if (btRigidBody* b = Live(m_proxy)) b->activate(true);
 }
 
-}  // namespace engine
+} // namespace engine

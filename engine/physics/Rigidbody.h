@@ -15,16 +15,15 @@ namespace engine {
 namespace detail {
 class PhysicsScene;
 struct BodyProxy;
-template <class T>
-struct PhysicsAuthoring;
-}  // namespace detail
+template <class T> struct PhysicsAuthoring;
+} // namespace detail
 
 // How AddForce treats its argument.
 enum class ForceMode {
-    Force,           // mass x distance / s^2, applied over the next physics step
-    Acceleration,    // distance / s^2, applied over the next physics step whatever the mass
-    Impulse,         // mass x distance / s, applied at once
-    VelocityChange,  // distance / s, applied at once whatever the mass
+    Force,          // mass x distance / s^2, applied over the next physics step
+    Acceleration,   // distance / s^2, applied over the next physics step whatever the mass
+    Impulse,        // mass x distance / s, applied at once
+    VelocityChange, // distance / s, applied at once whatever the mass
 };
 
 class Rigidbody : public Behaviour {
@@ -81,17 +80,16 @@ public:
 
 private:
     friend class detail::PhysicsScene;
-    template <class T>
-    friend struct detail::PhysicsAuthoring;
+    template <class T> friend struct detail::PhysicsAuthoring;
     float m_mass = 1.0f;
     float m_drag = 0.0f;
     float m_angularDrag = 0.05f;
     bool m_isKinematic = false;
     bool m_useGravity = true;
     bool m_freezeRotation = false;
-    Vector3 m_velocity;         // kept while the body is not in the physics scene
+    Vector3 m_velocity; // kept while the body is not in the physics scene
     Vector3 m_angularVelocity;
-    detail::BodyProxy* m_proxy = nullptr;  // owned by the physics scene while the body takes part
+    detail::BodyProxy* m_proxy = nullptr; // owned by the physics scene while the body takes part
 };
 
-}  // namespace engine
+} // namespace engine

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-template <>
-struct detail::PhysicsAuthoring<SphereCollider> {
+template <> struct detail::PhysicsAuthoring<SphereCollider> {
     static bool Register() {
         engine::Register<SphereCollider>("SphereCollider")
             .Field("isTrigger", &SphereCollider::m_isTrigger)
@@ -34,4 +33,4 @@ void SphereCollider::DescribeShape(detail::ShapeSpec& out) const {
     out.radius = m_radius;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -19,10 +19,9 @@ protected:
     void DescribeShape(detail::ShapeSpec& out) const override;
 
 private:
-    template <class T>
-    friend struct detail::PhysicsAuthoring;
+    template <class T> friend struct detail::PhysicsAuthoring;
     Vector3 m_center;
     float m_radius = 0.5f;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -14,12 +14,12 @@ namespace {
 // once to their working size) go straight to malloc and back.
 constexpr std::size_t k_granule = 16;
 constexpr std::size_t k_classes = 64;
-constexpr std::uint32_t k_magic = 0x6b657374;  // marks blocks this allocator made
+constexpr std::uint32_t k_magic = 0x6b657374; // marks blocks this allocator made
 
 struct alignas(16) Header {
     std::uint32_t magic;
-    std::uint32_t sizeClass;  // 0: not pooled
-    std::uint32_t offset;     // from the start of the malloc'd memory to the block
+    std::uint32_t sizeClass; // 0: not pooled
+    std::uint32_t offset;    // from the start of the malloc'd memory to the block
     std::uint32_t unused;
 };
 static_assert(sizeof(Header) == 16);
@@ -66,7 +66,7 @@ void Free(void* p) {
     g_free[h->sizeClass] = b;
 }
 
-}  // namespace
+} // namespace
 
 void InstallBulletMemory() {
     static const bool installed = [] {
@@ -76,4 +76,4 @@ void InstallBulletMemory() {
     (void)installed;
 }
 
-}  // namespace engine::detail
+} // namespace engine::detail

@@ -6,4 +6,4 @@ namespace engine::detail {
 // Installs the allocator for every Bullet allocation; called before the first Bullet object is made.
 void InstallBulletMemory();
 
-}  // namespace engine::detail
+} // namespace engine::detail

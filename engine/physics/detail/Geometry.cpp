@@ -94,7 +94,7 @@ bool RayBox(Vector3 o, Vector3 d, Vector3 half, float maxT, float& t, Vector3& n
 
 bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) {
     float c = o.sqrMagnitude() - r * r;
-    if (c < 0.0f) return false;  // starts inside
+    if (c < 0.0f) return false; // starts inside
     float b = Vector3::Dot(o, d);
     if (b > 0.0f) return false;
     float disc = b * b - c;
@@ -108,7 +108,7 @@ bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) 
 }
 
 bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT, float& t, Vector3& n) {
-    if ((o - ClosestOnSegment(o, a, b)).sqrMagnitude() < r * r) return false;  // starts inside
+    if ((o - ClosestOnSegment(o, a, b)).sqrMagnitude() < r * r) return false; // starts inside
     float best = 1e30f;
     Vector3 ba = b - a, oa = o - a;
     float length = ba.magnitude();
@@ -142,11 +142,12 @@ bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT,
 namespace {
 
 bool InsideTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c, Vector3 n) {
-    return Vector3::Dot(Vector3::Cross(b - a, p - a), n) >= 0.0f && Vector3::Dot(Vector3::Cross(c - b, p - b), n) >= 0.0f &&
+    return Vector3::Dot(Vector3::Cross(b - a, p - a), n) >= 0.0f &&
+           Vector3::Dot(Vector3::Cross(c - b, p - b), n) >= 0.0f &&
            Vector3::Dot(Vector3::Cross(a - c, p - c), n) >= 0.0f;
 }
 
-}  // namespace
+} // namespace
 
 float SegmentTriangleClosest(Vector3 p, Vector3 q, Vector3 a, Vector3 b, Vector3 c, Vector3& onSegment,
                              Vector3& onTriangle) {
@@ -182,10 +183,10 @@ float SegmentTriangleClosest(Vector3 p, Vector3 q, Vector3 a, Vector3 b, Vector3
     return std::sqrt(best);
 }
 
-bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 a, Vector3 b, Vector3 c,
-                          float startTolerance, float& t, Vector3& normal, Vector3& point) {
+bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 a, Vector3 b,
+                          Vector3 c, float startTolerance, float& t, Vector3& normal, Vector3& point) {
     Vector3 n = Vector3::Cross(b - a, c - a);
-    if (n.sqrMagnitude() <= 1e-20f) return false;  // a degenerate triangle has no face
+    if (n.sqrMagnitude() <= 1e-20f) return false; // a degenerate triangle has no face
     n = n.normalized();
     // The plane of the triangle is never reached: nothing on it can be.
     {
@@ -302,7 +303,7 @@ bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vec
     float start = SegmentBoxDistance(a0, a1, h);
     if (start < r - startTolerance) return false;
     if (start - maxT > r) return false;
-    if (start + SegmentBoxDistance(end0, end1, h) - maxT > 2.0f * r) return false;  // far from both path ends
+    if (start + SegmentBoxDistance(end0, end1, h) - maxT > 2.0f * r) return false; // far from both path ends
     bool found = false;
     float best = maxT, tt;
     Vector3 nn;
@@ -317,11 +318,11 @@ bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vec
     // A cap's sphere onto a face that faces the motion.
     for (int axis = 0; axis < 3; ++axis) {
         if (std::fabs(d[axis]) < 1e-9f) continue;
-        float s = d[axis] < 0.0f ? 1.0f : -1.0f;  // the face whose outward normal opposes the motion
+        float s = d[axis] < 0.0f ? 1.0f : -1.0f; // the face whose outward normal opposes the motion
         int u = (axis + 1) % 3, v = (axis + 2) % 3;
         for (Vector3 p : {a0, a1}) {
             float gap = s * p[axis] - h[axis] - r;
-            if (gap < -startTolerance) continue;  // behind the face's plane: that face is not met first
+            if (gap < -startTolerance) continue; // behind the face's plane: that face is not met first
             float at = gap / (-s * d[axis]);
             if (at > best) continue;
             Vector3 c = p + d * std::max(at, 0.0f);
@@ -367,8 +368,8 @@ bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vec
     return true;
 }
 
-bool SweepCapsuleCapsule(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 b0, Vector3 b1, float rb,
-                         float startTolerance, float& t, Vector3& normal, Vector3& point) {
+bool SweepCapsuleCapsule(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 b0, Vector3 b1,
+                         float rb, float startTolerance, float& t, Vector3& normal, Vector3& point) {
     float R = r + rb;
     Vector3 c1, c2;
     ClosestBetweenSegments(a0, a1, b0, b1, c1, c2);
@@ -376,7 +377,7 @@ bool SweepCapsuleCapsule(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT,
     if (start < R - startTolerance) return false;
     if (start - maxT > R) return false;
     ClosestBetweenSegments(a0 + d * maxT, a1 + d * maxT, b0, b1, c1, c2);
-    if (start + (c1 - c2).magnitude() - maxT > 2.0f * R) return false;  // far from both ends of the path
+    if (start + (c1 - c2).magnitude() - maxT > 2.0f * R) return false; // far from both ends of the path
     bool found = false;
     float best = maxT, tt;
     Vector3 nn;
@@ -413,4 +414,4 @@ bool SweepCapsuleCapsule(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT,
     return true;
 }
 
-}  // namespace engine::detail
+} // namespace engine::detail

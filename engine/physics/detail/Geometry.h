@@ -44,17 +44,17 @@ float SegmentTriangleClosest(Vector3 p, Vector3 q, Vector3 a, Vector3 b, Vector3
 // triangle abc (solid from both sides). Returns false when it misses, or when the capsule already overlaps
 // the triangle deeper than 'startTolerance' at the start; else the distance travelled, the normal at the
 // touch (from the triangle toward the capsule) and the touching point.
-bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 a, Vector3 b, Vector3 c,
-                          float startTolerance, float& t, Vector3& normal, Vector3& point);
+bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 a, Vector3 b,
+                          Vector3 c, float startTolerance, float& t, Vector3& normal, Vector3& point);
 
 // Distance from the segment pq to a box of half extents h centred at the origin (0 when they intersect).
 float SegmentBoxDistance(Vector3 p, Vector3 q, Vector3 h);
 
 // The same sweep against a box of half extents 'half' centred at the origin (the capsule given in the box's
 // frame), and against a static capsule (cap centres b0, b1, radius rb; a sphere when b0 == b1).
-bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 half, float startTolerance,
-                     float& t, Vector3& normal, Vector3& point);
-bool SweepCapsuleCapsule(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 b0, Vector3 b1, float rb,
-                         float startTolerance, float& t, Vector3& normal, Vector3& point);
+bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 half,
+                     float startTolerance, float& t, Vector3& normal, Vector3& point);
+bool SweepCapsuleCapsule(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vector3 b0, Vector3 b1,
+                         float rb, float startTolerance, float& t, Vector3& normal, Vector3& point);
 
-}  // namespace engine::detail
+} // namespace engine::detail

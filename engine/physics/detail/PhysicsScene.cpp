@@ -30,7 +30,8 @@ constexpr int k_groupCharacter = btBroadphaseProxy::CharacterFilter;
 
 // Dynamic boxes keep Bullet's usual rounding of their corners for stable stacking; static geometry is exact.
 constexpr float k_dynamicMargin = 0.04f;
-// A controller whose contact with a body came this close in a step checks itself for overlap at its next move.
+// A controller whose contact with a body came this close in a step checks itself for overlap at its next
+// move.
 constexpr float k_controllerNearBody = 0.02f;
 
 // The dispatcher with its manifold list sized for a busy level up front, so a step that touches more pairs
@@ -64,34 +65,36 @@ btTransform ShapeFrame(const ColliderProxy& p) {
     return btTransform(ToBt(rot), ToBt(t.position() + offset));
 }
 
-bool SameHierarchy(const Transform& a, const Transform& b) { return a.IsChildOf(b) || b.IsChildOf(a); }
+bool SameHierarchy(const Transform& a, const Transform& b) {
+    return a.IsChildOf(b) || b.IsChildOf(a);
+}
 
-}  // namespace
+} // namespace
 
 ScaledShape ScaleShape(const ShapeSpec& spec, Vector3 s) {
     ScaledShape out;
     out.kind = spec.kind;
     Vector3 a{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     switch (spec.kind) {
-        case ShapeKind::Box:
-            out.halfExtents = ToBt(Vector3::Scale(a, spec.size) * 0.5f).absolute();
-            break;
-        case ShapeKind::Sphere:
-            out.radius = std::fabs(spec.radius) * std::max({a.x, a.y, a.z});
-            break;
-        case ShapeKind::Capsule: {
-            int axis = spec.uprightCapsule ? 1 : std::clamp(spec.direction, 0, 2);
-            float along = a[axis];
-            float across = 0.0f;
-            for (int i = 0; i < 3; ++i)
-                if (i != axis) across = std::max(across, a[i]);
-            out.axis = axis;
-            out.radius = std::fabs(spec.radius) * across;
-            out.halfSegment = std::max(0.0f, std::fabs(spec.height) * along * 0.5f - out.radius);
-            break;
-        }
-        default:
-            break;
+    case ShapeKind::Box:
+        out.halfExtents = ToBt(Vector3::Scale(a, spec.size) * 0.5f).absolute();
+        break;
+    case ShapeKind::Sphere:
+        out.radius = std::fabs(spec.radius) * std::max({a.x, a.y, a.z});
+        break;
+    case ShapeKind::Capsule: {
+        int axis = spec.uprightCapsule ? 1 : std::clamp(spec.direction, 0, 2);
+        float along = a[axis];
+        float across = 0.0f;
+        for (int i = 0; i < 3; ++i)
+            if (i != axis) across = std::max(across, a[i]);
+        out.axis = axis;
+        out.radius = std::fabs(spec.radius) * across;
+        out.halfSegment = std::max(0.0f, std::fabs(spec.height) * along * 0.5f - out.radius);
+        break;
+    }
+    default:
+        break;
     }
     return out;
 }
@@ -102,8 +105,8 @@ PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
     m_dispatcher = std::make_unique<Dispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                        m_config.get());
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_config.get());
     // Boxes are updated when they move (by code, or by the step for awake bodies), not all every step.
     m_world->setForceUpdateAllAabbs(false);
     m_gravity = ToBt(Physics::gravity);
@@ -211,8 +214,12 @@ void PhysicsScene::BodyChanged(Rigidbody& rb) {
     m_structureDirty = true;
 }
 
-BodyProxy* PhysicsScene::bodyOf(const Rigidbody& rb) const { return rb.m_proxy; }
-ColliderProxy* PhysicsScene::proxyOf(const Collider& c) const { return c.m_proxy; }
+BodyProxy* PhysicsScene::bodyOf(const Rigidbody& rb) const {
+    return rb.m_proxy;
+}
+ColliderProxy* PhysicsScene::proxyOf(const Collider& c) const {
+    return c.m_proxy;
+}
 
 void PhysicsScene::FreeDead() {
     if (!m_hasDead || m_dispatching) return;
@@ -240,47 +247,52 @@ void PhysicsScene::BuildShape(ColliderProxy& p) {
     p.shape.reset();
     p.mesh.reset();
     switch (p.spec.kind) {
-        case ShapeKind::Box: {
-            auto box = std::make_unique<btBoxShape>(p.scaled.halfExtents);
-            box->setMargin(0.0f);
-            p.shape = std::move(box);
-            break;
+    case ShapeKind::Box: {
+        auto box = std::make_unique<btBoxShape>(p.scaled.halfExtents);
+        box->setMargin(0.0f);
+        p.shape = std::move(box);
+        break;
+    }
+    case ShapeKind::Sphere:
+        p.shape = std::make_unique<btSphereShape>(p.scaled.radius);
+        break;
+    case ShapeKind::Capsule: {
+        float r = p.scaled.radius, h = p.scaled.halfSegment * 2.0f;
+        if (p.scaled.axis == 0)
+            p.shape = std::make_unique<btCapsuleShapeX>(r, h);
+        else if (p.scaled.axis == 2)
+            p.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+        else
+            p.shape = std::make_unique<btCapsuleShape>(r, h);
+        break;
+    }
+    case ShapeKind::Mesh: {
+        const Mesh* m = p.spec.mesh;
+        if (!m || m->triangles.size() < 3 || m->vertices.empty()) break;
+        auto data = std::make_unique<MeshData>();
+        data->vertices.reserve(m->vertices.size());
+        for (Vector3 v : m->vertices)
+            data->vertices.push_back(ToBt(Vector3::Scale(v, p.scale)));
+        int nv = int(m->vertices.size());
+        for (std::size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
+            int a = m->triangles[i], b = m->triangles[i + 1], c = m->triangles[i + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= nv || b >= nv || c >= nv) continue;
+            data->indices.insert(data->indices.end(), {a, b, c});
         }
-        case ShapeKind::Sphere:
-            p.shape = std::make_unique<btSphereShape>(p.scaled.radius);
-            break;
-        case ShapeKind::Capsule: {
-            float r = p.scaled.radius, h = p.scaled.halfSegment * 2.0f;
-            if (p.scaled.axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(r, h);
-            else if (p.scaled.axis == 2) p.shape = std::make_unique<btCapsuleShapeZ>(r, h);
-            else p.shape = std::make_unique<btCapsuleShape>(r, h);
-            break;
-        }
-        case ShapeKind::Mesh: {
-            const Mesh* m = p.spec.mesh;
-            if (!m || m->triangles.size() < 3 || m->vertices.empty()) break;
-            auto data = std::make_unique<MeshData>();
-            data->vertices.reserve(m->vertices.size());
-            for (Vector3 v : m->vertices) data->vertices.push_back(ToBt(Vector3::Scale(v, p.scale)));
-            int nv = int(m->vertices.size());
-            for (std::size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
-                int a = m->triangles[i], b = m->triangles[i + 1], c = m->triangles[i + 2];
-                if (a < 0 || b < 0 || c < 0 || a >= nv || b >= nv || c >= nv) continue;
-                data->indices.insert(data->indices.end(), {a, b, c});
-            }
-            if (data->indices.empty()) break;
-            data->array = std::make_unique<btTriangleIndexVertexArray>(
-                int(data->indices.size() / 3), data->indices.data(), int(3 * sizeof(int)),
-                int(data->vertices.size()), const_cast<btScalar*>(&data->vertices[0].x()), int(sizeof(btVector3)));
-            auto shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
-            data->edgeInfo = std::make_unique<btTriangleInfoMap>();
-            btGenerateInternalEdgeInfo(shape.get(), data->edgeInfo.get());
-            p.shape = std::move(shape);
-            p.mesh = std::move(data);
-            break;
-        }
-        default:
-            break;
+        if (data->indices.empty()) break;
+        data->array = std::make_unique<btTriangleIndexVertexArray>(
+            int(data->indices.size() / 3), data->indices.data(), int(3 * sizeof(int)),
+            int(data->vertices.size()), const_cast<btScalar*>(&data->vertices[0].x()),
+            int(sizeof(btVector3)));
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
+        data->edgeInfo = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(shape.get(), data->edgeInfo.get());
+        p.shape = std::move(shape);
+        p.mesh = std::move(data);
+        break;
+    }
+    default:
+        break;
     }
     if (p.shape) p.shape->setUserPointer(&p);
     p.dirty = false;
@@ -367,8 +379,10 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
     for (ColliderProxy* p : b.colliders) {
         p->localToBody = inverse * ShapeFrame(*p);
         if (p->spec.kind == ShapeKind::Box)
-            static_cast<btBoxShape*>(p->shape.get())->setMargin(
-                kinematic ? 0.0f : std::min(k_dynamicMargin, float(p->scaled.halfExtents.minAxis() * 0.2f)));
+            static_cast<btBoxShape*>(p->shape.get())
+                ->setMargin(kinematic
+                                ? 0.0f
+                                : std::min(k_dynamicMargin, float(p->scaled.halfExtents.minAxis() * 0.2f)));
     }
     bool single = b.colliders.size() == 1 && b.colliders[0]->localToBody.getOrigin().length2() < 1e-12f &&
                   b.colliders[0]->localToBody.getRotation().getAngle() < 1e-6f;
@@ -403,7 +417,8 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
     body.setUserIndex(2);
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.setDamping(std::clamp(rb.drag(), 0.0f, 1.0f), std::clamp(rb.angularDrag(), 0.0f, 1.0f));
@@ -418,14 +433,18 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
         body.setLinearVelocity(linear);
         body.setAngularVelocity(angular);
     }
-    if (kinematic) m_world->addRigidBody(&body, k_groupKinematic, k_groupDynamic);
-    else m_world->addRigidBody(&body, k_groupDynamic, k_groupDynamic | k_groupStatic | k_groupKinematic | k_groupCharacter);
+    if (kinematic)
+        m_world->addRigidBody(&body, k_groupKinematic, k_groupDynamic);
+    else
+        m_world->addRigidBody(&body, k_groupDynamic,
+                              k_groupDynamic | k_groupStatic | k_groupKinematic | k_groupCharacter);
     // addRigidBody gives the world's gravity; a body that does not use it gets none.
     body.setFlags(rb.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(rb.useGravity() ? m_gravity : btVector3(0, 0, 0));
     b.inWorld = true;
     b.syncedVersion = b.transform->worldVersion();
-    for (ColliderProxy* p : b.colliders) p->syncedVersion = p->transform->worldVersion();
+    for (ColliderProxy* p : b.colliders)
+        p->syncedVersion = p->transform->worldVersion();
 }
 
 void PhysicsScene::PlaceStandalone(ColliderProxy& p) {
@@ -464,7 +483,8 @@ void PhysicsScene::Sync() {
     // Controller settings are plain fields: compare them to what was built.
     for (ColliderProxy* p : m_controllers) {
         const auto& cc = *static_cast<const CharacterController*>(p->collider);
-        if (cc.height == p->spec.height && cc.radius == p->spec.radius && cc.center == p->spec.center) continue;
+        if (cc.height == p->spec.height && cc.radius == p->spec.radius && cc.center == p->spec.center)
+            continue;
         Detach(*p);
         BuildShape(*p);
         Attach(*p);
@@ -489,7 +509,7 @@ void PhysicsScene::Sync() {
         }
         if (p.body) {
             if (p.transform != p.body->transform) {
-                p.body->dirty = true;  // a child collider moved relative to its body
+                p.body->dirty = true; // a child collider moved relative to its body
                 bodiesDirty = true;
             }
         } else {
@@ -524,8 +544,10 @@ void PhysicsScene::ControllerMoved(CharacterController& cc, std::uint64_t change
     if (!p || p->dead) return;
     PlaceStandalone(*p);
     p->syncedVersion = p->transform->worldVersion();
-    // Its own move was the only change since the scene was in step: it still is (unless children moved along).
-    if (changesBefore == m_syncedChanges && p->transform->childCount() == 0) m_syncedChanges = Transform::changeCount();
+    // Its own move was the only change since the scene was in step: it still is (unless children moved
+    // along).
+    if (changesBefore == m_syncedChanges && p->transform->childCount() == 0)
+        m_syncedChanges = Transform::changeCount();
 }
 
 bool PhysicsScene::TakeControllerOverlapFlag(const ColliderProxy* p) {
@@ -625,7 +647,8 @@ void PhysicsScene::WriteBackBodies() {
         const btTransform& t = body.getWorldTransform();
         b.transform->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()).normalized());
         b.syncedVersion = b.transform->worldVersion();
-        for (ColliderProxy* p : b.colliders) p->syncedVersion = p->transform->worldVersion();
+        for (ColliderProxy* p : b.colliders)
+            p->syncedVersion = p->transform->worldVersion();
         // Children that are not part of the body (a trigger on a crate) must follow at the next sync.
         if (b.transform->childCount() > 0) inStep = false;
     }
@@ -645,9 +668,12 @@ void Send(Collider& target, Collider& other, TriggerCall call) {
         if (!self || !them) return;
         auto* b = dynamic_cast<Behaviour*>(&go.componentAt(i));
         if (!b || !b->isActiveAndEnabled()) continue;
-        if (call == TriggerCall::Enter) b->OnTriggerEnter(other);
-        else if (call == TriggerCall::Stay) b->OnTriggerStay(other);
-        else b->OnTriggerExit(other);
+        if (call == TriggerCall::Enter)
+            b->OnTriggerEnter(other);
+        else if (call == TriggerCall::Stay)
+            b->OnTriggerStay(other);
+        else
+            b->OnTriggerExit(other);
     }
 }
 
@@ -658,7 +684,7 @@ void SendBoth(ColliderProxy& a, ColliderProxy& b, TriggerCall call) {
     Send(*b.collider, *a.collider, call);
 }
 
-}  // namespace
+} // namespace
 
 void PhysicsScene::ReportTriggers() {
     m_newPairs.clear();
@@ -689,7 +715,8 @@ void PhysicsScene::ReportTriggers() {
     for (std::size_t i = 0; i < m_oldPairs.size(); ++i) {
         Pair pair = m_oldPairs[i];
         if (pair.a->dead || pair.b->dead) continue;
-        if (!std::binary_search(m_pairs.begin(), m_pairs.end(), pair)) SendBoth(*pair.a, *pair.b, TriggerCall::Exit);
+        if (!std::binary_search(m_pairs.begin(), m_pairs.end(), pair))
+            SendBoth(*pair.a, *pair.b, TriggerCall::Exit);
     }
     m_dispatching = false;
     m_oldPairs.clear();
@@ -700,4 +727,4 @@ void PhysicsScene::SceneUnloaded() {
     m_oldPairs.clear();
 }
 
-}  // namespace engine::detail
+} // namespace engine::detail

@@ -3,9 +3,9 @@
 // rigid body taking part, the synchronisation of transforms moved by code, the fixed step with its trigger
 // reports, and the query primitives that Physics and CharacterController are built on. Only the module's own
 // .cpp files include this header; Bullet types stay behind it.
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include <cstdint>
 #include <memory>
@@ -36,12 +36,12 @@ enum class ShapeKind : std::uint8_t { None, Box, Sphere, Capsule, Mesh };
 struct ShapeSpec {
     ShapeKind kind = ShapeKind::None;
     Vector3 center;
-    Vector3 size;          // box: full edge lengths
-    float radius = 0.0f;   // sphere, capsule
-    float height = 0.0f;   // capsule: end to end
-    int direction = 1;     // capsule axis
+    Vector3 size;        // box: full edge lengths
+    float radius = 0.0f; // sphere, capsule
+    float height = 0.0f; // capsule: end to end
+    int direction = 1;   // capsule axis
     const Mesh* mesh = nullptr;
-    bool uprightCapsule = false;  // controller: axis along world up whatever the rotation
+    bool uprightCapsule = false; // controller: axis along world up whatever the rotation
 
     bool operator==(const ShapeSpec&) const = default;
 };
@@ -49,16 +49,16 @@ struct ShapeSpec {
 // The shape after scale, in a frame whose origin is the shape's own middle (rotation: the object's).
 struct ScaledShape {
     ShapeKind kind = ShapeKind::None;
-    btVector3 halfExtents{0, 0, 0};  // box
-    float radius = 0.0f;             // sphere, capsule
-    float halfSegment = 0.0f;        // capsule: half the distance between the cap centres
-    int axis = 1;                    // capsule
+    btVector3 halfExtents{0, 0, 0}; // box
+    float radius = 0.0f;            // sphere, capsule
+    float halfSegment = 0.0f;       // capsule: half the distance between the cap centres
+    int axis = 1;                   // capsule
 };
 
 struct BodyProxy;
 
 struct MeshData {
-    std::vector<btVector3> vertices;  // scaled into the collider's frame
+    std::vector<btVector3> vertices; // scaled into the collider's frame
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btTriangleInfoMap> edgeInfo;
@@ -67,22 +67,22 @@ struct MeshData {
 struct ColliderProxy {
     Collider* collider = nullptr;
     Transform* transform = nullptr;
-    std::uint32_t id = 0;               // unique for the scene's life; orders trigger pairs
-    ShapeSpec spec;                     // as last built
-    Vector3 scale{1, 1, 1};             // lossy scale as last built
+    std::uint32_t id = 0;   // unique for the scene's life; orders trigger pairs
+    ShapeSpec spec;         // as last built
+    Vector3 scale{1, 1, 1}; // lossy scale as last built
     ScaledShape scaled;
-    std::uint32_t syncedVersion = 0;    // the transform's worldVersion last brought into the scene
+    std::uint32_t syncedVersion = 0; // the transform's worldVersion last brought into the scene
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<MeshData> mesh;
-    std::unique_ptr<btCollisionObject> object;  // own object when standalone (static, trigger, controller)
-    BodyProxy* body = nullptr;          // the rigid body this collider is part of, or null
-    int childIndex = -1;                // index in the body's compound shape, or -1
-    btTransform localToBody;            // pose of the shape relative to the body, when part of one
-    btTransform worldPose;              // world pose of the shape's frame as last synchronised
-    bool isTrigger = false;             // as built
+    std::unique_ptr<btCollisionObject> object; // own object when standalone (static, trigger, controller)
+    BodyProxy* body = nullptr;                 // the rigid body this collider is part of, or null
+    int childIndex = -1;                       // index in the body's compound shape, or -1
+    btTransform localToBody;                   // pose of the shape relative to the body, when part of one
+    btTransform worldPose;                     // world pose of the shape's frame as last synchronised
+    bool isTrigger = false;                    // as built
     bool isController = false;
-    bool dead = false;                  // left the scene during a dispatch; freed afterwards
-    bool dirty = true;                  // shape or role must be rebuilt at the next sync
+    bool dead = false; // left the scene during a dispatch; freed afterwards
+    bool dirty = true; // shape or role must be rebuilt at the next sync
 };
 
 struct BodyProxy {
@@ -93,8 +93,8 @@ struct BodyProxy {
     std::unique_ptr<btEmptyShape> empty;
     std::vector<ColliderProxy*> colliders;
     std::uint32_t syncedVersion = 0;
-    Vector3 force;         // accumulated continuous force for the next step
-    Vector3 acceleration;  // accumulated continuous acceleration for the next step
+    Vector3 force;        // accumulated continuous force for the next step
+    Vector3 acceleration; // accumulated continuous acceleration for the next step
     bool hasMoveTarget = false;
     Vector3 moveTarget;
     bool hasRotationTarget = false;
@@ -108,9 +108,9 @@ struct BodyProxy {
 struct QueryFilter {
     int layerMask = -1;
     bool hitTriggers = true;
-    bool solidsOnly = false;                      // controllers: triggers never count
-    const Transform* ignoreHierarchy = nullptr;   // skip colliders on this transform or below it
-    const ColliderProxy* ignore = nullptr;        // skip this collider
+    bool solidsOnly = false;                    // controllers: triggers never count
+    const Transform* ignoreHierarchy = nullptr; // skip colliders on this transform or below it
+    const ColliderProxy* ignore = nullptr;      // skip this collider
 };
 
 // A convex query shape in world space: a sphere (a == b) or a capsule between two cap centres.
@@ -125,7 +125,7 @@ struct QueryHit {
     Vector3 point;
     Vector3 normal;
     float distance = 0.0f;
-    int triangle = -1;  // mesh triangle, or -1
+    int triangle = -1; // mesh triangle, or -1
 };
 
 // One penetration found by a contact query: push the query shape along 'normal' by 'depth' to separate.
@@ -162,7 +162,8 @@ public:
     // ---- queries (the scene must be synchronised first) ----
     bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f, QueryHit& hit);
     // Sweeps a sphere or capsule along a unit direction; ignores what overlaps it at the start.
-    bool Sweep(const QueryCapsule& shape, Vector3 dir, float maxDistance, const QueryFilter& f, QueryHit& hit);
+    bool Sweep(const QueryCapsule& shape, Vector3 dir, float maxDistance, const QueryFilter& f,
+               QueryHit& hit);
     // Colliders overlapping or touching a sphere, at most 'capacity'.
     int OverlapSphere(Vector3 center, float radius, const QueryFilter& f, Collider** out, int capacity);
     // Penetrations of a capsule deeper than 'minDepth', at most 'capacity'.
@@ -188,11 +189,9 @@ public:
     static btTransform ShapeWorld(const ColliderProxy& p);
     // Calls fn(ColliderProxy&) for every collider whose broadphase box overlaps [mn, mx] (each child of a
     // rigid body on its own); no filtering.
-    template <class Fn>
-    void ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn);
+    template <class Fn> void ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn);
     // Calls fn(ColliderProxy&) for every collider whose shape penetrates the convex shape of 'query'.
-    template <class Fn>
-    void FindOverlaps(ColliderProxy& query, Fn&& fn);
+    template <class Fn> void FindOverlaps(ColliderProxy& query, Fn&& fn);
     // The collider behind a Bullet object (and compound child index), or null.
     ColliderProxy* ProxyFromObject(const btCollisionObject* o, int childIndex) const;
 
@@ -221,11 +220,12 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> m_bodies;
     std::vector<ColliderProxy*> m_triggers;
     std::vector<ColliderProxy*> m_controllers;
-    std::vector<const ColliderProxy*> m_controllerOverlaps;  // found by the last step's contacts
+    std::vector<const ColliderProxy*> m_controllerOverlaps; // found by the last step's contacts
     std::uint32_t m_nextId = 1;
     bool m_structureDirty = false;
     std::uint64_t m_obstacleEpoch = 0;
-    std::uint64_t m_syncedChanges = ~std::uint64_t(0);  // Transform::changeCount() when poses were last mirrored
+    std::uint64_t m_syncedChanges =
+        ~std::uint64_t(0); // Transform::changeCount() when poses were last mirrored
     bool m_dispatching = false;
     bool m_hasDead = false;
     btVector3 m_gravity{0, 0, 0};
@@ -236,11 +236,11 @@ private:
         ColliderProxy* b;
         bool operator<(const Pair& o) const { return key < o.key; }
     };
-    std::vector<Pair> m_pairs;      // overlapping after the last step
-    std::vector<Pair> m_newPairs;   // being found
-    std::vector<Pair> m_oldPairs;   // the step before
+    std::vector<Pair> m_pairs;    // overlapping after the last step
+    std::vector<Pair> m_newPairs; // being found
+    std::vector<Pair> m_oldPairs; // the step before
 
-    btAlignedObjectArray<const btDbvtNode*> m_stack;  // kept for broadphase walks without allocation
+    btAlignedObjectArray<const btDbvtNode*> m_stack; // kept for broadphase walks without allocation
     friend struct SceneAccess;
 };
 
@@ -278,8 +278,7 @@ void ForEachTriangle(const ColliderProxy& mesh, const btVector3& mn, const btVec
     static_cast<const btConcaveShape*>(mesh.shape.get())->processAllTriangles(&cb, lc - le, lc + le);
 }
 
-template <class Fn>
-void PhysicsScene::ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn) {
+template <class Fn> void PhysicsScene::ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn) {
     struct Policy : btDbvt::ICollide {
         PhysicsScene* scene;
         Fn* fn;
@@ -288,7 +287,8 @@ void PhysicsScene::ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn
             auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (obj->getUserIndex() == 2) {
                 auto* body = static_cast<BodyProxy*>(obj->getUserPointer());
-                for (std::size_t i = 0; i < body->colliders.size(); ++i) (*fn)(*body->colliders[i]);
+                for (std::size_t i = 0; i < body->colliders.size(); ++i)
+                    (*fn)(*body->colliders[i]);
             } else if (auto* p = static_cast<ColliderProxy*>(obj->getUserPointer())) {
                 (*fn)(*p);
             }
@@ -297,11 +297,11 @@ void PhysicsScene::ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn
     policy.scene = this;
     policy.fn = &fn;
     btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-    for (btDbvt& set : m_broadphase->m_sets) set.collideTVNoStackAlloc(set.m_root, volume, m_stack, policy);
+    for (btDbvt& set : m_broadphase->m_sets)
+        set.collideTVNoStackAlloc(set.m_root, volume, m_stack, policy);
 }
 
-template <class Fn>
-void PhysicsScene::FindOverlaps(ColliderProxy& query, Fn&& fn) {
+template <class Fn> void PhysicsScene::FindOverlaps(ColliderProxy& query, Fn&& fn) {
     if (!query.shape || !query.shape->isConvex()) return;
     const auto& shape = static_cast<const btConvexShape&>(*query.shape);
     btTransform pose = ShapeWorld(query);
@@ -331,12 +331,18 @@ void PhysicsScene::FindOverlaps(ColliderProxy& query, Fn&& fn) {
 // Scaled shape of a spec: dimensions and the offset of its middle from the object origin, in object space.
 ScaledShape ScaleShape(const ShapeSpec& spec, Vector3 lossyScale);
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
 inline Quaternion FromBt(const btQuaternion& q) {
     return {float(q.x()), float(q.y()), float(q.z()), float(q.w())};
 }
 
-}  // namespace detail
-}  // namespace engine
+} // namespace detail
+} // namespace engine

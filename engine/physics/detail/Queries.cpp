@@ -25,7 +25,7 @@ constexpr float k_maxQueryDistance = 100000.0f;
 constexpr float k_startOverlap = 1e-4f;
 // A mesh contact within this angle of its triangle's face normal reports the face normal: on the flat
 // inner edges between a mesh's own triangles the sweep's contact normal is only rounding noise.
-constexpr float k_faceSnapCos = 0.9986f;  // cos 3 degrees
+constexpr float k_faceSnapCos = 0.9986f; // cos 3 degrees
 
 Vector3 AxisOf(const ScaledShape& s) {
     Vector3 a;
@@ -37,7 +37,8 @@ Vector3 AxisOf(const ScaledShape& s) {
 void MeshTriangle(const ColliderProxy& p, int index, Vector3 (&out)[3]) {
     btTransform w = PhysicsScene::ShapeWorld(p);
     const MeshData& m = *p.mesh;
-    for (int k = 0; k < 3; ++k) out[k] = FromBt(w(m.vertices[std::size_t(m.indices[std::size_t(index * 3 + k)])]));
+    for (int k = 0; k < 3; ++k)
+        out[k] = FromBt(w(m.vertices[std::size_t(m.indices[std::size_t(index * 3 + k)])]));
 }
 
 Vector3 FilterMeshNormal(const ColliderProxy& p, int triangle, Vector3 n, Vector3 point) {
@@ -56,7 +57,7 @@ Vector3 FilterMeshNormal(const ColliderProxy& p, int triangle, Vector3 n, Vector
     return n;
 }
 
-}  // namespace
+} // namespace
 
 btTransform PhysicsScene::ShapeWorld(const ColliderProxy& p) {
     if (p.body && p.body->body) {
@@ -71,9 +72,10 @@ ColliderProxy* PhysicsScene::ProxyFromObject(const btCollisionObject* o, int chi
     if (o->getUserIndex() == 2) {
         auto* b = static_cast<BodyProxy*>(o->getUserPointer());
         if (!b || b->colliders.empty()) return nullptr;
-        if (b->compound) return childIndex >= 0 && std::size_t(childIndex) < b->colliders.size()
-                                    ? b->colliders[std::size_t(childIndex)]
-                                    : nullptr;
+        if (b->compound)
+            return childIndex >= 0 && std::size_t(childIndex) < b->colliders.size()
+                       ? b->colliders[std::size_t(childIndex)]
+                       : nullptr;
         return b->colliders[0];
     }
     if (o->getUserIndex() == 1) return static_cast<ColliderProxy*>(o->getUserPointer());
@@ -110,7 +112,8 @@ bool Distance(const btConvexShape& a, const btTransform& ta, const btConvexShape
 
 // ---- rays ----
 
-bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f, QueryHit& hit) {
+bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f,
+                           QueryHit& hit) {
     maxDistance = std::min(maxDistance, k_maxQueryDistance);
     if (!(maxDistance >= 0.0f)) return false;
     struct Callback : btBroadphaseRayCallback {
@@ -131,40 +134,41 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const
             int triangle = -1;
             bool ok = false;
             switch (p.spec.kind) {
-                case ShapeKind::Box:
-                    ok = RayBox(lo, ld, FromBt(p.scaled.halfExtents), maxT, t, ln);
-                    break;
-                case ShapeKind::Sphere:
-                    ok = RaySphere(lo, ld, p.scaled.radius, maxT, t, ln);
-                    break;
-                case ShapeKind::Capsule: {
-                    Vector3 ax = AxisOf(p.scaled) * p.scaled.halfSegment;
-                    ok = RayCapsule(lo, ld, ax, -ax, p.scaled.radius, maxT, t, ln);
-                    break;
-                }
-                case ShapeKind::Mesh: {
-                    struct Tri : btTriangleRaycastCallback {
-                        Tri(const btVector3& a, const btVector3& b) : btTriangleRaycastCallback(a, b) {}
-                        btVector3 normal{0, 1, 0};
-                        int index = -1;
-                        btScalar reportHit(const btVector3& n, btScalar fraction, int, int triangleIndex) override {
-                            normal = n;
-                            index = triangleIndex;
-                            return fraction;
-                        }
-                    } tri(ToBt(lo), ToBt(lo + ld * maxT));
-                    static_cast<btBvhTriangleMeshShape*>(p.shape.get())
-                        ->performRaycast(&tri, ToBt(lo), ToBt(lo + ld * maxT));
-                    if (tri.index >= 0 && tri.m_hitFraction < 1.0f) {
-                        ok = true;
-                        t = float(tri.m_hitFraction) * maxT;
-                        ln = FromBt(tri.normal).normalized();
-                        triangle = tri.index;
+            case ShapeKind::Box:
+                ok = RayBox(lo, ld, FromBt(p.scaled.halfExtents), maxT, t, ln);
+                break;
+            case ShapeKind::Sphere:
+                ok = RaySphere(lo, ld, p.scaled.radius, maxT, t, ln);
+                break;
+            case ShapeKind::Capsule: {
+                Vector3 ax = AxisOf(p.scaled) * p.scaled.halfSegment;
+                ok = RayCapsule(lo, ld, ax, -ax, p.scaled.radius, maxT, t, ln);
+                break;
+            }
+            case ShapeKind::Mesh: {
+                struct Tri : btTriangleRaycastCallback {
+                    Tri(const btVector3& a, const btVector3& b) : btTriangleRaycastCallback(a, b) {}
+                    btVector3 normal{0, 1, 0};
+                    int index = -1;
+                    btScalar reportHit(const btVector3& n, btScalar fraction, int,
+                                       int triangleIndex) override {
+                        normal = n;
+                        index = triangleIndex;
+                        return fraction;
                     }
-                    break;
+                } tri(ToBt(lo), ToBt(lo + ld * maxT));
+                static_cast<btBvhTriangleMeshShape*>(p.shape.get())
+                    ->performRaycast(&tri, ToBt(lo), ToBt(lo + ld * maxT));
+                if (tri.index >= 0 && tri.m_hitFraction < 1.0f) {
+                    ok = true;
+                    t = float(tri.m_hitFraction) * maxT;
+                    ln = FromBt(tri.normal).normalized();
+                    triangle = tri.index;
                 }
-                default:
-                    break;
+                break;
+            }
+            default:
+                break;
             }
             if (!ok || t > maxT) return;
             found = true;
@@ -180,7 +184,8 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const
             auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (obj->getUserIndex() == 2) {
                 auto* body = static_cast<BodyProxy*>(obj->getUserPointer());
-                for (std::size_t i = 0; i < body->colliders.size(); ++i) Test(*body->colliders[i]);
+                for (std::size_t i = 0; i < body->colliders.size(); ++i)
+                    Test(*body->colliders[i]);
             } else if (obj->getUserIndex() == 1) {
                 Test(*static_cast<ColliderProxy*>(obj->getUserPointer()));
             }
@@ -241,8 +246,10 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
             if (obj->getUserIndex() != 1) return false;
             auto* p = static_cast<ColliderProxy*>(obj->getUserPointer());
             if (!scene->Accepts(*p, *filter)) return false;
-            if (p->spec.kind == ShapeKind::Mesh) self->SweepMesh(*p);
-            else self->SweepConvex(*p);
+            if (p->spec.kind == ShapeKind::Mesh)
+                self->SweepMesh(*p);
+            else
+                self->SweepConvex(*p);
             return false;
         }
 
@@ -267,22 +274,22 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
             Vector3 n, point;
             bool hit = false;
             switch (p.spec.kind) {
-                case ShapeKind::Box:
-                    hit = SweepCapsuleBox(a0, a1, shape->radius, d, limit, FromBt(p.scaled.halfExtents), k_startOverlap, t,
-                                          n, point);
-                    break;
-                case ShapeKind::Sphere:
-                    hit = SweepCapsuleCapsule(a0, a1, shape->radius, d, limit, Vector3::zero(), Vector3::zero(),
-                                              p.scaled.radius, k_startOverlap, t, n, point);
-                    break;
-                case ShapeKind::Capsule: {
-                    Vector3 ax = AxisOf(p.scaled) * p.scaled.halfSegment;
-                    hit = SweepCapsuleCapsule(a0, a1, shape->radius, d, limit, ax, -ax, p.scaled.radius, k_startOverlap, t,
-                                              n, point);
-                    break;
-                }
-                default:
-                    break;
+            case ShapeKind::Box:
+                hit = SweepCapsuleBox(a0, a1, shape->radius, d, limit, FromBt(p.scaled.halfExtents),
+                                      k_startOverlap, t, n, point);
+                break;
+            case ShapeKind::Sphere:
+                hit = SweepCapsuleCapsule(a0, a1, shape->radius, d, limit, Vector3::zero(), Vector3::zero(),
+                                          p.scaled.radius, k_startOverlap, t, n, point);
+                break;
+            case ShapeKind::Capsule: {
+                Vector3 ax = AxisOf(p.scaled) * p.scaled.halfSegment;
+                hit = SweepCapsuleCapsule(a0, a1, shape->radius, d, limit, ax, -ax, p.scaled.radius,
+                                          k_startOverlap, t, n, point);
+                break;
+            }
+            default:
+                break;
             }
             if (hit) Take(p, t, FromBt(w.getBasis() * ToBt(n)).normalized(), FromBt(w(ToBt(point))), -1);
         }
@@ -296,15 +303,17 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
                 float limit = found ? best->distance : len;
                 float t;
                 Vector3 n, point;
-                if (!SweepCapsuleTriangle(shape->a, shape->b, shape->radius, dir, limit, FromBt(tri[0]), FromBt(tri[1]),
-                                          FromBt(tri[2]), k_startOverlap, t, n, point))
+                if (!SweepCapsuleTriangle(shape->a, shape->b, shape->radius, dir, limit, FromBt(tri[0]),
+                                          FromBt(tri[1]), FromBt(tri[2]), k_startOverlap, t, n, point))
                     return;
                 Take(p, t, n, point, index);
             });
         }
 
         // Never called: needsCollision answers every candidate itself.
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult&, bool) override { return m_closestHitFraction; }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult&, bool) override {
+            return m_closestHitFraction;
+        }
     } cb;
     cb.scene = this;
     cb.filter = &f;
@@ -324,7 +333,8 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
 
 // ---- overlaps ----
 
-int PhysicsScene::OverlapSphere(Vector3 center, float radius, const QueryFilter& f, Collider** out, int capacity) {
+int PhysicsScene::OverlapSphere(Vector3 center, float radius, const QueryFilter& f, Collider** out,
+                                int capacity) {
     if (capacity <= 0 || !out || !(radius >= 0.0f)) return 0;
     int count = 0;
     btVector3 c = ToBt(center), e(radius, radius, radius);
@@ -333,34 +343,34 @@ int PhysicsScene::OverlapSphere(Vector3 center, float radius, const QueryFilter&
         btTransform w = ShapeWorld(p);
         bool hit = false;
         switch (p.spec.kind) {
-            case ShapeKind::Box: {
-                Vector3 l = FromBt(w.invXform(c));
-                Vector3 h = FromBt(p.scaled.halfExtents);
-                Vector3 q = Vector3::Max(-h, Vector3::Min(h, l));
-                hit = (q - l).sqrMagnitude() <= radius * radius;
-                break;
-            }
-            case ShapeKind::Sphere: {
-                float r = radius + p.scaled.radius;
-                hit = (FromBt(w.getOrigin()) - center).sqrMagnitude() <= r * r;
-                break;
-            }
-            case ShapeKind::Capsule: {
-                Vector3 ax = FromBt(w.getBasis() * ToBt(AxisOf(p.scaled) * p.scaled.halfSegment));
-                Vector3 o = FromBt(w.getOrigin());
-                float r = radius + p.scaled.radius;
-                hit = (center - ClosestOnSegment(center, o + ax, o - ax)).sqrMagnitude() <= r * r;
-                break;
-            }
-            case ShapeKind::Mesh:
-                ForEachTriangle(p, c - e, c + e, [&](const btVector3(&t)[3], int) {
-                    if (hit) return;
-                    Vector3 q = ClosestOnTriangle(center, FromBt(t[0]), FromBt(t[1]), FromBt(t[2]));
-                    hit = (q - center).sqrMagnitude() <= radius * radius;
-                });
-                break;
-            default:
-                break;
+        case ShapeKind::Box: {
+            Vector3 l = FromBt(w.invXform(c));
+            Vector3 h = FromBt(p.scaled.halfExtents);
+            Vector3 q = Vector3::Max(-h, Vector3::Min(h, l));
+            hit = (q - l).sqrMagnitude() <= radius * radius;
+            break;
+        }
+        case ShapeKind::Sphere: {
+            float r = radius + p.scaled.radius;
+            hit = (FromBt(w.getOrigin()) - center).sqrMagnitude() <= r * r;
+            break;
+        }
+        case ShapeKind::Capsule: {
+            Vector3 ax = FromBt(w.getBasis() * ToBt(AxisOf(p.scaled) * p.scaled.halfSegment));
+            Vector3 o = FromBt(w.getOrigin());
+            float r = radius + p.scaled.radius;
+            hit = (center - ClosestOnSegment(center, o + ax, o - ax)).sqrMagnitude() <= r * r;
+            break;
+        }
+        case ShapeKind::Mesh:
+            ForEachTriangle(p, c - e, c + e, [&](const btVector3(&t)[3], int) {
+                if (hit) return;
+                Vector3 q = ClosestOnTriangle(center, FromBt(t[0]), FromBt(t[1]), FromBt(t[2]));
+                hit = (q - center).sqrMagnitude() <= radius * radius;
+            });
+            break;
+        default:
+            break;
         }
         if (hit) out[count++] = p.collider;
     });
@@ -400,7 +410,7 @@ int PhysicsScene::Penetrations(const QueryCapsule& s, const QueryFilter& f, floa
                 Vector3 n;
                 if (dist > 1e-6f) {
                     n = (onS - onT) / dist;
-                } else {  // the axis pierces the triangle: out along the face, to the side the middle is on
+                } else { // the axis pierces the triangle: out along the face, to the side the middle is on
                     n = Vector3::Cross(v1 - v0, v2 - v0).normalized();
                     if (Vector3::Dot(n, (s.a + s.b) * 0.5f - v0) < 0.0f) n = -n;
                 }
@@ -412,9 +422,10 @@ int PhysicsScene::Penetrations(const QueryCapsule& s, const QueryFilter& f, floa
             return;
         }
         ConvexDistance d;
-        if (Distance(shape, pose, static_cast<const btConvexShape&>(*p.shape), ShapeWorld(p), d)) add(p, d, -1);
+        if (Distance(shape, pose, static_cast<const btConvexShape&>(*p.shape), ShapeWorld(p), d))
+            add(p, d, -1);
     });
     return count;
 }
 
-}  // namespace engine::detail
+} // namespace engine::detail

@@ -23,10 +23,13 @@ public:
     };
     std::vector<Entry> entries;
     int move = 0;
-    void OnControllerColliderHit(const ControllerColliderHit& hit) override { entries.push_back({move, hit}); }
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override {
+        entries.push_back({move, hit});
+    }
     int CountFor(int m, const Collider* c) const {
         int n = 0;
-        for (const Entry& e : entries) n += e.move == m && e.hit.collider.get() == c;
+        for (const Entry& e : entries)
+            n += e.move == m && e.hit.collider.get() == c;
         return n;
     }
 };
@@ -49,8 +52,8 @@ constexpr float k_press = -4.0f;
 struct ScenarioCase {
     const char* name;
     std::function<void(test::PhysicsFixture&)> build;
-    Vector3 feet;        // where the capsule's bottom starts
-    Vector3 velocity;    // walked for 'seconds'
+    Vector3 feet;     // where the capsule's bottom starts
+    Vector3 velocity; // walked for 'seconds'
     float seconds;
     float stepOffset;
     float dt;
@@ -59,57 +62,126 @@ struct ScenarioCase {
 
 TEST_F(CharacterControllerTest, MovesThroughSmallWorlds) {
     const ScenarioCase cases[] = {
-        {"flat ground keeps its height", [](auto& w) { w.Floor(); }, {0, 0, 0}, {3, k_press, 0}, 1.0f, 0.3f, k_dt,
+        {"flat ground keeps its height",
+         [](auto& w) { w.Floor(); },
+         {0, 0, 0},
+         {3, k_press, 0},
+         1.0f,
+         0.3f,
+         k_dt,
          [](const CharacterController& cc) {
              EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-4f);
              EXPECT_NEAR(cc.worldCenter().x, 3.0f, 1e-3f);
              EXPECT_TRUE(cc.isGrounded());
              ExpectNear(cc.velocity(), {3, 0, 0}, 1e-2f);
          }},
-        {"a box of 0.25 is stepped onto", [](auto& w) { w.Floor(); w.Box("Step", {5, 0.125f, 0}, {6, 0.25f, 4}); },
-         {0, 0, 0}, {3, k_press, 0}, 1.5f, 0.3f, k_dt,
+        {"a box of 0.25 is stepped onto",
+         [](auto& w) {
+             w.Floor();
+             w.Box("Step", {5, 0.125f, 0}, {6, 0.25f, 4});
+         },
+         {0, 0, 0},
+         {3, k_press, 0},
+         1.5f,
+         0.3f,
+         k_dt,
          [](const CharacterController& cc) {
              EXPECT_NEAR(Feet(cc), 0.25f + cc.contactOffset(), 2e-3f);
              EXPECT_GT(cc.worldCenter().x, 3.5f);
          }},
-        {"a box of 0.5 blocks", [](auto& w) { w.Floor(); w.Box("Step", {5, 0.25f, 0}, {6, 0.5f, 4}); }, {0, 0, 0},
-         {3, k_press, 0}, 1.5f, 0.3f, k_dt,
+        {"a box of 0.5 blocks",
+         [](auto& w) {
+             w.Floor();
+             w.Box("Step", {5, 0.25f, 0}, {6, 0.5f, 4});
+         },
+         {0, 0, 0},
+         {3, k_press, 0},
+         1.5f,
+         0.3f,
+         k_dt,
          [](const CharacterController& cc) {
              EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-3f);
              EXPECT_LT(cc.worldCenter().x, 2.0f - 0.5f + 0.02f);
              EXPECT_TRUE(HasFlag(cc.collisionFlags(), CollisionFlags::Sides) ||
                          HasFlag(cc.collisionFlags(), CollisionFlags::Below));
          }},
-        {"a box of 0.4 blocks: its rounded edge is not a ramp", [](auto& w) { w.Floor(); w.Box("Step", {5, 0.2f, 0}, {6, 0.4f, 4}); },
-         {0, 0, 0}, {3, k_press, 0}, 1.5f, 0.3f, k_dt,
+        {"a box of 0.4 blocks: its rounded edge is not a ramp",
+         [](auto& w) {
+             w.Floor();
+             w.Box("Step", {5, 0.2f, 0}, {6, 0.4f, 4});
+         },
+         {0, 0, 0},
+         {3, k_press, 0},
+         1.5f,
+         0.3f,
+         k_dt,
          [](const CharacterController& cc) {
              EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-3f);
              EXPECT_LT(cc.worldCenter().x, 2.0f);
          }},
-        {"with no step offset a box of 0.25 blocks", [](auto& w) { w.Floor(); w.Box("Step", {5, 0.125f, 0}, {6, 0.25f, 4}); },
-         {0, 0, 0}, {3, k_press, 0}, 1.5f, 0.0f, k_dt,
+        {"with no step offset a box of 0.25 blocks",
+         [](auto& w) {
+             w.Floor();
+             w.Box("Step", {5, 0.125f, 0}, {6, 0.25f, 4});
+         },
+         {0, 0, 0},
+         {3, k_press, 0},
+         1.5f,
+         0.0f,
+         k_dt,
          [](const CharacterController& cc) { EXPECT_LT(cc.worldCenter().x, 2.0f); }},
-        {"a 30-degree ramp is climbed", [](auto& w) { w.Floor(); w.Ramp(30, 2); }, {0, 0, 0}, {0, k_press, 3},
-         2.0f, 0.3f, k_dt,
+        {"a 30-degree ramp is climbed",
+         [](auto& w) {
+             w.Floor();
+             w.Ramp(30, 2);
+         },
+         {0, 0, 0},
+         {0, k_press, 3},
+         2.0f,
+         0.3f,
+         k_dt,
          [](const CharacterController& cc) {
              // Standing on the ramp: the feet are on its surface above where the capsule touches it.
              EXPECT_GT(Feet(cc), 1.0f);
              EXPECT_TRUE(cc.isGrounded());
          }},
-        {"a 60-degree ramp is not climbed", [](auto& w) { w.Floor(); w.Ramp(60, 2); }, {0, 0, 0}, {0, k_press, 3},
-         2.0f, 0.3f, k_dt,
+        {"a 60-degree ramp is not climbed",
+         [](auto& w) {
+             w.Floor();
+             w.Ramp(60, 2);
+         },
+         {0, 0, 0},
+         {0, k_press, 3},
+         2.0f,
+         0.3f,
+         k_dt,
          [](const CharacterController& cc) {
              EXPECT_LT(Feet(cc), 0.05f);
              EXPECT_LT(cc.worldCenter().z, 2.0f);
          }},
         {"a fall at 60 per second onto a thin floor stops on it",
-         [](auto& w) { w.Box("Thin", {0, -0.05f, 0}, {4, 0.1f, 4}); }, {0, 20, 0}, {0, -60, 0}, 1.0f, 0.3f, 1.0f / 30,
+         [](auto& w) {
+             w.Box("Thin", {0, -0.05f, 0}, {4, 0.1f, 4});
+         },
+         {0, 20, 0},
+         {0, -60, 0},
+         1.0f,
+         0.3f,
+         1.0f / 30,
          [](const CharacterController& cc) {
              EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-3f);
              EXPECT_TRUE(cc.isGrounded());
          }},
-        {"rising into a ceiling stops below it", [](auto& w) { w.Floor(); w.Box("Ceiling", {0, 3.5f, 0}, {4, 1, 4}); },
-         {0, 0, 0}, {0, 5, 0}, 1.0f, 0.3f, k_dt,
+        {"rising into a ceiling stops below it",
+         [](auto& w) {
+             w.Floor();
+             w.Box("Ceiling", {0, 3.5f, 0}, {4, 1, 4});
+         },
+         {0, 0, 0},
+         {0, 5, 0},
+         1.0f,
+         0.3f,
+         k_dt,
          [](const CharacterController& cc) {
              EXPECT_NEAR(Feet(cc) + cc.worldHeight(), 3.0f - cc.contactOffset(), 1e-3f);
              EXPECT_TRUE(HasFlag(cc.collisionFlags(), CollisionFlags::Above));
@@ -117,7 +189,7 @@ TEST_F(CharacterControllerTest, MovesThroughSmallWorlds) {
     };
     for (const ScenarioCase& c : cases) {
         SCOPED_TRACE(c.name);
-        struct Local : test::PhysicsFixture {  // each row in a world of its own
+        struct Local : test::PhysicsFixture { // each row in a world of its own
             void TestBody() override {}
         } w;
         c.build(w);
@@ -131,7 +203,7 @@ TEST_F(CharacterControllerTest, MovesThroughSmallWorlds) {
 
 TEST_F(CharacterControllerTest, SlidesAlongAWallAndReportsItOncePerMove) {
     Floor();
-    BoxCollider& wall = Box("Wall", {2.5f, 1, 0}, {1, 4, 40});  // face at x = 2
+    BoxCollider& wall = Box("Wall", {2.5f, 1, 0}, {1, 4, 40}); // face at x = 2
     CharacterController& cc = Character({0, 0, 0});
     HitLog& log = cc.gameObject().AddComponent<HitLog>();
     WalkLogged(cc, log, {4, k_press, 4}, k_dt, 60);
@@ -165,9 +237,12 @@ TEST_F(CharacterControllerTest, MovesThatDoNothing) {
     const Case cases[] = {
         {"disabled controller", [](CharacterController& cc) { cc.setEnabled(false); }, {1, 0, 0}},
         {"inactive object", [](CharacterController& cc) { cc.gameObject().SetActive(false); }, {1, 0, 0}},
-        {"shorter than the minimum move distance", [](CharacterController& cc) { cc.minMoveDistance = 0.01f; },
+        {"shorter than the minimum move distance",
+         [](CharacterController& cc) { cc.minMoveDistance = 0.01f; },
          {0.006f, 0, 0.006f}},
-        {"zero motion with no minimum", [](CharacterController& cc) { cc.minMoveDistance = 0.0f; }, {0, 0, 0}},
+        {"zero motion with no minimum",
+         [](CharacterController& cc) { cc.minMoveDistance = 0.0f; },
+         {0, 0, 0}},
     };
     float x = 0.0f;
     for (const Case& c : cases) {
@@ -248,7 +323,7 @@ TEST_F(CharacterControllerTest, ItsOwnCapsuleCastStillSeesWhatItRestsOn) {
         SCOPED_TRACE(c.name);
         x += 20.0f;
         Floor();
-        Box("Wall", {x + 2.5f, 1.5f, 0}, {1, 3, 4});  // face at x + 2
+        Box("Wall", {x + 2.5f, 1.5f, 0}, {1, 3, 4}); // face at x + 2
         CharacterController& cc = Character({x, 0, 0});
         cc.skinWidth = c.skinWidth;
         Walk(cc, {4, k_press, 0}, k_dt, 60);
@@ -256,8 +331,9 @@ TEST_F(CharacterControllerTest, ItsOwnCapsuleCastStillSeesWhatItRestsOn) {
         Vector3 mid = cc.worldCenter();
         Vector3 offset = Vector3::up() * (cc.worldHeight() * 0.5f - cc.worldRadius());
         RaycastHit hit;
-        ASSERT_TRUE(Physics::CapsuleCast(mid + offset, mid - offset, cc.worldRadius(), Vector3::down(), hit, 0.1f,
-                                         Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+        ASSERT_TRUE(Physics::CapsuleCast(mid + offset, mid - offset, cc.worldRadius(), Vector3::down(), hit,
+                                         0.1f, Physics::DefaultRaycastLayers,
+                                         QueryTriggerInteraction::Ignore));
         EXPECT_EQ(hit.collider->gameObject().name, "Floor");
         EXPECT_NEAR(hit.distance, cc.contactOffset(), 1e-4f);
         ASSERT_TRUE(Physics::CapsuleCast(mid + offset, mid - offset, cc.worldRadius(), Vector3::right(), hit,
@@ -275,7 +351,7 @@ TEST_F(CharacterControllerTest, ItsOwnCapsuleCastStillSeesWhatItRestsOn) {
 
 TEST_F(CharacterControllerTest, ReportsTheTrueNormalOfALeaningWall) {
     Floor();
-    BoxCollider& wall = Box("Leaning", {3, 2, 0}, {1, 8, 6}, {0, 0, -5});  // its -x face tips up by 5 degrees
+    BoxCollider& wall = Box("Leaning", {3, 2, 0}, {1, 8, 6}, {0, 0, -5}); // its -x face tips up by 5 degrees
     CharacterController& cc = Character({0, 0, 0});
     HitLog& log = cc.gameObject().AddComponent<HitLog>();
     WalkLogged(cc, log, {3, k_press, 0}, k_dt, 60);
@@ -287,6 +363,25 @@ TEST_F(CharacterControllerTest, ReportsTheTrueNormalOfALeaningWall) {
         ExpectNear(e.hit.normal, {-std::cos(a), std::sin(a), 0}, 1e-4f);
     }
     EXPECT_GT(reports, 10);
+}
+
+TEST_F(CharacterControllerTest, CarriedByAPlatformItsColliderGoesAlong) {
+    Floor();
+    BoxCollider& platform = Box("Platform", {0, 0.25f, 0}, {4, 0.5f, 4});
+    CharacterController& cc = Character({0, 0.5f, 0});
+    Walk(cc, {0, k_press, 0}, k_dt, 5);
+    cc.transform().SetParent(&platform.transform());
+    float feet = Feet(cc);
+    for (int i = 1; i <= 30; ++i) {
+        platform.transform().setPosition({0.05f * float(i), 0.25f + 0.02f * float(i), 0}); // moved by code
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({-5, feet + 0.02f * float(i) + 1.0f, 0}, {1, 0, 0}, hit));
+        ASSERT_EQ(hit.collider.get(), &cc);
+        EXPECT_NEAR(hit.point.x, 0.05f * float(i) - 0.5f, 1e-3f);
+        Walk(cc, {0, k_press, 0}, k_dt, 1);
+        EXPECT_NEAR(Feet(cc), feet + 0.02f * float(i), 1e-3f) << "frame " << i;
+        EXPECT_TRUE(cc.isGrounded());
+    }
 }
 
 TEST_F(CharacterControllerTest, SettingsChangedBetweenMovesApply) {
@@ -306,8 +401,8 @@ TEST_F(CharacterControllerTest, SettingsChangedBetweenMovesApply) {
     EXPECT_TRUE(Physics::Raycast({-3, 0.5f, 0}, {1, 0, 0}, hit, 6.0f));
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine
 
 namespace engine {
 namespace {
@@ -319,7 +414,7 @@ TEST(CharacterControllerSlopes, ClimbsExactlyTheRampsWithinTheSlopeLimit) {
         float slopeLimit;
         bool climbs;
     };
-    const Case cases[] = {{5, 45, true},  {20, 45, true},  {40, 45, true},  {44, 45, true}, {47, 45, false},
+    const Case cases[] = {{5, 45, true},   {20, 45, true},  {40, 45, true},  {44, 45, true},  {47, 45, false},
                           {55, 45, false}, {70, 45, false}, {85, 45, false}, {30, 25, false}, {50, 60, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.degrees << " degrees, limit " << c.slopeLimit);
@@ -335,7 +430,8 @@ TEST(CharacterControllerSlopes, ClimbsExactlyTheRampsWithinTheSlopeLimit) {
             // Resting on the ramp's surface (a sphere on a slope sits r(1/cos - 1) above its touch point).
             float a = c.degrees * 0.017453292f;
             float z = cc.worldCenter().z;
-            float expected = (z - 2.0f) * std::tan(a) + 0.5f * (1.0f / std::cos(a) - 1.0f) + cc.contactOffset() / std::cos(a);
+            float expected = (z - 2.0f) * std::tan(a) + 0.5f * (1.0f / std::cos(a) - 1.0f) +
+                             cc.contactOffset() / std::cos(a);
             EXPECT_GT(z, 2.5f);
             EXPECT_NEAR(test::PhysicsFixture::Feet(cc), expected, 2e-3f);
         } else {
@@ -345,5 +441,5 @@ TEST(CharacterControllerSlopes, ClimbsExactlyTheRampsWithinTheSlopeLimit) {
     }
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 constexpr float k_dt = 1.0f / 60.0f;
-constexpr float k_press = -4.0f;  // a grounded character's snap keeps it pressed onto the ground
+constexpr float k_press = -4.0f; // a grounded character's snap keeps it pressed onto the ground
 
 // Distance between the controller's capsule and a box collider (negative inside it), measured in the box's
 // own frame along the capsule's axis.
@@ -30,7 +30,7 @@ float CapsuleToBox(const CharacterController& cc, const BoxCollider& box) {
         Vector3 p = inv * (c + Vector3::up() * (half * (2.0f * float(i) / 200.0f - 1.0f)) - origin);
         Vector3 q = local.ClosestPoint(p);
         float d = (q - p).magnitude();
-        if (d == 0.0f) {  // inside: depth to the nearest face
+        if (d == 0.0f) { // inside: depth to the nearest face
             Vector3 lo = p - local.min(), hi = local.max() - p;
             d = -std::min({lo.x, lo.y, lo.z, hi.x, hi.y, hi.z});
         }
@@ -43,8 +43,8 @@ class ControllerFailureModesTest : public test::PhysicsFixture {};
 
 TEST_F(ControllerFailureModesTest, RampSeamsNeitherBounceNorJitter) {
     Floor();
-    Ramp(30, 2, 4);                                          // from z = 2 up to z = 5.46, y = 2
-    Box("Plateau", {0, 1.5f, 10.464f}, {20, 1, 10});         // flat top at y = 2 beyond the ramp
+    Ramp(30, 2, 4);                                  // from z = 2 up to z = 5.46, y = 2
+    Box("Plateau", {0, 1.5f, 10.464f}, {20, 1, 10}); // flat top at y = 2 beyond the ramp
     CharacterController& cc = Character({0, 0, 0});
     const float speed = 3.0f, slope = std::tan(30.0f * 0.017453292f);
     float previous = Feet(cc);
@@ -72,9 +72,10 @@ TEST_F(ControllerFailureModesTest, RampSeamsNeitherBounceNorJitter) {
 TEST_F(ControllerFailureModesTest, CornersAndWedgesHoldStillAndHold) {
     struct Case {
         const char* name;
-        float wedgeDegrees;  // angle between the two walls
+        float wedgeDegrees; // angle between the two walls
     };
-    const Case cases[] = {{"inside corner of 90 degrees", 90}, {"wedge of 60 degrees", 60}, {"wedge of 30 degrees", 30}};
+    const Case cases[] = {
+        {"inside corner of 90 degrees", 90}, {"wedge of 60 degrees", 60}, {"wedge of 30 degrees", 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         struct Local : test::PhysicsFixture {
@@ -85,7 +86,7 @@ TEST_F(ControllerFailureModesTest, CornersAndWedgesHoldStillAndHold) {
         float half = c.wedgeDegrees * 0.5f;
         BoxCollider* walls[2];
         for (int side = 0; side < 2; ++side) {
-            float yaw = side == 0 ? 180.0f - half : 180.0f + half;  // wall direction, from the apex outward
+            float yaw = side == 0 ? 180.0f - half : 180.0f + half; // wall direction, from the apex outward
             float a = yaw * 0.017453292f;
             Vector3 along{std::sin(a), 0, std::cos(a)};
             Vector3 normal{along.z, 0, -along.x};
@@ -97,13 +98,15 @@ TEST_F(ControllerFailureModesTest, CornersAndWedgesHoldStillAndHold) {
         CharacterController& cc = w.Character({0, 0, 0});
         std::vector<Vector3> trail;
         for (int i = 0; i < 240; ++i) {
-            Walk(cc, {0.7f, k_press, 4}, k_dt, 1);  // into the apex, a little to one side
+            Walk(cc, {0.7f, k_press, 4}, k_dt, 1); // into the apex, a little to one side
             trail.push_back(cc.worldCenter());
-            for (BoxCollider* wall : walls) ASSERT_GT(CapsuleToBox(cc, *wall), -1e-3f) << "frame " << i;
+            for (BoxCollider* wall : walls)
+                ASSERT_GT(CapsuleToBox(cc, *wall), -1e-3f) << "frame " << i;
         }
         // Settled: the last second moves less than a tenth of a millimetre in all.
         float wander = 0.0f;
-        for (std::size_t i = trail.size() - 60; i < trail.size(); ++i) wander += (trail[i] - trail[i - 1]).magnitude();
+        for (std::size_t i = trail.size() - 60; i < trail.size(); ++i)
+            wander += (trail[i] - trail[i - 1]).magnitude();
         EXPECT_LT(wander, 1e-4f);
         EXPECT_LT(cc.worldCenter().z, 6.0f - 0.5f);
     }
@@ -128,7 +131,7 @@ TEST_F(ControllerFailureModesTest, StandingOnSlopesAndPushingIntoWallsHoldStill)
         } w;
         w.Floor();
         w.Ramp(30, 2);
-        w.Box("Wall", {-8, 5, 0}, {2, 10, 40});  // face at x = -7, across floor and ramp
+        w.Box("Wall", {-8, 5, 0}, {2, 10, 40}); // face at x = -7, across floor and ramp
         CharacterController& cc = w.Character(c.feet);
         std::vector<Vector3> trail;
         for (int i = 0; i < 120; ++i) {
@@ -136,7 +139,8 @@ TEST_F(ControllerFailureModesTest, StandingOnSlopesAndPushingIntoWallsHoldStill)
             trail.push_back(cc.worldCenter());
         }
         float wander = 0.0f;
-        for (std::size_t i = trail.size() - 60; i < trail.size(); ++i) wander += (trail[i] - trail[i - 1]).magnitude();
+        for (std::size_t i = trail.size() - 60; i < trail.size(); ++i)
+            wander += (trail[i] - trail[i - 1]).magnitude();
         EXPECT_LT(wander, 1e-4f);
         EXPECT_TRUE(cc.isGrounded());
     }
@@ -147,18 +151,19 @@ TEST_F(ControllerFailureModesTest, SlidingAlongAWallKeepsTheSpeedAlongIt) {
         const char* name;
         float degreesFromWall;
     };
-    const Case cases[] = {{"glancing, 10 degrees", 10}, {"30 degrees", 30}, {"60 degrees", 60}, {"steep, 80 degrees", 80}};
+    const Case cases[] = {
+        {"glancing, 10 degrees", 10}, {"30 degrees", 30}, {"60 degrees", 60}, {"steep, 80 degrees", 80}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         struct Local : test::PhysicsFixture {
             void TestBody() override {}
         } w;
         w.Floor();
-        w.Box("Wall", {1.5f, 1.5f, 0}, {1, 3, 200});  // face at x = 1
+        w.Box("Wall", {1.5f, 1.5f, 0}, {1, 3, 200}); // face at x = 1
         CharacterController& cc = w.Character({0, 0, -50});
         const float speed = 6.0f, a = c.degreesFromWall * 0.017453292f;
         Vector3 velocity{speed * std::sin(a), k_press, speed * std::cos(a)};
-        Walk(cc, velocity, k_dt, 60);  // reach the wall
+        Walk(cc, velocity, k_dt, 60); // reach the wall
         float z0 = cc.worldCenter().z;
         Walk(cc, velocity, k_dt, 60);
         EXPECT_NEAR(cc.worldCenter().z - z0, speed * std::cos(a), speed * std::cos(a) * 0.01f + 1e-3f);
@@ -167,7 +172,7 @@ TEST_F(ControllerFailureModesTest, SlidingAlongAWallKeepsTheSpeedAlongIt) {
 }
 
 TEST_F(ControllerFailureModesTest, TriangleFloorsAreAsSmoothAsOneFace) {
-    TriangleFloor(64, 0.25f);  // 8 x 8 units of 0.25 cells
+    TriangleFloor(64, 0.25f); // 8 x 8 units of 0.25 cells
     struct Case {
         const char* name;
         Vector3 start;
@@ -206,9 +211,9 @@ TEST_F(ControllerFailureModesTest, ResultsDoNotDependOnTheFrameRate) {
             void TestBody() override {}
         } w;
         w.Floor();
-        w.Box("Step", {3, 0.125f, 0}, {2, 0.25f, 6});  // stepped onto, walked across, stepped off
-        w.Ramp(25, 7);                               // then up a ramp
-        w.Box("Wall", {-2.5f, 1.5f, 13}, {1, 3, 30});  // slid along on the way
+        w.Box("Step", {3, 0.125f, 0}, {2, 0.25f, 6}); // stepped onto, walked across, stepped off
+        w.Ramp(25, 7);                                // then up a ramp
+        w.Box("Wall", {-2.5f, 1.5f, 13}, {1, 3, 30}); // slid along on the way
         CharacterController& cc = w.Character({0, 0, 0});
         float dt = 1.0f / fps;
         int frames = int(std::round(3.0f * fps));
@@ -223,8 +228,8 @@ TEST_F(ControllerFailureModesTest, ResultsDoNotDependOnTheFrameRate) {
         test::ExpectNear(o.center, reference.center, 0.01f);
         EXPECT_EQ(o.grounded, reference.grounded);
     }
-    EXPECT_GT(reference.center.z, 8.0f);  // it did get onto the ramp
-    EXPECT_NEAR(reference.center.x, -2.0f + 0.5f + 0.01f, 2e-3f);  // and along the wall
+    EXPECT_GT(reference.center.z, 8.0f);                          // it did get onto the ramp
+    EXPECT_NEAR(reference.center.x, -2.0f + 0.5f + 0.01f, 2e-3f); // and along the wall
 }
 
 TEST_F(ControllerFailureModesTest, FastMovesDoNotTunnelThroughThinGeometry) {
@@ -236,7 +241,9 @@ TEST_F(ControllerFailureModesTest, FastMovesDoNotTunnelThroughThinGeometry) {
         float speed;
         float fps;
     };
-    const Case cases[] = {{"100 per second at 30 fps", 100, 30}, {"400 per second at 30 fps", 400, 30}, {"60 per second at 10 fps", 60, 10}};
+    const Case cases[] = {{"100 per second at 30 fps", 100, 30},
+                          {"400 per second at 30 fps", 400, 30},
+                          {"60 per second at 10 fps", 60, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cc.transform().setPosition({0, 1, 0});
@@ -266,7 +273,7 @@ TEST_F(ControllerFailureModesTest, NeverLeftInsideABox) {
         x += 10.0f;
         BoxCollider& box = Box("Obstacle", c.boxCenter + Vector3{x, 0, 0}, c.boxSize);
         CharacterController& cc = Character({x, 0.01f, 0});
-        ASSERT_LT(CapsuleToBox(cc, box), 0.0f);  // it starts inside
+        ASSERT_LT(CapsuleToBox(cc, box), 0.0f); // it starts inside
         for (int i = 0; i < 10; ++i) {
             TimeControl::SetDeltaTime(k_dt);
             cc.Move(c.motion);
@@ -283,12 +290,12 @@ TEST_F(ControllerFailureModesTest, ABoxMovedIntoTheControllerPushesItOut) {
     CharacterController& cc = Character({0, 0, 0});
     Walk(cc, {0, k_press, 0}, k_dt, 2);
     for (int i = 0; i < 30; ++i) {
-        door.transform().setPosition({3.0f - 0.1f * float(i), 1.5f, 0});  // a door sliding shut by code
+        door.transform().setPosition({3.0f - 0.1f * float(i), 1.5f, 0}); // a door sliding shut by code
         Walk(cc, {0, k_press, 0}, k_dt, 1);
         EXPECT_GT(CapsuleToBox(cc, door), -1e-3f) << "frame " << i;
     }
     EXPECT_LT(cc.worldCenter().x, 0.0f);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

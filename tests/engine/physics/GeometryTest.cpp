@@ -17,7 +17,9 @@ struct Rng {
         return float(s >> 8) / float(1u << 24);
     }
     float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-    Vector3 In(float extent) { return {Range(-extent, extent), Range(-extent, extent), Range(-extent, extent)}; }
+    Vector3 In(float extent) {
+        return {Range(-extent, extent), Range(-extent, extent), Range(-extent, extent)};
+    }
 };
 
 // First distance along the path at which 'gap' (distance minus radius) reaches zero, or -1 for never.
@@ -46,10 +48,11 @@ TEST(SweepGeometryTest, CapsuleAgainstBoxMatchesBruteForce) {
         Vector3 h{rng.Range(0.1f, 2), rng.Range(0.1f, 2), rng.Range(0.1f, 2)};
         Vector3 a0 = rng.In(5), a1 = a0 + rng.In(1.5f);
         float r = rng.Range(0.05f, 0.8f);
-        if (SegmentBoxDistance(a0, a1, h) < r + 1e-3f) continue;  // only shapes that start apart
+        if (SegmentBoxDistance(a0, a1, h) < r + 1e-3f) continue; // only shapes that start apart
         Vector3 d = (rng.In(1.0f) * 0.3f - a0 * 0.2f).normalized();
         float maxT = 12.0f;
-        float expected = FirstTouch([&](float t) { return SegmentBoxDistance(a0 + d * t, a1 + d * t, h) - r; }, maxT);
+        float expected =
+            FirstTouch([&](float t) { return SegmentBoxDistance(a0 + d * t, a1 + d * t, h) - r; }, maxT);
         float t = -1.0f;
         Vector3 normal, point;
         bool hit = SweepCapsuleBox(a0, a1, r, d, maxT, h, 1e-4f, t, normal, point);
@@ -59,7 +62,7 @@ TEST(SweepGeometryTest, CapsuleAgainstBoxMatchesBruteForce) {
         ++hits;
         EXPECT_NEAR(t, expected, 2e-3f);
         EXPECT_NEAR(normal.magnitude(), 1.0f, 1e-4f);
-        EXPECT_LT(Vector3::Dot(normal, d), 1e-4f);  // it faces the motion
+        EXPECT_LT(Vector3::Dot(normal, d), 1e-4f); // it faces the motion
         // The touching point lies on the box's surface, radius away from the moved capsule's axis.
         Vector3 c = ClosestOnSegment(point, a0 + d * t, a1 + d * t);
         EXPECT_NEAR((point - c).magnitude(), r, 3e-3f);
@@ -82,7 +85,8 @@ TEST(SweepGeometryTest, CapsuleAgainstTriangleAndCapsuleMatchBruteForce) {
         SCOPED_TRACE(n);
         if (SegmentTriangleClosest(a0, a1, v0, v1, v2, s, q) > r + 1e-3f) {
             float expected = FirstTouch(
-                [&](float t) { return SegmentTriangleClosest(a0 + d * t, a1 + d * t, v0, v1, v2, s, q) - r; }, maxT);
+                [&](float t) { return SegmentTriangleClosest(a0 + d * t, a1 + d * t, v0, v1, v2, s, q) - r; },
+                maxT);
             float t = -1.0f;
             Vector3 normal, point;
             bool hit = SweepCapsuleTriangle(a0, a1, r, d, maxT, v0, v1, v2, 1e-4f, t, normal, point);
@@ -126,15 +130,17 @@ TEST(SweepGeometryTest, MovingAlongAFaceMeetsNothingBehindIt) {
         const char* name;
         Vector3 d;
     };
-    const Case cases[] = {{"level", {0, 0, 1}}, {"rising by rounding", Vector3{0, 1e-7f, 1}.normalized()},
+    const Case cases[] = {{"level", {0, 0, 1}},
+                          {"rising by rounding", Vector3{0, 1e-7f, 1}.normalized()},
                           {"sinking by rounding", Vector3{0, -1e-7f, 1}.normalized()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         float t;
         Vector3 n, p;
-        EXPECT_FALSE(SweepCapsuleBox({0, 1.51f, 0}, {0, 2.51f, 0}, 0.5f, c.d, 0.5f, {2, 1, 2}, 1e-4f, t, n, p));
-        EXPECT_FALSE(SweepCapsuleTriangle({0, 1.51f, 0}, {0, 2.51f, 0}, 0.5f, c.d, 0.5f, {-2, 1, -2}, {2, 1, -2},
-                                          {0, 1, 2}, 1e-4f, t, n, p));
+        EXPECT_FALSE(
+            SweepCapsuleBox({0, 1.51f, 0}, {0, 2.51f, 0}, 0.5f, c.d, 0.5f, {2, 1, 2}, 1e-4f, t, n, p));
+        EXPECT_FALSE(SweepCapsuleTriangle({0, 1.51f, 0}, {0, 2.51f, 0}, 0.5f, c.d, 0.5f, {-2, 1, -2},
+                                          {2, 1, -2}, {0, 1, 2}, 1e-4f, t, n, p));
     }
 }
 
@@ -142,11 +148,11 @@ TEST(SweepGeometryTest, StartingInsideIsNoHit) {
     Vector3 t, n;
     float at;
     EXPECT_FALSE(SweepCapsuleBox({0, 0, 0}, {0, 1, 0}, 0.5f, {1, 0, 0}, 10, {1, 1, 1}, 1e-4f, at, n, t));
-    EXPECT_FALSE(SweepCapsuleCapsule({0, 0, 0}, {0, 1, 0}, 0.5f, {1, 0, 0}, 10, {0.5f, 0, 0}, {0.5f, 1, 0}, 0.2f, 1e-4f,
-                                     at, n, t));
+    EXPECT_FALSE(SweepCapsuleCapsule({0, 0, 0}, {0, 1, 0}, 0.5f, {1, 0, 0}, 10, {0.5f, 0, 0}, {0.5f, 1, 0},
+                                     0.2f, 1e-4f, at, n, t));
     EXPECT_FALSE(SweepCapsuleTriangle({0, 0, 0}, {0, 1, 0}, 0.5f, {1, 0, 0}, 10, {0.2f, -1, -1}, {0.2f, 1, 0},
                                       {0.2f, -1, 1}, 1e-4f, at, n, t));
 }
 
-}  // namespace
-}  // namespace engine::detail
+} // namespace
+} // namespace engine::detail

@@ -1,6 +1,6 @@
 #pragma once
-// Builders of the tiny worlds the physics tests stand on: boxes, spheres, capsules, ramps, triangle floors and
-// characters, each one call; and a fixture that owns a live host and the mesh assets its worlds use.
+// Builders of the tiny worlds the physics tests stand on: boxes, spheres, capsules, ramps, triangle floors
+// and characters, each one call; and a fixture that owns a live host and the mesh assets its worlds use.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,7 +71,8 @@ public:
         auto mesh = std::make_unique<Mesh>();
         float half = n * cell * 0.5f;
         for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i) mesh->vertices.push_back({i * cell - half, y, j * cell - half});
+            for (int i = 0; i <= n; ++i)
+                mesh->vertices.push_back({i * cell - half, y, j * cell - half});
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
                 int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
@@ -100,7 +101,8 @@ public:
 
     static float Feet(const CharacterController& cc) { return cc.worldCenter().y - cc.worldHeight() * 0.5f; }
 
-    // Moves a controller by velocity x dt for 'frames' frames, with the frame's clock set as the host sets it.
+    // Moves a controller by velocity x dt for 'frames' frames, with the frame's clock set as the host sets
+    // it.
     static void Walk(CharacterController& cc, Vector3 velocity, float dt, int frames) {
         for (int i = 0; i < frames; ++i) {
             TimeControl::SetDeltaTime(dt);
@@ -112,4 +114,4 @@ private:
     std::vector<std::unique_ptr<Mesh>> m_meshes;
 };
 
-}  // namespace engine::test
+} // namespace engine::test

@@ -20,9 +20,9 @@ protected:
 struct CastCase {
     const char* name;
     enum Kind { Ray, Sphere, Capsule } kind;
-    Vector3 origin;     // ray origin, sphere centre, or the lower cap centre of a capsule leaning back 0.2
-    float radius;       // sphere and capsule
-    float capsuleSpan;  // distance between the capsule's cap centres
+    Vector3 origin;    // ray origin, sphere centre, or the lower cap centre of a capsule leaning back 0.2
+    float radius;      // sphere and capsule
+    float capsuleSpan; // distance between the capsule's cap centres
     Vector3 direction;
     bool hits;
     float distance;
@@ -32,38 +32,115 @@ struct CastCase {
 };
 
 TEST_F(QueryTest, CastsLandWhereTheGeometrySays) {
-    // A 2 x 1 x 2 block on the origin (top at y = 0.5), a floor whose top is y = 0, a wall whose face is x = 3.
+    // A 2 x 1 x 2 block on the origin (top at y = 0.5), a floor whose top is y = 0, a wall whose face is x
+    // = 3.
     Box("Block", {0, 0, 0}, {2, 1, 2});
     Box("Ground", {0, -0.5f, 20}, {10, 1, 10});
     Box("Wall", {3.5f, 1, -20}, {1, 4, 4});
     const float lean = 5.0f * 0.017453292f;
-    Box("Leaning", {-20, 1, 0}, {1, 6, 4}, {0, 0, 5});  // about z: its +x face tips up by 5 degrees
+    Box("Leaning", {-20, 1, 0}, {1, 6, 4}, {0, 0, 5}); // about z: its +x face tips up by 5 degrees
 
     const CastCase cases[] = {
-        {"ray onto the box top", CastCase::Ray, {0.3f, 5, 0.2f}, 0, 0, {0, -1, 0}, true, 4.5f, {0.3f, 0.5f, 0.2f},
-         {0, 1, 0}, "Block"},
-        {"ray along an unnormalised direction", CastCase::Ray, {-4, 0, 0}, 0, 0, {7, 0, 0}, true, 3.0f, {-1, 0, 0},
-         {-1, 0, 0}, "Block"},
-        {"ray that passes beside the box", CastCase::Ray, {1.2f, 5, 0}, 0, 0, {0, -1, 0}, false, 0, {}, {}, ""},
-        {"sphere onto the floor", CastCase::Sphere, {1, 3, 20}, 0.5f, 0, {0, -1, 0}, true, 2.5f, {1, 0, 20},
-         {0, 1, 0}, "Ground"},
-        {"sphere onto the box edge", CastCase::Sphere, {1.3f, 5, 0}, 0.5f, 0, {0, -1, 0}, true, 4.1f,
-         {1, 0.5f, 0}, {0.6f, 0.8f, 0}, "Block"},
-        {"capsule into the wall", CastCase::Capsule, {0, 0.5f, -20}, 0.4f, 1.0f, {1, 0, 0}, true, 2.6f,
-         {3, 0.5f, -20}, {-1, 0, 0}, "Wall"},
-        {"capsule into a wall leaning 5 degrees", CastCase::Capsule, {-17, 0.5f, 0}, 0.3f, 1.0f, {-1, 0, 0}, true,
-         -1, {}, {std::cos(lean), std::sin(lean), 0}, "Leaning"},
-        {"capsule past the wall's end", CastCase::Capsule, {0, 0.5f, -25}, 0.4f, 1.0f, {1, 0, 0}, false, 0, {}, {},
+        {"ray onto the box top",
+         CastCase::Ray,
+         {0.3f, 5, 0.2f},
+         0,
+         0,
+         {0, -1, 0},
+         true,
+         4.5f,
+         {0.3f, 0.5f, 0.2f},
+         {0, 1, 0},
+         "Block"},
+        {"ray along an unnormalised direction",
+         CastCase::Ray,
+         {-4, 0, 0},
+         0,
+         0,
+         {7, 0, 0},
+         true,
+         3.0f,
+         {-1, 0, 0},
+         {-1, 0, 0},
+         "Block"},
+        {"ray that passes beside the box",
+         CastCase::Ray,
+         {1.2f, 5, 0},
+         0,
+         0,
+         {0, -1, 0},
+         false,
+         0,
+         {},
+         {},
+         ""},
+        {"sphere onto the floor",
+         CastCase::Sphere,
+         {1, 3, 20},
+         0.5f,
+         0,
+         {0, -1, 0},
+         true,
+         2.5f,
+         {1, 0, 20},
+         {0, 1, 0},
+         "Ground"},
+        {"sphere onto the box edge",
+         CastCase::Sphere,
+         {1.3f, 5, 0},
+         0.5f,
+         0,
+         {0, -1, 0},
+         true,
+         4.1f,
+         {1, 0.5f, 0},
+         {0.6f, 0.8f, 0},
+         "Block"},
+        {"capsule into the wall",
+         CastCase::Capsule,
+         {0, 0.5f, -20},
+         0.4f,
+         1.0f,
+         {1, 0, 0},
+         true,
+         2.6f,
+         {3, 0.5f, -20},
+         {-1, 0, 0},
+         "Wall"},
+        {"capsule into a wall leaning 5 degrees",
+         CastCase::Capsule,
+         {-17, 0.5f, 0},
+         0.3f,
+         1.0f,
+         {-1, 0, 0},
+         true,
+         -1,
+         {},
+         {std::cos(lean), std::sin(lean), 0},
+         "Leaning"},
+        {"capsule past the wall's end",
+         CastCase::Capsule,
+         {0, 0.5f, -25},
+         0.4f,
+         1.0f,
+         {1, 0, 0},
+         false,
+         0,
+         {},
+         {},
          ""},
     };
     for (const CastCase& c : cases) {
         SCOPED_TRACE(c.name);
         RaycastHit hit;
         bool hits = false;
-        if (c.kind == CastCase::Ray) hits = Physics::Raycast(c.origin, c.direction, hit);
-        else if (c.kind == CastCase::Sphere) hits = Physics::SphereCast(c.origin, c.radius, c.direction, hit);
+        if (c.kind == CastCase::Ray)
+            hits = Physics::Raycast(c.origin, c.direction, hit);
+        else if (c.kind == CastCase::Sphere)
+            hits = Physics::SphereCast(c.origin, c.radius, c.direction, hit);
         else
-            hits = Physics::CapsuleCast(c.origin, c.origin + Vector3{-0.2f, c.capsuleSpan, 0}, c.radius, c.direction, hit);
+            hits = Physics::CapsuleCast(c.origin, c.origin + Vector3{-0.2f, c.capsuleSpan, 0}, c.radius,
+                                        c.direction, hit);
         ASSERT_EQ(hits, c.hits);
         if (!hits) continue;
         ASSERT_TRUE(hit.collider);
@@ -94,17 +171,29 @@ TEST_F(QueryTest, CastsIgnoreWhatOverlapsTheirStart) {
     struct Case {
         const char* name;
         std::function<bool(RaycastHit&)> cast;
-        const char* expected;  // "" for no hit
+        const char* expected; // "" for no hit
     };
     const Case cases[] = {
         {"ray from inside goes on to the next box",
-         [](RaycastHit& h) { return Physics::Raycast({0, 0, 0}, {1, 0, 0}, h); }, "Beyond"},
+         [](RaycastHit& h) {
+             return Physics::Raycast({0, 0, 0}, {1, 0, 0}, h);
+         },
+         "Beyond"},
         {"sphere overlapping at the start, moving out",
-         [](RaycastHit& h) { return Physics::SphereCast({0.9f, 0, 0}, 0.5f, {1, 0, 0}, h); }, "Beyond"},
+         [](RaycastHit& h) {
+             return Physics::SphereCast({0.9f, 0, 0}, 0.5f, {1, 0, 0}, h);
+         },
+         "Beyond"},
         {"sphere overlapping at the start, moving further in",
-         [](RaycastHit& h) { return Physics::SphereCast({1.2f, 0, 0}, 0.5f, {-1, 0, 0}, h, 0.5f); }, ""},
+         [](RaycastHit& h) {
+             return Physics::SphereCast({1.2f, 0, 0}, 0.5f, {-1, 0, 0}, h, 0.5f);
+         },
+         ""},
         {"capsule that contains a small box",
-         [](RaycastHit& h) { return Physics::CapsuleCast({0, -3, 0}, {0, 3, 0}, 3.0f, {0, 0, 1}, h); }, ""},
+         [](RaycastHit& h) {
+             return Physics::CapsuleCast({0, -3, 0}, {0, 3, 0}, 3.0f, {0, 0, 1}, h);
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +221,8 @@ TEST_F(QueryTest, LayerMasksAndTriggerSettingsChooseWhatCounts) {
     };
     using Q = QueryTriggerInteraction;
     const Case cases[] = {
-        {"default: triggers count, layer 2 skipped", true, Physics::DefaultRaycastLayers, Q::UseGlobal, "Trigger"},
+        {"default: triggers count, layer 2 skipped", true, Physics::DefaultRaycastLayers, Q::UseGlobal,
+         "Trigger"},
         {"ignore triggers, mask -5 skips layer 2", true, -5, Q::Ignore, "Plain"},
         {"all layers, triggers ignored", true, Physics::AllLayers, Q::Ignore, "IgnoreRaycast"},
         {"global setting off", false, Physics::AllLayers, Q::UseGlobal, "IgnoreRaycast"},
@@ -189,11 +279,11 @@ TEST_F(QueryTest, OverlapSphereFillsAtMostTheBuffer) {
 }
 
 TEST_F(QueryTest, OverlapSphereMeasuresEachShapeExactly) {
-    Box("Box", {0, 0, 0}, {2, 2, 2}, {0, 45, 0});  // corner toward +x at x = sqrt(2)
+    Box("Box", {0, 0, 0}, {2, 2, 2}, {0, 45, 0}); // corner toward +x at x = sqrt(2)
     Sphere("Sphere", {0, 0, 10}, 1.0f);
     GameObject& pole = world().CreateGameObject("Capsule");
     pole.transform().setPosition({10, 0, 0});
-    pole.AddComponent<CapsuleCollider>().setRadius(0.5f);  // vertical, cap centres at y = +-0.5
+    pole.AddComponent<CapsuleCollider>().setRadius(0.5f); // vertical, cap centres at y = +-0.5
     TriangleFloor(4, 1.0f, -5.0f);
     struct Case {
         const char* name;
@@ -222,7 +312,8 @@ TEST_F(QueryTest, OverlapSphereMeasuresEachShapeExactly) {
 
 TEST_F(QueryTest, MeshesAnswerRaysAndCastsWithFaceNormals) {
     TriangleFloor(20, 0.5f, 1.0f);
-    for (Vector3 at : {Vector3{0, 0, 0}, Vector3{0.25f, 0, 0.25f}, Vector3{0.5f, 0, 0.5f}, Vector3{-2.3f, 0, 4.1f}}) {
+    for (Vector3 at :
+         {Vector3{0, 0, 0}, Vector3{0.25f, 0, 0.25f}, Vector3{0.5f, 0, 0.5f}, Vector3{-2.3f, 0, 4.1f}}) {
         SCOPED_TRACE(at.x);
         RaycastHit ray, sphere;
         ASSERT_TRUE(Physics::Raycast(at + Vector3{0, 5, 0}, Vector3::down(), ray));
@@ -252,16 +343,37 @@ TEST_F(QueryTest, CollidersMovedByCodeAnswerTheNextQuery) {
     };
     GameObject& parent = world().CreateGameObject("Platform");
     const Step steps[] = {
-        {"moved up", [&] { box.transform().setPosition({0, 2, 0}); }, {0, 5, 0}, true, 2.5f},
-        {"scaled", [&] { box.transform().setLocalScale({1, 3, 1}); }, {0, 5, 0}, true, 1.5f},
-        {"resized", [&] { box.setSize({1, 2, 1}); }, {0, 6, 0}, true, 1.0f},
-        {"parent moved", [&] {
+        {"moved up",
+         [&] {
+             box.transform().setPosition({0, 2, 0});
+         },
+         {0, 5, 0},
+         true,
+         2.5f},
+        {"scaled",
+         [&] {
+             box.transform().setLocalScale({1, 3, 1});
+         },
+         {0, 5, 0},
+         true,
+         1.5f},
+        {"resized",
+         [&] {
+             box.setSize({1, 2, 1});
+         },
+         {0, 6, 0},
+         true,
+         1.0f},
+        {"parent moved",
+         [&] {
              box.transform().setLocalScale({1, 1, 1});
              box.setSize({1, 1, 1});
              box.transform().SetParent(&parent.transform());
              parent.transform().setPosition({3, 0, 0});
          },
-         {3, 5, 0}, true, 2.5f},
+         {3, 5, 0},
+         true,
+         2.5f},
         {"disabled", [&] { box.setEnabled(false); }, {3, 5, 0}, false, 0},
         {"enabled again", [&] { box.setEnabled(true); }, {3, 5, 0}, true, 2.5f},
         {"object deactivated", [&] { parent.SetActive(false); }, {3, 5, 0}, false, 0},
@@ -317,5 +429,5 @@ TEST_F(QueryTest, CharacterControllersAreSolidToOtherQueries) {
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 1, 0.9f}, 0.5f, found), 1);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

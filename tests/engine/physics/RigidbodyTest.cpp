@@ -36,7 +36,8 @@ public:
     }
     // Frames of exactly one physics step each.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) host.Frame(Time::fixedDeltaTime());
+        for (int i = 0; i < n; ++i)
+            host.Frame(Time::fixedDeltaTime());
     }
 };
 
@@ -63,7 +64,7 @@ TEST_F(RigidbodyTest, ForcesChangeTheVelocityByTheirMode) {
         Vector3 force;
         ForceMode mode;
         int steps;
-        float expectedGain;  // upward speed gained over a body that got no force
+        float expectedGain; // upward speed gained over a body that got no force
     };
     const Case cases[] = {
         {"10 up for one second on mass 1", 1, {0, 10, 0}, ForceMode::Force, 50, 10},
@@ -127,7 +128,7 @@ TEST_F(RigidbodyTest, MovePositionLandsExactly) {
 TEST_F(RigidbodyTest, ABodyHeldInsideAVolumeByMovesAndForces) {
     // What a water volume does each step: put the crate back inside its box, push it up with a force of 10.
     Rigidbody& rb = Crate("Crate", {0, 1, 0});
-    Bounds volume(Vector3{0, 0, 0}, Vector3{4, 2, 4});  // top at y = 1
+    Bounds volume(Vector3{0, 0, 0}, Vector3{4, 2, 4}); // top at y = 1
     for (int i = 0; i < 100; ++i) {
         rb.MovePosition(volume.ClosestPoint(rb.position()));
         rb.AddForce({0, 10, 0});
@@ -155,6 +156,32 @@ TEST_F(RigidbodyTest, BodiesMeetKinematicMoversAndControllers) {
     // The crate dropped on the controller's head rests there: the controller is solid to bodies.
     EXPECT_NEAR(dropped.position().y, 2.0f + 0.25f, 0.02f);
     EXPECT_NEAR(cc.worldCenter().y, 1.0f, 1e-6f);
+}
+
+TEST_F(RigidbodyTest, ACollidersRoleFollowsItsHierarchy) {
+    Floor();
+    Rigidbody& crate = Crate("Crate", {0, 3, 0});
+    BoxCollider& handle = Box("Handle", {5, 3, 0}, {0.2f, 0.2f, 0.2f});
+    EXPECT_EQ(handle.attachedRigidbody(), nullptr);
+    // Put under the crate it becomes part of it and falls with it; taken off again it stays where it is.
+    handle.transform().SetParent(&crate.transform());
+    handle.transform().setLocalPosition({0, 0.35f, 0});
+    EXPECT_EQ(handle.attachedRigidbody(), &crate);
+    Steps(100);
+    EXPECT_NEAR(crate.position().y, 0.25f, 0.02f);
+    EXPECT_NEAR(handle.transform().position().y, 0.6f, 0.03f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider.get(), &handle);
+    EXPECT_EQ(hit.rigidbody.get(), &crate);
+    handle.transform().SetParent(nullptr);
+    Vector3 left = handle.transform().position();
+    crate.setVelocity({3, 0, 0});
+    Steps(20);
+    EXPECT_EQ(handle.transform().position(), left);
+    ASSERT_TRUE(Physics::Raycast(left + Vector3{0, 2, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider.get(), &handle);
+    EXPECT_FALSE(hit.rigidbody);
 }
 
 TEST_F(RigidbodyTest, SettingTheVelocityWakesASleepingBody) {
@@ -205,7 +232,7 @@ TEST_F(RigidbodyTest, CollidersAndBodiesAreAuthoredInSceneFiles) {
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit));
     EXPECT_EQ(hit.collider->gameObject().name, "Crate");
     EXPECT_EQ(hit.rigidbody.get(), crate);
-    EXPECT_FALSE(Physics::Raycast({0, 1, 10}, {0, 0, -1}, hit));  // the disabled controller is not there
+    EXPECT_FALSE(Physics::Raycast({0, 1, 10}, {0, 0, -1}, hit)); // the disabled controller is not there
     player->setEnabled(true);
     ASSERT_TRUE(Physics::Raycast({0, 1, 10}, {0, 0, -1}, hit));
     EXPECT_EQ(hit.collider.get(), player);
@@ -225,7 +252,8 @@ TEST_F(RigidbodyTest, BadAuthoredFieldsNameTheFileAndField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text = std::string(R"({"objects": [{"id": 1, "name": "A", "components": [)") + c.component + "]}]}";
+        std::string text =
+            std::string(R"({"objects": [{"id": 1, "name": "A", "components": [)") + c.component + "]}]}";
         Json doc;
         ReadContext ctx("scenes/bad.json");
         ASSERT_TRUE(SceneLoader::Parse(text, doc, ctx));
@@ -237,5 +265,5 @@ TEST_F(RigidbodyTest, BadAuthoredFieldsNameTheFileAndField) {
     }
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

@@ -64,13 +64,27 @@ TEST_F(TriggerTest, EnterStayExitOnBothSides) {
     };
     const Step steps[] = {
         {"apart", [] {}, {}},
-        {"moved in by code", [&] { crate.transform().setPosition({1.2f, 0, 0}); },
+        {"moved in by code",
+         [&] {
+             crate.transform().setPosition({1.2f, 0, 0});
+         },
          {"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
         {"still inside", [] {}, {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
-        {"moved within", [&] { crate.transform().setPosition({0, 0.3f, 0}); }, {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
-        {"moved out", [&] { crate.transform().setPosition({1.6f, 0, 0}); }, {"Zone.Exit(Crate)", "Crate.Exit(Zone)"}},
+        {"moved within",
+         [&] {
+             crate.transform().setPosition({0, 0.3f, 0});
+         },
+         {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+        {"moved out",
+         [&] {
+             crate.transform().setPosition({1.6f, 0, 0});
+         },
+         {"Zone.Exit(Crate)", "Crate.Exit(Zone)"}},
         {"gone", [] {}, {}},
-        {"back in", [&] { crate.transform().setPosition({0, 0, 0}); },
+        {"back in",
+         [&] {
+             crate.transform().setPosition({0, 0, 0});
+         },
          {"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
     };
     for (const Step& s : steps) {
@@ -84,7 +98,7 @@ TEST_F(TriggerTest, WhichPairsAreReported) {
     struct Case {
         const char* name;
         std::function<void(TriggerTest&)> build;
-        Lines expected;  // of the first step
+        Lines expected; // of the first step
     };
     const Case cases[] = {
         {"trigger and trigger, told once each",
@@ -143,14 +157,21 @@ TEST_F(TriggerTest, ADisabledOrDestroyedColliderLeavesWithoutExit) {
     struct Case {
         const char* name;
         std::function<void(BoxCollider&)> leave;
-        std::function<void(BoxCollider&)> comeBack;  // null when it cannot
-        Lines nextStep;  // a destroy waits for the end of the frame: the step before it still sees the pair
+        std::function<void(BoxCollider&)> comeBack; // null when it cannot
+        Lines nextStep; // a destroy waits for the end of the frame: the step before it still sees the pair
     };
     const Case cases[] = {
-        {"collider disabled", [](BoxCollider& c) { c.setEnabled(false); }, [](BoxCollider& c) { c.setEnabled(true); }, {}},
-        {"object deactivated", [](BoxCollider& c) { c.gameObject().SetActive(false); },
-         [](BoxCollider& c) { c.gameObject().SetActive(true); }, {}},
-        {"object destroyed", [](BoxCollider& c) { Destroy(c.gameObject()); }, nullptr,
+        {"collider disabled",
+         [](BoxCollider& c) { c.setEnabled(false); },
+         [](BoxCollider& c) { c.setEnabled(true); },
+         {}},
+        {"object deactivated",
+         [](BoxCollider& c) { c.gameObject().SetActive(false); },
+         [](BoxCollider& c) { c.gameObject().SetActive(true); },
+         {}},
+        {"object destroyed",
+         [](BoxCollider& c) { Destroy(c.gameObject()); },
+         nullptr,
          {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
     };
     for (const Case& c : cases) {
@@ -167,7 +188,8 @@ TEST_F(TriggerTest, ADisabledOrDestroyedColliderLeavesWithoutExit) {
         EXPECT_EQ(w.RunStep(), Lines{});
         if (!c.comeBack) continue;
         c.comeBack(crate);
-        EXPECT_EQ(w.RunStep(), (Lines{"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}));
+        EXPECT_EQ(w.RunStep(),
+                  (Lines{"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}));
     }
 }
 
@@ -177,11 +199,13 @@ TEST_F(TriggerTest, BecomingATriggerAndReactingInsideAReport) {
     BoxCollider& other = Logged(Box("Other", {-0.5f, 0, 0}, {1, 1, 1}));
     EXPECT_EQ(RunStep(), Lines{});
     zone.setIsTrigger(true);
-    // The first report (Crate's, the older pair) disables Other: it gets no report at all, and nothing breaks.
+    // The first report (Crate's, the older pair) disables Other: it gets no report at all, and nothing
+    // breaks.
     zone.GetComponent<TriggerLog>()->onEnter = [&](Collider& c) {
         if (&c != &other) other.setEnabled(false);
     };
-    EXPECT_EQ(RunStep(), (Lines{"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}));
+    EXPECT_EQ(RunStep(),
+              (Lines{"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}));
     Lines second = RunStep();
     EXPECT_EQ(second, (Lines{"Zone.Stay(Crate)", "Crate.Stay(Zone)"}));
 }
@@ -195,7 +219,7 @@ TEST_F(TriggerTest, AControllerWalkingThroughATrigger) {
     std::vector<int> enters, exits;
     for (int i = 0; i < 120; ++i) {
         TimeControl::SetDeltaTime(Time::fixedDeltaTime());
-        cc.Move(Vector3{3, -4, 0} * Time::fixedDeltaTime());  // triggers never stop it
+        cc.Move(Vector3{3, -4, 0} * Time::fixedDeltaTime()); // triggers never stop it
         Lines l = RunStep();
         if (std::find(l.begin(), l.end(), "Gate.Enter(Character)") != l.end()) enters.push_back(i);
         if (std::find(l.begin(), l.end(), "Gate.Exit(Character)") != l.end()) exits.push_back(i);
@@ -204,9 +228,10 @@ TEST_F(TriggerTest, AControllerWalkingThroughATrigger) {
     ASSERT_EQ(enters.size(), 1u);
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_LT(enters[0], exits[0]);
-    // Inside from x = 2.25 to 3.75 (the capsule's radius around the gate's faces): half a second at 3 per second.
+    // Inside from x = 2.25 to 3.75 (the capsule's radius around the gate's faces): half a second at 3 per
+    // second.
     EXPECT_NEAR((exits[0] - enters[0]) * Time::fixedDeltaTime(), 0.5f, 0.05f);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine
