@@ -1,8 +1,5 @@
 // What input, particles, poses and sound cost per frame in steady state: the CPU time of a frame of each,
 // and the heap allocations per frame (the "allocs/frame" counter), which must stay 0.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <SDL.h>
@@ -18,24 +15,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Transform.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -51,13 +31,13 @@ void RunFrames(benchmark::State& state, Host& host, const std::function<void(lon
         host.Frame(k_dt);
     }
     long long frames = 0;
-    long long before = g_allocations.load();
+    test::AllocationCounter counter;
     for (auto _ : state) {
         if (perFrame) perFrame(k_warmFrames + frames);
         host.Frame(k_dt);
         ++frames;
     }
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(frames ? frames : 1);
+    state.counters["allocs/frame"] = double(counter.count()) / double(frames ? frames : 1);
 }
 
 // Named input over SDL's event loop with a virtual controller, and a key tapped every few frames.

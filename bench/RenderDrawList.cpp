@@ -1,9 +1,6 @@
 // The CPU time to build one frame's draw lists for the showcase with 1,000 more lit primitives: the
 // camera's (culled, batched, sorted) and the sun's shadow casters', as the renderer builds them each frame,
 // without any GPU; and the heap allocations per build ("allocs/frame", which must stay 0).
-#include <cstdlib>
-#include <new>
-
 #include <benchmark/benchmark.h>
 
 #include "bench/RenderBenchScene.h"
@@ -13,23 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShadowBox.h"
 #include "engine/scene/World.h"
-
-namespace {
-thread_local bool t_counting = false;
-thread_local long long t_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (t_counting) ++t_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -59,16 +40,18 @@ void BM_BuildDrawLists(benchmark::State& state) {
     shadow.Build(host.world(), box.viewProjection, box.centre, engine::DrawList::Pass::Shadow);
 
     long long builds = 0;
-    t_allocations = 0;
+    std::size_t allocations = 0;
     for (auto _ : state) {
-        t_counting = true;
-        view.Build(host.world(), vp, eye);
-        shadow.Build(host.world(), box.viewProjection, box.centre, engine::DrawList::Pass::Shadow);
-        t_counting = false;
+        {
+            engine::test::AllocationCounter counter;
+            view.Build(host.world(), vp, eye);
+            shadow.Build(host.world(), box.viewProjection, box.centre, engine::DrawList::Pass::Shadow);
+            allocations += counter.count();
+        }
         benchmark::DoNotOptimize(view.batches().data());
         ++builds;
     }
-    state.counters["allocs/frame"] = double(t_allocations) / double(builds ? builds : 1);
+    state.counters["allocs/frame"] = double(allocations) / double(builds ? builds : 1);
     state.counters["visible"] = double(view.visibleCount());
     state.counters["culled"] = double(view.culledCount());
     state.counters["batches"] = double(view.batches().size());

@@ -2,7 +2,6 @@
 // on whatever GL the machine has (Mesa's llvmpipe here, through SDL's offscreen driver), each frame waited
 // for until the GPU is done; and the heap allocations per frame ("allocs/frame", which must stay 0).
 #include <cstdlib>
-#include <new>
 
 #include <benchmark/benchmark.h>
 
@@ -13,23 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UISystem.h"
-
-namespace {
-thread_local bool t_counting = false;
-thread_local long long t_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (t_counting) ++t_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -59,17 +42,19 @@ void BM_ShowcaseFrame(benchmark::State& state, engine::GraphicsApi api, bool sha
     window->WaitForGpu();
 
     long long frames = 0;
-    t_allocations = 0;
+    std::size_t allocations = 0;
     for (auto _ : state) {
-        t_counting = true;
-        host.Frame(1.0f / 60);
-        t_counting = false;
+        {
+            engine::test::AllocationCounter counter;
+            host.Frame(1.0f / 60);
+            allocations += counter.count();
+        }
         window->WaitForGpu();
         ++frames;
     }
     const engine::FrameDrawStats& d = engine::FrameStats::draw();
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["allocs/frame"] = double(t_allocations) / double(frames ? frames : 1);
+    state.counters["allocs/frame"] = double(allocations) / double(frames ? frames : 1);
     state.counters["objects"] = double(d.instances);
     state.counters["draw calls"] = double(d.drawCalls);
     state.counters["triangles"] = double(d.triangles);

@@ -3,8 +3,8 @@
 // uncounted, so that first-use work (a name's first table entry, a log line said once) is out of the way.
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
 #include "TestLevel.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace ORVANTE::Kestmoor::testing {
 namespace {
@@ -52,9 +52,9 @@ TEST_F(FrameAllocationTest, AWholeFrameOfTheLevelAllocatesNothing) {
     std::size_t allocations = 0;
     int frames = 0;
     Moves([&] {
-        StartCountingAllocations();
+        engine::test::AllocationCounter counter;
         host.Frame(k_dt);
-        allocations += StopCountingAllocations();
+        allocations += counter.count();
         ++frames;
     });
     EXPECT_EQ(allocations, 0u) << "over " << frames << " frames";

@@ -18,8 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "tests/engine/render/AllocationCounter.h"
 #include "tests/engine/render/GpuTestWindow.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {

@@ -1,96 +1,19 @@
 // A steady-state frame allocates nothing: hooks that move transforms and follow references, routines waiting
 // on time and on frames, and an event with code listeners and a scene binding, run for a hundred frames with
-// global operator new counting. Counting is off outside the measured frames, so this replacement leaves the
-// rest of the test binary's allocations alone.
+// global operator new counting. Counting is off outside the measured frames, so the counter's replacement
+// operator new leaves the rest of the test binary's allocations alone.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/data/Registry.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Time.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<std::size_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    return std::aligned_alloc(a, (size + a - 1) / a * a); // aligned_alloc wants a multiple of the alignment
-}
-} // namespace
-
-// Never inlined: GCC, seeing a free() inlined next to the matching operator new, reports a mismatch that is
-// not there.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = AllocateAligned(size, align)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t align) {
-    if (void* p = AllocateAligned(size, align)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
-
-// Counts heap allocations made on this thread's watch between construction and count().
-class AllocationCount {
-public:
-    AllocationCount() {
-        g_allocations = 0;
-        g_counting = true;
-    }
-    ~AllocationCount() { g_counting = false; }
-    std::size_t count() const { return g_allocations.load(); }
-};
 
 // Turns and drifts its object each frame, falls in fixed steps, and reads back its world pose late.
 class Spinner : public Behaviour {
@@ -226,7 +149,7 @@ protected:
 TEST_F(FrameAllocationTest, CounterSeesAllocationsMadeInsideTheEngine) {
     std::size_t made = 0;
     {
-        AllocationCount count;
+        test::AllocationCounter count;
         host.world().CreateGameObject("Counted");
         made = count.count();
     }
@@ -245,7 +168,7 @@ TEST_F(FrameAllocationTest, SteadyStateFramesAllocateNothing) {
 
     std::size_t allocations = 0;
     {
-        AllocationCount count;
+        test::AllocationCounter count;
         for (int i = 0; i < k_countedFrames; ++i)
             host.Frame(k_dt);
         allocations = count.count();

@@ -1,22 +1,22 @@
-#include "AllocationCounter.h"
+// The replacement operator new and delete live in this file, next to the counter's functions: a binary that
+// uses the counter pulls in this object file, and with it the replacement.
+#include "tests/support/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<std::size_t> g_allocations{0};
+thread_local std::size_t t_allocations = 0;
+thread_local int t_counters = 0; // counters alive on this thread; counting is on while it is above 0
 
 void* Allocate(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (t_counters > 0) ++t_allocations;
     return std::malloc(size ? size : 1);
 }
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (t_counters > 0) ++t_allocations;
     const auto a = static_cast<std::size_t>(align);
-    return std::aligned_alloc(a,
-                              (size + a - 1) / a * a); // a whole number of alignments, as aligned_alloc wants
+    return std::aligned_alloc(a, (size + a - 1) / a * a); // aligned_alloc wants a multiple of the alignment
 }
 } // namespace
 
@@ -44,6 +44,14 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
     if (void* p = AllocateAligned(size, align)) return p;
     throw std::bad_alloc();
 }
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align,
+                                     const std::nothrow_t&) noexcept {
+    return AllocateAligned(size, align);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t align,
+                                       const std::nothrow_t&) noexcept {
+    return AllocateAligned(size, align);
+}
 [[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
 }
@@ -54,6 +62,12 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
     std::free(p);
 }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 [[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept {
@@ -68,17 +82,23 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 [[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
-
-namespace ORVANTE::Kestmoor::testing {
-
-void StartCountingAllocations() {
-    g_allocations.store(0);
-    g_counting.store(true);
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
 }
 
-std::size_t StopCountingAllocations() {
-    g_counting.store(false);
-    return g_allocations.load();
+namespace engine::test {
+
+AllocationCounter::AllocationCounter() : m_start(t_allocations) {
+    ++t_counters;
+}
+AllocationCounter::~AllocationCounter() {
+    --t_counters;
+}
+std::size_t AllocationCounter::count() const {
+    return t_allocations - m_start;
 }
 
-} // namespace ORVANTE::Kestmoor::testing
+} // namespace engine::test
