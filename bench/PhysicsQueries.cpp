@@ -3,7 +3,6 @@
 // crates and 100 walking controllers) stepped at 60 Hz. Every benchmark also counts the heap allocations its
 // loop made (allocs_per_op), which must stay 0 in steady state.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <atomic>
 #include <cmath>
@@ -20,13 +19,16 @@
 #include "engine/runtime/Host.h"
 #include "engine/scene/Time.h"
 
-// Every heap allocation of the process (C++ and Bullet's own, which go through malloc) is counted here.
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
+// Every heap allocation of the process is counted here at malloc itself, not at operator new as the shared
+// test counter does: Bullet allocates with malloc. A sanitizer build has its own malloc, and then nothing is
+// counted.
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
 }
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
 extern "C" void* malloc(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return __libc_malloc(n);
@@ -39,6 +41,7 @@ extern "C" void* realloc(void* p, std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(p, n);
 }
+#endif
 
 namespace {
 
@@ -53,9 +56,15 @@ struct Lcg {
     }
 };
 
+// Allocations per iteration since 'before'; -1 in a sanitizer build, where they are not counted.
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)before;
+    state.counters["allocs_per_op"] = -1;
+#else
     state.counters["allocs_per_op"] =
         benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+#endif
 }
 
 // A 60 x 60 floor with 'count' static boxes of assorted sizes scattered over it, and one controller.

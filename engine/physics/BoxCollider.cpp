@@ -26,7 +26,7 @@ void BoxCollider::setSize(Vector3 s) {
     ShapeChanged();
 }
 
-void BoxCollider::DescribeShape(detail::ShapeSpec& out) const {
+void BoxCollider::DescribeShape(detail::ShapeDesc& out) const {
     out = {};
     out.kind = detail::ShapeKind::Box;
     out.center = m_center;

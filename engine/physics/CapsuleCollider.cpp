@@ -38,7 +38,7 @@ void CapsuleCollider::setDirection(int axis) {
     ShapeChanged();
 }
 
-void CapsuleCollider::DescribeShape(detail::ShapeSpec& out) const {
+void CapsuleCollider::DescribeShape(detail::ShapeDesc& out) const {
     out = {};
     out.kind = detail::ShapeKind::Capsule;
     out.center = m_center;

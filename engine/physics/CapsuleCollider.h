@@ -23,7 +23,7 @@ public:
     void setDirection(int axis);
 
 protected:
-    void DescribeShape(detail::ShapeSpec& out) const override;
+    void DescribeShape(detail::ShapeDesc& out) const override;
 
 private:
     template <class T> friend struct detail::PhysicsAuthoring;

@@ -269,7 +269,7 @@ float CharacterController::contactOffset() const {
     return std::clamp(skinWidth, k_minContactOffset, k_maxContactOffset);
 }
 
-void CharacterController::DescribeShape(detail::ShapeSpec& out) const {
+void CharacterController::DescribeShape(detail::ShapeDesc& out) const {
     out = {};
     out.kind = detail::ShapeKind::Capsule;
     out.center = center;

@@ -8,7 +8,8 @@
 // The capsule stays upright along world up whatever the object's rotation; its middle is the object's
 // position plus the rotated, scaled center. Radius scales with the larger of the x and z scales, height with
 // the y scale. It rests a small gap (its contact offset: the skin width, at most 0.01) away from what it
-// touches, so a cast of its own capsule toward a surface it rests on still reports that surface.
+// touches, so a cast of its own capsule toward a surface it rests on still reports that surface. Triggers,
+// and colliders on its own object or below it (a character's body parts), are no obstacle to it.
 #include <cstdint>
 
 #include "engine/math/Vector3.h"
@@ -71,7 +72,7 @@ public:
     // A controller's collider is never a trigger; setIsTrigger on it is ignored.
 
 protected:
-    void DescribeShape(detail::ShapeSpec& out) const override;
+    void DescribeShape(detail::ShapeDesc& out) const override;
 
 private:
     bool m_isGrounded = false;

@@ -12,8 +12,8 @@
 namespace engine {
 
 using detail::PhysicsScene;
+using detail::ShapeDesc;
 using detail::ShapeKind;
-using detail::ShapeSpec;
 
 namespace {
 
@@ -61,14 +61,14 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Bounds Collider::bounds() const {
-    ShapeSpec spec;
-    DescribeShape(spec);
+    ShapeDesc desc;
+    DescribeShape(desc);
     const Transform& t = transform();
     Vector3 scale = t.lossyScale();
-    detail::ScaledShape s = detail::ScaleShape(spec, scale);
-    Vector3 origin = t.position() + t.rotation() * Vector3::Scale(scale, spec.center);
-    Quaternion rot = spec.uprightCapsule ? Quaternion::identity() : t.rotation();
-    switch (spec.kind) {
+    detail::ScaledShape s = detail::ScaleShape(desc, scale);
+    Vector3 origin = t.position() + t.rotation() * Vector3::Scale(scale, desc.center);
+    Quaternion rot = desc.uprightCapsule ? Quaternion::identity() : t.rotation();
+    switch (desc.kind) {
     case ShapeKind::Box: {
         Vector3 h = detail::FromBt(s.halfExtents);
         Vector3 ax = rot * Vector3::right(), ay = rot * Vector3::up(), az = rot * Vector3::forward();
@@ -87,9 +87,9 @@ Bounds Collider::bounds() const {
         return Bounds::FromMinMax(Vector3::Min(a, b) - r, Vector3::Max(a, b) + r);
     }
     case ShapeKind::Mesh: {
-        if (!spec.mesh || spec.mesh->vertices.empty()) break;
+        if (!desc.mesh || desc.mesh->vertices.empty()) break;
         Vector3 mn = Vector3::one() * 1e30f, mx = Vector3::one() * -1e30f;
-        for (Vector3 v : spec.mesh->vertices) {
+        for (Vector3 v : desc.mesh->vertices) {
             Vector3 w = origin + rot * Vector3::Scale(scale, v);
             mn = Vector3::Min(mn, w);
             mx = Vector3::Max(mx, w);
@@ -103,14 +103,14 @@ Bounds Collider::bounds() const {
 }
 
 Vector3 Collider::ClosestPoint(Vector3 p) const {
-    ShapeSpec spec;
-    DescribeShape(spec);
+    ShapeDesc desc;
+    DescribeShape(desc);
     const Transform& t = transform();
     Vector3 scale = t.lossyScale();
-    detail::ScaledShape s = detail::ScaleShape(spec, scale);
-    Vector3 origin = t.position() + t.rotation() * Vector3::Scale(scale, spec.center);
-    Quaternion rot = spec.uprightCapsule ? Quaternion::identity() : t.rotation();
-    switch (spec.kind) {
+    detail::ScaledShape s = detail::ScaleShape(desc, scale);
+    Vector3 origin = t.position() + t.rotation() * Vector3::Scale(scale, desc.center);
+    Quaternion rot = desc.uprightCapsule ? Quaternion::identity() : t.rotation();
+    switch (desc.kind) {
     case ShapeKind::Box: {
         Vector3 h = detail::FromBt(s.halfExtents);
         Vector3 l = Quaternion::Inverse(rot) * (p - origin);

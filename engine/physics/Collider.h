@@ -13,7 +13,7 @@ class Rigidbody;
 namespace detail {
 class PhysicsScene;
 struct ColliderProxy;
-struct ShapeSpec;
+struct ShapeDesc;
 template <class T> struct PhysicsAuthoring;
 } // namespace detail
 
@@ -22,7 +22,9 @@ public:
     ~Collider() override;
 
     // A trigger collides with nothing: it only reports overlaps (OnTriggerEnter/Stay/Exit) after each
-    // physics step. Casts see triggers according to their trigger setting.
+    // physics step, to the enabled behaviours on its own object and on the other collider's object. Two
+    // colliders where one's object is the other's or below it are never a pair (a character's own sensors).
+    // Casts see triggers according to their trigger setting.
     bool isTrigger() const { return m_isTrigger; }
     void setIsTrigger(bool value);
 
@@ -48,7 +50,7 @@ protected:
     Collider(const Collider& other) : Behaviour(other), m_isTrigger(other.m_isTrigger) {}
 
     // The shape in the collider's local frame, before the transform's scale; filled by each kind.
-    virtual void DescribeShape(detail::ShapeSpec& out) const = 0;
+    virtual void DescribeShape(detail::ShapeDesc& out) const = 0;
     // Tells the physics scene that the shape's parameters changed (a setter was called).
     void ShapeChanged();
 

@@ -20,7 +20,7 @@ void MeshCollider::setMesh(Ref<Mesh> m) {
     ShapeChanged();
 }
 
-void MeshCollider::DescribeShape(detail::ShapeSpec& out) const {
+void MeshCollider::DescribeShape(detail::ShapeDesc& out) const {
     out = {};
     out.kind = detail::ShapeKind::Mesh;
     out.mesh = m_mesh.get();

@@ -26,7 +26,7 @@ void SphereCollider::setRadius(float r) {
     ShapeChanged();
 }
 
-void SphereCollider::DescribeShape(detail::ShapeSpec& out) const {
+void SphereCollider::DescribeShape(detail::ShapeDesc& out) const {
     out = {};
     out.kind = detail::ShapeKind::Sphere;
     out.center = m_center;

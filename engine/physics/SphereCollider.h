@@ -16,7 +16,7 @@ public:
     void setRadius(float r);
 
 protected:
-    void DescribeShape(detail::ShapeSpec& out) const override;
+    void DescribeShape(detail::ShapeDesc& out) const override;
 
 private:
     template <class T> friend struct detail::PhysicsAuthoring;

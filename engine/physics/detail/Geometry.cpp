@@ -92,9 +92,13 @@ bool RayBox(Vector3 o, Vector3 d, Vector3 half, float maxT, float& t, Vector3& n
     return true;
 }
 
+// A start this far inside a surface still counts as touching it, not as starting inside.
+constexpr float k_touchTolerance = 1e-5f;
+
 bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) {
+    float inner = std::max(0.0f, r - k_touchTolerance);
+    if (o.sqrMagnitude() < inner * inner) return false; // starts inside
     float c = o.sqrMagnitude() - r * r;
-    if (c < 0.0f) return false; // starts inside
     float b = Vector3::Dot(o, d);
     if (b > 0.0f) return false;
     float disc = b * b - c;
@@ -108,7 +112,8 @@ bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) 
 }
 
 bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT, float& t, Vector3& n) {
-    if ((o - ClosestOnSegment(o, a, b)).sqrMagnitude() < r * r) return false; // starts inside
+    float inner = std::max(0.0f, r - k_touchTolerance);
+    if ((o - ClosestOnSegment(o, a, b)).sqrMagnitude() < inner * inner) return false; // starts inside
     float best = 1e30f;
     Vector3 ba = b - a, oa = o - a;
     float length = ba.magnitude();
@@ -275,10 +280,16 @@ float SegmentBoxDistance(Vector3 p, Vector3 q, Vector3 h) {
     if (crosses) return 0.0f;
     auto toBox = [&](Vector3 x) { return (Vector3::Max(-h, Vector3::Min(h, x)) - x).sqrMagnitude(); };
     float best = std::min(toBox(p), toBox(q));
+    Vector3 lo = Vector3::Min(p, q), hi = Vector3::Max(p, q);
     for (int axis = 0; axis < 3; ++axis) {
         int u = (axis + 1) % 3, v = (axis + 2) % 3;
         for (int su = -1; su <= 1; su += 2)
             for (int sv = -1; sv <= 1; sv += 2) {
+                // The gap between the segment's box and the edge bounds their distance from below.
+                float gu = std::max({0.0f, lo[u] - float(su) * h[u], float(su) * h[u] - hi[u]});
+                float gv = std::max({0.0f, lo[v] - float(sv) * h[v], float(sv) * h[v] - hi[v]});
+                float ga = std::max({0.0f, lo[axis] - h[axis], -h[axis] - hi[axis]});
+                if (gu * gu + gv * gv + ga * ga >= best) continue;
                 Vector3 e0, e1;
                 e0[axis] = -h[axis];
                 e1[axis] = h[axis];
@@ -344,6 +355,10 @@ bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vec
                 e1[axis] = h[axis];
                 e0[u] = e1[u] = float(su) * h[u];
                 e0[v] = e1[v] = float(sv) * h[v];
+                // An edge outside the path's box grown by r cannot be touched.
+                if (e0[u] < lo[u] - r || e0[u] > hi[u] + r || e0[v] < lo[v] - r || e0[v] > hi[v] + r)
+                    continue;
+                if (h[axis] < lo[axis] - r || -h[axis] > hi[axis] + r) continue;
                 for (Vector3 p : {a0, a1})
                     if (RayCapsule(p, d, e0, e1, r, best, tt, nn)) take(tt, nn, p + d * tt - nn * r);
                 Vector3 m = Vector3::Cross(axisDir, e1 - e0);
@@ -361,7 +376,10 @@ bool SweepCapsuleBox(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT, Vec
     }
     for (int k = 0; k < 8; ++k) {
         Vector3 corner{(k & 1) ? h.x : -h.x, (k & 2) ? h.y : -h.y, (k & 4) ? h.z : -h.z};
-        if (RayCapsule(corner, -d, a0, a1, r, best, tt, nn)) take(tt, -nn, corner);
+        bool near = true;
+        for (int i = 0; i < 3; ++i)
+            near = near && corner[i] >= lo[i] - r && corner[i] <= hi[i] + r;
+        if (near && RayCapsule(corner, -d, a0, a1, r, best, tt, nn)) take(tt, -nn, corner);
     }
     if (!found) return false;
     t = best;

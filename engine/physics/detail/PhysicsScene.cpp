@@ -60,8 +60,8 @@ btTransform PoseOf(const Transform& t) {
 // controllers).
 btTransform ShapeFrame(const ColliderProxy& p) {
     const Transform& t = *p.transform;
-    Vector3 offset = t.rotation() * Vector3::Scale(t.lossyScale(), p.spec.center);
-    Quaternion rot = p.spec.uprightCapsule ? Quaternion::identity() : t.rotation();
+    Vector3 offset = t.rotation() * Vector3::Scale(t.lossyScale(), p.desc.center);
+    Quaternion rot = p.desc.uprightCapsule ? Quaternion::identity() : t.rotation();
     return btTransform(ToBt(rot), ToBt(t.position() + offset));
 }
 
@@ -71,26 +71,26 @@ bool SameHierarchy(const Transform& a, const Transform& b) {
 
 } // namespace
 
-ScaledShape ScaleShape(const ShapeSpec& spec, Vector3 s) {
+ScaledShape ScaleShape(const ShapeDesc& desc, Vector3 s) {
     ScaledShape out;
-    out.kind = spec.kind;
+    out.kind = desc.kind;
     Vector3 a{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
-    switch (spec.kind) {
+    switch (desc.kind) {
     case ShapeKind::Box:
-        out.halfExtents = ToBt(Vector3::Scale(a, spec.size) * 0.5f).absolute();
+        out.halfExtents = ToBt(Vector3::Scale(a, desc.size) * 0.5f).absolute();
         break;
     case ShapeKind::Sphere:
-        out.radius = std::fabs(spec.radius) * std::max({a.x, a.y, a.z});
+        out.radius = std::fabs(desc.radius) * std::max({a.x, a.y, a.z});
         break;
     case ShapeKind::Capsule: {
-        int axis = spec.uprightCapsule ? 1 : std::clamp(spec.direction, 0, 2);
+        int axis = desc.uprightCapsule ? 1 : std::clamp(desc.direction, 0, 2);
         float along = a[axis];
         float across = 0.0f;
         for (int i = 0; i < 3; ++i)
             if (i != axis) across = std::max(across, a[i]);
         out.axis = axis;
-        out.radius = std::fabs(spec.radius) * across;
-        out.halfSegment = std::max(0.0f, std::fabs(spec.height) * along * 0.5f - out.radius);
+        out.radius = std::fabs(desc.radius) * across;
+        out.halfSegment = std::max(0.0f, std::fabs(desc.height) * along * 0.5f - out.radius);
         break;
     }
     default:
@@ -233,20 +233,20 @@ void PhysicsScene::FreeDead() {
 // ---- building ----
 
 BodyProxy* PhysicsScene::DesiredBody(const ColliderProxy& p) const {
-    if (p.isController || p.spec.kind == ShapeKind::Mesh || p.spec.kind == ShapeKind::None) return nullptr;
+    if (p.isController || p.desc.kind == ShapeKind::Mesh || p.desc.kind == ShapeKind::None) return nullptr;
     if (p.collider->isTrigger()) return nullptr;
     Rigidbody* rb = p.collider->attachedRigidbody();
     return rb ? rb->m_proxy : nullptr;
 }
 
 void PhysicsScene::BuildShape(ColliderProxy& p) {
-    p.collider->DescribeShape(p.spec);
+    p.collider->DescribeShape(p.desc);
     p.scale = p.transform->lossyScale();
-    p.scaled = ScaleShape(p.spec, p.scale);
+    p.scaled = ScaleShape(p.desc, p.scale);
     p.isTrigger = p.collider->isTrigger() && !p.isController;
     p.shape.reset();
     p.mesh.reset();
-    switch (p.spec.kind) {
+    switch (p.desc.kind) {
     case ShapeKind::Box: {
         auto box = std::make_unique<btBoxShape>(p.scaled.halfExtents);
         box->setMargin(0.0f);
@@ -267,7 +267,7 @@ void PhysicsScene::BuildShape(ColliderProxy& p) {
         break;
     }
     case ShapeKind::Mesh: {
-        const Mesh* m = p.spec.mesh;
+        const Mesh* m = p.desc.mesh;
         if (!m || m->triangles.size() < 3 || m->vertices.empty()) break;
         auto data = std::make_unique<MeshData>();
         data->vertices.reserve(m->vertices.size());
@@ -334,7 +334,7 @@ void PhysicsScene::Attach(ColliderProxy& p) {
         p.object->setCollisionShape(p.shape.get());
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (p.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (p.spec.kind == ShapeKind::Mesh) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        if (p.desc.kind == ShapeKind::Mesh) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         p.object->setCollisionFlags(flags);
     }
     p.object->setUserPointer(&p);
@@ -378,7 +378,7 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
     b.compound.reset();
     for (ColliderProxy* p : b.colliders) {
         p->localToBody = inverse * ShapeFrame(*p);
-        if (p->spec.kind == ShapeKind::Box)
+        if (p->desc.kind == ShapeKind::Box)
             static_cast<btBoxShape*>(p->shape.get())
                 ->setMargin(kinematic
                                 ? 0.0f
@@ -447,14 +447,15 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
         p->syncedVersion = p->transform->worldVersion();
 }
 
-void PhysicsScene::PlaceStandalone(ColliderProxy& p) {
+void PhysicsScene::PlaceStandalone(ColliderProxy& p, bool moved) {
     p.worldPose = ShapeFrame(p);
     if (!p.object) return;
     if (!p.isController) ++m_obstacleEpoch;
     p.object->setWorldTransform(p.worldPose);
-    // A controller's kinematic body keeps its previous pose as the interpolation pose, so the step sees its
-    // motion as a velocity and pushes bodies away instead of only separating them.
-    if (!p.isController) p.object->setInterpolationWorldTransform(p.worldPose);
+    // A controller that walked keeps its previous pose as the interpolation pose, so the step sees its motion
+    // as a velocity and pushes bodies away instead of only separating them. One put somewhere by code (a
+    // respawn) does not fling what it lands next to.
+    if (!p.isController || !moved) p.object->setInterpolationWorldTransform(p.worldPose);
     m_world->updateSingleAabb(p.object.get());
 }
 
@@ -483,7 +484,7 @@ void PhysicsScene::Sync() {
     // Controller settings are plain fields: compare them to what was built.
     for (ColliderProxy* p : m_controllers) {
         const auto& cc = *static_cast<const CharacterController*>(p->collider);
-        if (cc.height == p->spec.height && cc.radius == p->spec.radius && cc.center == p->spec.center)
+        if (cc.height == p->desc.height && cc.radius == p->desc.radius && cc.center == p->desc.center)
             continue;
         Detach(*p);
         BuildShape(*p);
@@ -491,7 +492,6 @@ void PhysicsScene::Sync() {
     }
     // Nothing moved anywhere since the last look: every pose is still right.
     if (Transform::changeCount() == m_syncedChanges) return;
-    bool bodiesDirty = false;
     for (auto& up : m_proxies) {
         ColliderProxy& p = *up;
         if (p.dead) continue;
@@ -504,16 +504,12 @@ void PhysicsScene::Sync() {
             Detach(p);
             BuildShape(p);
             Attach(p);
-            bodiesDirty = true;
             continue;
         }
         if (p.body) {
-            if (p.transform != p.body->transform) {
-                p.body->dirty = true; // a child collider moved relative to its body
-                bodiesDirty = true;
-            }
+            if (p.transform != p.body->transform) p.body->dirty = true; // a child may have moved on its body
         } else {
-            PlaceStandalone(p);
+            PlaceStandalone(p, false);
         }
     }
     for (auto& up : m_bodies) {
@@ -535,14 +531,13 @@ void PhysicsScene::Sync() {
         }
         m_world->updateSingleAabb(b.body.get());
     }
-    (void)bodiesDirty;
     m_syncedChanges = Transform::changeCount();
 }
 
 void PhysicsScene::ControllerMoved(CharacterController& cc, std::uint64_t changesBefore) {
     ColliderProxy* p = cc.m_proxy;
     if (!p || p->dead) return;
-    PlaceStandalone(*p);
+    PlaceStandalone(*p, true);
     p->syncedVersion = p->transform->worldVersion();
     // Its own move was the only change since the scene was in step: it still is (unless children moved
     // along).
@@ -689,7 +684,7 @@ void SendBoth(ColliderProxy& a, ColliderProxy& b, TriggerCall call) {
 void PhysicsScene::ReportTriggers() {
     m_newPairs.clear();
     for (ColliderProxy* t : m_triggers) {
-        if (t->dead || !t->object || t->spec.kind == ShapeKind::Mesh) continue;
+        if (t->dead || !t->object || t->desc.kind == ShapeKind::Mesh) continue;
         FindOverlaps(*t, [this, t](ColliderProxy& other) {
             if (&other == t || SameHierarchy(*t->transform, *other.transform)) return;
             ColliderProxy* a = t->id < other.id ? t : &other;

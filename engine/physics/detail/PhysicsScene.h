@@ -33,7 +33,7 @@ namespace detail {
 enum class ShapeKind : std::uint8_t { None, Box, Sphere, Capsule, Mesh };
 
 // A collider's shape in its object's local frame, before the transform's scale.
-struct ShapeSpec {
+struct ShapeDesc {
     ShapeKind kind = ShapeKind::None;
     Vector3 center;
     Vector3 size;        // box: full edge lengths
@@ -43,7 +43,7 @@ struct ShapeSpec {
     const Mesh* mesh = nullptr;
     bool uprightCapsule = false; // controller: axis along world up whatever the rotation
 
-    bool operator==(const ShapeSpec&) const = default;
+    bool operator==(const ShapeDesc&) const = default;
 };
 
 // The shape after scale, in a frame whose origin is the shape's own middle (rotation: the object's).
@@ -68,7 +68,7 @@ struct ColliderProxy {
     Collider* collider = nullptr;
     Transform* transform = nullptr;
     std::uint32_t id = 0;   // unique for the scene's life; orders trigger pairs
-    ShapeSpec spec;         // as last built
+    ShapeDesc desc;         // as last built
     Vector3 scale{1, 1, 1}; // lossy scale as last built
     ScaledShape scaled;
     std::uint32_t syncedVersion = 0; // the transform's worldVersion last brought into the scene
@@ -192,8 +192,6 @@ public:
     template <class Fn> void ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn);
     // Calls fn(ColliderProxy&) for every collider whose shape penetrates the convex shape of 'query'.
     template <class Fn> void FindOverlaps(ColliderProxy& query, Fn&& fn);
-    // The collider behind a Bullet object (and compound child index), or null.
-    ColliderProxy* ProxyFromObject(const btCollisionObject* o, int childIndex) const;
 
 private:
     void BuildShape(ColliderProxy& p);
@@ -201,7 +199,9 @@ private:
     void Attach(ColliderProxy& p);
     void RebuildBody(BodyProxy& b);
     void RemoveBodyFromWorld(BodyProxy& b);
-    void PlaceStandalone(ColliderProxy& p);
+    // Puts a standalone collider's object where its transform is; 'moved' when a controller's Move took it
+    // there (rather than code putting it there).
+    void PlaceStandalone(ColliderProxy& p, bool moved);
     void WriteBackBodies();
     void ReportTriggers();
     void FreeDead();
@@ -241,7 +241,6 @@ private:
     std::vector<Pair> m_oldPairs; // the step before
 
     btAlignedObjectArray<const btDbvtNode*> m_stack; // kept for broadphase walks without allocation
-    friend struct SceneAccess;
 };
 
 // The signed distance between two convex shapes (negative when they overlap), with the normal on B pointing
@@ -309,7 +308,7 @@ template <class Fn> void PhysicsScene::FindOverlaps(ColliderProxy& query, Fn&& f
     shape.getAabb(pose, mn, mx);
     ForEachCandidate(mn, mx, [&](ColliderProxy& other) {
         if (&other == &query || other.dead || !other.shape) return;
-        if (other.spec.kind == ShapeKind::Mesh) {
+        if (other.desc.kind == ShapeKind::Mesh) {
             bool hit = false;
             ForEachTriangle(other, mn, mx, [&](const btVector3(&tri)[3], int) {
                 if (hit) return;
@@ -328,8 +327,8 @@ template <class Fn> void PhysicsScene::FindOverlaps(ColliderProxy& query, Fn&& f
     });
 }
 
-// Scaled shape of a spec: dimensions and the offset of its middle from the object origin, in object space.
-ScaledShape ScaleShape(const ShapeSpec& spec, Vector3 lossyScale);
+// A shape description after the transform's scale is applied.
+ScaledShape ScaleShape(const ShapeDesc& desc, Vector3 lossyScale);
 
 inline btVector3 ToBt(Vector3 v) {
     return {v.x, v.y, v.z};

@@ -1,6 +1,7 @@
 // Query primitives of the physics scene: exact rays, sweeps with exact contact distances, sphere overlaps and
-// capsule penetrations. Bullet finds the candidates (its broadphase, its convex sweeps); the distances and
-// normals reported are measured here so they do not carry Bullet's sweep tolerance.
+// capsule penetrations. Bullet's broadphase finds the candidates; each candidate is then measured here in
+// closed form (detail/Geometry.h), so results carry neither Bullet's sweep tolerance nor its misses on casts
+// that start close to a face. Only penetration depths against convex shapes use Bullet's GJK/EPA.
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -67,21 +68,6 @@ btTransform PhysicsScene::ShapeWorld(const ColliderProxy& p) {
     return p.worldPose;
 }
 
-ColliderProxy* PhysicsScene::ProxyFromObject(const btCollisionObject* o, int childIndex) const {
-    if (!o) return nullptr;
-    if (o->getUserIndex() == 2) {
-        auto* b = static_cast<BodyProxy*>(o->getUserPointer());
-        if (!b || b->colliders.empty()) return nullptr;
-        if (b->compound)
-            return childIndex >= 0 && std::size_t(childIndex) < b->colliders.size()
-                       ? b->colliders[std::size_t(childIndex)]
-                       : nullptr;
-        return b->colliders[0];
-    }
-    if (o->getUserIndex() == 1) return static_cast<ColliderProxy*>(o->getUserPointer());
-    return nullptr;
-}
-
 bool PhysicsScene::Accepts(const ColliderProxy& p, const QueryFilter& f) const {
     if (p.dead || !p.collider || !p.shape) return false;
     if (&p == f.ignore) return false;
@@ -133,7 +119,7 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const
             Vector3 ln;
             int triangle = -1;
             bool ok = false;
-            switch (p.spec.kind) {
+            switch (p.desc.kind) {
             case ShapeKind::Box:
                 ok = RayBox(lo, ld, FromBt(p.scaled.halfExtents), maxT, t, ln);
                 break;
@@ -213,45 +199,14 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
                          QueryHit& hit) {
     float len = std::min(maxDistance, k_maxQueryDistance);
     if (!(len > 1e-7f)) return false;
-    Vector3 axis = s.b - s.a;
-    float segment = axis.magnitude();
-    Vector3 mid = (s.a + s.b) * 0.5f;
-    btTransform from, to;
-    from.setIdentity();
-    if (segment > 1e-6f) from.setRotation(ToBt(Quaternion::FromToRotation(Vector3::up(), axis / segment)));
-    from.setOrigin(ToBt(mid));
-    to = from;
-    to.setOrigin(ToBt(mid + dir * len));
-
-    struct Callback : btCollisionWorld::ConvexResultCallback {
-        PhysicsScene* scene;
-        const QueryFilter* filter;
+    // Every collider whose box meets the box of the whole path is swept in closed form: Bullet's own convex
+    // casts stop up to a millimetre short and now and then miss when they start close to a face.
+    struct Sweeper {
         const QueryCapsule* shape;
         Vector3 dir;
         float len;
         QueryHit* best;
         bool found = false;
-
-        // Every candidate is swept here, exactly, and Bullet's own narrowphase is skipped: its convex casts
-        // stop up to a millimetre short and miss now and then when they start close to a face.
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* self = const_cast<Callback*>(this);
-            if (obj->getUserIndex() == 2) {
-                auto* body = static_cast<BodyProxy*>(obj->getUserPointer());
-                for (ColliderProxy* c : body->colliders)
-                    if (scene->Accepts(*c, *filter)) self->SweepConvex(*c);
-                return false;
-            }
-            if (obj->getUserIndex() != 1) return false;
-            auto* p = static_cast<ColliderProxy*>(obj->getUserPointer());
-            if (!scene->Accepts(*p, *filter)) return false;
-            if (p->spec.kind == ShapeKind::Mesh)
-                self->SweepMesh(*p);
-            else
-                self->SweepConvex(*p);
-            return false;
-        }
 
         void Take(ColliderProxy& p, float t, Vector3 n, Vector3 point, int triangle) {
             if (found && t >= best->distance) return;
@@ -261,10 +216,20 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
             best->point = point;
             best->normal = triangle >= 0 ? FilterMeshNormal(p, triangle, n, point) : n;
             best->triangle = triangle;
-            m_closestHitFraction = btScalar(t / len);
         }
 
-        void SweepConvex(ColliderProxy& p) {
+        void Mesh(ColliderProxy& p, const btVector3& mn, const btVector3& mx) {
+            ForEachTriangle(p, mn, mx, [&](const btVector3(&tri)[3], int index) {
+                float t;
+                Vector3 n, point;
+                if (SweepCapsuleTriangle(shape->a, shape->b, shape->radius, dir, found ? best->distance : len,
+                                         FromBt(tri[0]), FromBt(tri[1]), FromBt(tri[2]), k_startOverlap, t, n,
+                                         point))
+                    Take(p, t, n, point, index);
+            });
+        }
+
+        void Convex(ColliderProxy& p) {
             btTransform w = ShapeWorld(p);
             btMatrix3x3 toLocal = w.getBasis().transpose();
             Vector3 a0 = FromBt(w.invXform(ToBt(shape->a))), a1 = FromBt(w.invXform(ToBt(shape->b)));
@@ -273,7 +238,7 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
             float t = 0.0f;
             Vector3 n, point;
             bool hit = false;
-            switch (p.spec.kind) {
+            switch (p.desc.kind) {
             case ShapeKind::Box:
                 hit = SweepCapsuleBox(a0, a1, shape->radius, d, limit, FromBt(p.scaled.halfExtents),
                                       k_startOverlap, t, n, point);
@@ -293,42 +258,19 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
             }
             if (hit) Take(p, t, FromBt(w.getBasis() * ToBt(n)).normalized(), FromBt(w(ToBt(point))), -1);
         }
-
-        void SweepMesh(ColliderProxy& p) {
-            Vector3 end0 = shape->a + dir * len, end1 = shape->b + dir * len;
-            Vector3 r{shape->radius, shape->radius, shape->radius};
-            Vector3 mn = Vector3::Min(Vector3::Min(shape->a, shape->b), Vector3::Min(end0, end1)) - r;
-            Vector3 mx = Vector3::Max(Vector3::Max(shape->a, shape->b), Vector3::Max(end0, end1)) + r;
-            ForEachTriangle(p, ToBt(mn), ToBt(mx), [&](const btVector3(&tri)[3], int index) {
-                float limit = found ? best->distance : len;
-                float t;
-                Vector3 n, point;
-                if (!SweepCapsuleTriangle(shape->a, shape->b, shape->radius, dir, limit, FromBt(tri[0]),
-                                          FromBt(tri[1]), FromBt(tri[2]), k_startOverlap, t, n, point))
-                    return;
-                Take(p, t, n, point, index);
-            });
-        }
-
-        // Never called: needsCollision answers every candidate itself.
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult&, bool) override {
-            return m_closestHitFraction;
-        }
-    } cb;
-    cb.scene = this;
-    cb.filter = &f;
-    cb.shape = &s;
-    cb.dir = dir;
-    cb.len = len;
-    cb.best = &hit;
-    if (segment > 1e-6f) {
-        btCapsuleShape capsule(s.radius, segment);
-        m_world->convexSweepTest(&capsule, from, to, cb, 0.0f);
-    } else {
-        btSphereShape sphere(s.radius);
-        m_world->convexSweepTest(&sphere, from, to, cb, 0.0f);
-    }
-    return cb.found;
+    } sweeper{&s, dir, len, &hit};
+    Vector3 end0 = s.a + dir * len, end1 = s.b + dir * len;
+    Vector3 r{s.radius, s.radius, s.radius};
+    btVector3 mn = ToBt(Vector3::Min(Vector3::Min(s.a, s.b), Vector3::Min(end0, end1)) - r);
+    btVector3 mx = ToBt(Vector3::Max(Vector3::Max(s.a, s.b), Vector3::Max(end0, end1)) + r);
+    ForEachCandidate(mn, mx, [&](ColliderProxy& p) {
+        if (!Accepts(p, f)) return;
+        if (p.desc.kind == ShapeKind::Mesh)
+            sweeper.Mesh(p, mn, mx);
+        else
+            sweeper.Convex(p);
+    });
+    return sweeper.found;
 }
 
 // ---- overlaps ----
@@ -342,7 +284,7 @@ int PhysicsScene::OverlapSphere(Vector3 center, float radius, const QueryFilter&
         if (count >= capacity || !Accepts(p, f)) return;
         btTransform w = ShapeWorld(p);
         bool hit = false;
-        switch (p.spec.kind) {
+        switch (p.desc.kind) {
         case ShapeKind::Box: {
             Vector3 l = FromBt(w.invXform(c));
             Vector3 h = FromBt(p.scaled.halfExtents);
@@ -401,7 +343,7 @@ int PhysicsScene::Penetrations(const QueryCapsule& s, const QueryFilter& f, floa
     };
     ForEachCandidate(mn, mx, [&](ColliderProxy& p) {
         if (!Accepts(p, f)) return;
-        if (p.spec.kind == ShapeKind::Mesh) {
+        if (p.desc.kind == ShapeKind::Mesh) {
             ForEachTriangle(p, mn, mx, [&](const btVector3(&t)[3], int index) {
                 Vector3 v0 = FromBt(t[0]), v1 = FromBt(t[1]), v2 = FromBt(t[2]);
                 Vector3 onS, onT;

@@ -102,8 +102,7 @@ TEST_F(CharacterControllerTest, MovesThroughSmallWorlds) {
          [](const CharacterController& cc) {
              EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-3f);
              EXPECT_LT(cc.worldCenter().x, 2.0f - 0.5f + 0.02f);
-             EXPECT_TRUE(HasFlag(cc.collisionFlags(), CollisionFlags::Sides) ||
-                         HasFlag(cc.collisionFlags(), CollisionFlags::Below));
+             EXPECT_TRUE(HasFlag(cc.collisionFlags(), CollisionFlags::Sides));
          }},
         {"a box of 0.4 blocks: its rounded edge is not a ramp",
          [](auto& w) {
@@ -318,11 +317,11 @@ TEST_F(CharacterControllerTest, ItsOwnCapsuleCastStillSeesWhatItRestsOn) {
         float skinWidth;
     };
     const Case cases[] = {{"default skin", 0.08f}, {"thin skin", 0.005f}};
+    Floor();
     float x = 0.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         x += 20.0f;
-        Floor();
         Box("Wall", {x + 2.5f, 1.5f, 0}, {1, 3, 4}); // face at x + 2
         CharacterController& cc = Character({x, 0, 0});
         cc.skinWidth = c.skinWidth;

@@ -2,9 +2,14 @@
 // character controllers; and colliders and bodies authored in scene files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
+#include "engine/data/Assets.h"
 #include "engine/data/SceneLoader.h"
 #include "tests/engine/physics/PhysicsWorld.h"
 
@@ -236,6 +241,37 @@ TEST_F(RigidbodyTest, CollidersAndBodiesAreAuthoredInSceneFiles) {
     player->setEnabled(true);
     ASSERT_TRUE(Physics::Raycast({0, 1, 10}, {0, 0, -1}, hit));
     EXPECT_EQ(hit.collider.get(), player);
+}
+
+TEST_F(RigidbodyTest, AMeshColliderTakesItsMeshAssetFromTheFile) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("kestmoor-physics-assets-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "meshes");
+    // A 4 x 4 square at y = 1, two triangles.
+    std::ofstream(dir / "meshes/pad.json")
+        << R"({"type": "Mesh", "vertices": [[-2, 1, -2], [2, 1, -2], [2, 1, 2], [-2, 1, 2]],
+               "triangles": [0, 2, 1, 0, 3, 2]})";
+    Assets::SetRoot(dir.string());
+    Assets::Clear();
+    const char* text =
+        R"({"objects": [{"id": 1, "name": "Pad", "transform": {"position": [10, 0, 0], "scale": [2, 1, 2]},
+        "components": [{"type": "MeshCollider", "mesh": "meshes/pad.json"}]}]})";
+    Json doc;
+    ReadContext ctx("scenes/pad.json");
+    ASSERT_TRUE(SceneLoader::Parse(text, doc, ctx));
+    std::unique_ptr<World> built = SceneLoader::Build(doc, ctx);
+    ASSERT_TRUE(built) << ctx.error();
+    world().Adopt(*built);
+    RaycastHit hit;
+    // Scaled by 2 across: the pad reaches from x = 6 to 14.
+    EXPECT_TRUE(Physics::Raycast({13.5f, 5, 3.5f}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({14.5f, 5, 0}, Vector3::down(), hit));
+    ExpectNear(world().Find("Pad")->GetComponent<MeshCollider>()->bounds().size(), {8, 0, 8}, 1e-5f);
+    Assets::Clear();
+    Assets::SetRoot(KESTMOOR_ASSETS_DIR);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 TEST_F(RigidbodyTest, BadAuthoredFieldsNameTheFileAndField) {
