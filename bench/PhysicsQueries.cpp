@@ -256,13 +256,18 @@ struct Crowd {
 // One 1/60 s step of the whole crowd: 100 controller moves and one physics step. items_per_second is steps
 // per second.
 void BM_CrowdStep(benchmark::State& state) {
-    Crowd crowd;
-    // Crates land and walkers spread out; the scene's buffers reach their working sizes.
-    for (int i = 0; i < 600; ++i)
-        crowd.host.Frame(1.0f / 60);
+    // One crowd for every run of this benchmark, warmed up once: crates land, walkers spread out and the
+    // scene's buffers (Bullet's pair and island lists among them) grow to their working sizes, which in
+    // this scene takes about 26 simulated seconds.
+    static const std::unique_ptr<Crowd> crowd = [] {
+        auto c = std::make_unique<Crowd>();
+        for (int i = 0; i < 1800; ++i)
+            c->host.Frame(1.0f / 60);
+        return c;
+    }();
     std::uint64_t before = g_allocations.load();
     for (auto _ : state)
-        crowd.host.Frame(1.0f / 60);
+        crowd->host.Frame(1.0f / 60);
     ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations());
 }

@@ -61,13 +61,18 @@ struct Contact {
     float length = 0.0f;
 };
 
+// Wall-like contacts of a lateral pass remembered for deciding whether a step-up could clear them.
+constexpr int k_maxBlocks = 4;
+
 struct Path {
     Vector3 pos;
     std::array<Contact, k_maxContacts> contacts;
     int count = 0;
     CollisionFlags flags = CollisionFlags::None;
-    bool sideBlocked = false; // a wall-like surface stopped part of the lateral motion
-    bool landed = false;      // the downward pass ended on ground that can be stood on
+    bool sideBlocked = false;                // a wall-like surface stopped part of the lateral motion
+    bool landed = false;                     // the downward pass ended on ground that can be stood on
+    std::array<Contact, k_maxBlocks> blocks; // what stopped the lateral motion
+    int blockCount = 0;
 };
 
 enum class Pass { Up, Side, Down, StepDown };
@@ -170,6 +175,10 @@ public:
                     Vector3 h = Horizontal(n);
                     if (h.sqrMagnitude() > 1e-8f) plane = h.normalized();
                     path.sideBlocked = true;
+                    if (path.blockCount < k_maxBlocks)
+                        path.blocks[std::size_t(path.blockCount++)] = {hit.proxy, hit.point, n, dir, advance};
+                    else
+                        path.blockCount = k_maxBlocks + 1; // too many to judge: try the step
                 }
                 break;
             case Pass::Down:
@@ -220,6 +229,23 @@ public:
         if (fall > 0.0f)
             Slide(path, path.pos, Vector3::down() * fall, step > 0.0f ? Pass::StepDown : Pass::Down);
         return path;
+    }
+
+    // Whether every obstacle that stopped a lateral pass is solid just past where it was touched, from the
+    // step height up to where a capsule lifted by the step is widest: the lifted capsule would meet it at
+    // once, so trying the step-up cannot get further.
+    bool TallerThanStep(const Path& path, float stepTop) const {
+        if (path.blockCount == 0 || path.blockCount > k_maxBlocks) return false;
+        for (int i = 0; i < path.blockCount; ++i) {
+            const Contact& b = path.blocks[std::size_t(i)];
+            if (!b.proxy) return false;
+            Vector3 into = Horizontal(-b.normal).normalized();
+            Vector3 probe{b.point.x + into.x * k_ledgeInset, stepTop, b.point.z + into.z * k_ledgeInset};
+            if (!PhysicsScene::Contains(*b.proxy, probe)) return false;
+            probe.y = stepTop + radius;
+            if (!PhysicsScene::Contains(*b.proxy, probe)) return false;
+        }
+        return true;
     }
 
     // Pushes the capsule out of what it overlaps, deepest first.
@@ -307,7 +333,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         float step = stepOffset * std::fabs(transform().lossyScale().y);
         float feet = pos.y - mover.halfSegment - mover.radius;
         mover.ledgeTopLimit = feet + step + k_stepTolerance;
-        stepped = mover.Run(pos, motion, step);
+        if (!mover.TallerThanStep(level, feet + step + k_stepTolerance))
+            stepped = mover.Run(pos, motion, step);
         Vector3 along = lateral.normalized();
         float levelProgress = Vector3::Dot(Horizontal(level.pos - pos), along);
         float stepProgress = Vector3::Dot(Horizontal(stepped.pos - pos), along);

@@ -187,6 +187,8 @@ public:
 
     // World pose of a collider's shape as the Bullet world holds it now.
     static btTransform ShapeWorld(const ColliderProxy& p);
+    // Whether a point lies inside a box, sphere or capsule collider (always false for a mesh).
+    static bool Contains(const ColliderProxy& p, Vector3 point);
     // Calls fn(ColliderProxy&) for every collider whose broadphase box overlaps [mn, mx] (each child of a
     // rigid body on its own); no filtering.
     template <class Fn> void ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn);

@@ -68,6 +68,26 @@ btTransform PhysicsScene::ShapeWorld(const ColliderProxy& p) {
     return p.worldPose;
 }
 
+bool PhysicsScene::Contains(const ColliderProxy& p, Vector3 point) {
+    if (!p.shape) return false;
+    btTransform w = ShapeWorld(p);
+    Vector3 l = FromBt(w.invXform(ToBt(point)));
+    switch (p.desc.kind) {
+    case ShapeKind::Box: {
+        Vector3 h = FromBt(p.scaled.halfExtents);
+        return std::fabs(l.x) <= h.x && std::fabs(l.y) <= h.y && std::fabs(l.z) <= h.z;
+    }
+    case ShapeKind::Sphere:
+        return l.sqrMagnitude() <= p.scaled.radius * p.scaled.radius;
+    case ShapeKind::Capsule: {
+        Vector3 ax = AxisOf(p.scaled) * p.scaled.halfSegment;
+        return (l - ClosestOnSegment(l, ax, -ax)).sqrMagnitude() <= p.scaled.radius * p.scaled.radius;
+    }
+    default:
+        return false;
+    }
+}
+
 bool PhysicsScene::Accepts(const ColliderProxy& p, const QueryFilter& f) const {
     if (p.dead || !p.collider || !p.shape) return false;
     if (&p == f.ignore) return false;
