@@ -38,8 +38,9 @@ bool FrameTrace::Open(const std::string& path, std::string* error) {
 }
 
 void FrameTrace::Watch() {
+    if (m_player) return; // still the same player: its listeners are in place
     Player* p = m_host.world().FindObjectOfType<Player>();
-    if (!p || m_player == p) return;
+    if (!p) return;
     m_player = p;
     // Listeners die with the player's events; the trace outlives every player it watches.
     p->OnJump.AddListener(*p, [this] { Note("OnJump"); });
@@ -51,10 +52,6 @@ void FrameTrace::Watch() {
         states->stateChanged.AddListener(*p, [this, states] {
             if (auto* s = states->current()) Note("state:" + s->type().name);
         });
-}
-
-void FrameTrace::BeginFrame() {
-    Watch();
 }
 
 void FrameTrace::EndFrame() {

@@ -32,10 +32,9 @@ public:
 
     // Opens (truncates) the file; false with a message.
     bool Open(const std::string& path, std::string* error);
-    // Watches the scene's player; called at the start of each frame so the first frame's events are seen
-    // (the app calls it once before the first frame too).
+    // Watches the scene's player, once it has one and until it is gone; the app calls it before the first
+    // frame, and the trace again at the end of every frame (after a scene load brings a new player).
     void Watch();
-    void BeginFrame() override;
     // Writes the frame's line, after destroys and any scene load.
     void EndFrame() override;
 

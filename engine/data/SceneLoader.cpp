@@ -177,6 +177,7 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
     std::unordered_map<long long, std::size_t> objectIndex;
     std::unordered_map<long long, bool> seen; // every id of the file, objects and components
     std::vector<long long> parentOf(n, -1);
+    std::vector<long long> objectIds(n, k_noId);         // each object's id, read once here
     std::vector<std::vector<std::size_t>> childrenOf(n); // in the order the 'children' lists give
     for (std::size_t i = 0; i < n; ++i) {
         ReadContext::Scope at(ctx, i);
@@ -189,7 +190,7 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
                 o, {"id", "name", "tag", "layer", "active", "transform", "children", "components", "prefab"},
                 "an object", ctx))
             return nullptr;
-        long long id;
+        long long& id = objectIds[i];
         if (!ReadId(o, id, ctx)) return nullptr;
         if (id != k_noId) {
             if (seen.count(id)) {
@@ -297,9 +298,7 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
         }
         made[i] = go;
         if (!ReadObjectHeader(o, *go, ctx)) return nullptr;
-        long long id;
-        ReadId(o, id, ctx);
-        if (id != k_noId) ids[id] = go;
+        if (objectIds[i] != k_noId) ids[objectIds[i]] = go;
         if (o.contains("components")) {
             ReadContext::Scope s(ctx, "components");
             const Json& comps = o["components"];
