@@ -1,0 +1,80 @@
+#include "framework/enemy/WaypointManager.h"
+
+#include "engine/data/Registry.h"
+
+namespace ORVANTE::Kestmoor {
+
+static const auto k_waypointManagerType = engine::Register<WaypointManager>("WaypointManager")
+                                              .Field("mode", &WaypointManager::mode)
+                                              .Field("waitTime", &WaypointManager::waitTime)
+                                              .Field("waypoints", &WaypointManager::waypoints)
+                                              .Method("Next", &WaypointManager::Next);
+
+engine::Transform* WaypointManager::current() {
+    if (!m_current && !waypoints.empty()) m_current = waypoints[0];
+    return m_current.get();
+}
+
+int WaypointManager::index() {
+    engine::Transform* c = current();
+    for (std::size_t i = 0; i < waypoints.size(); ++i)
+        if (c && waypoints[i] == c) return int(i);
+    return -1;
+}
+
+void WaypointManager::Next() {
+    if (m_changing || waypoints.empty()) return;
+    int i = index();
+    int count = int(waypoints.size());
+    switch (mode) {
+    case WaypointMode::Loop:
+        StartRoutine(Change(i + 1 >= count ? 0 : i + 1));
+        break;
+    case WaypointMode::Once:
+        if (i + 1 >= count) return; // stays on its last point for good
+        StartRoutine(Change(i + 1));
+        break;
+    case WaypointMode::PingPong: {
+        if (i < 0) {
+            m_pong = false;
+            StartRoutine(Change(0));
+            break;
+        }
+        m_pong = m_pong ? (i - 1 >= 0) : (i + 1 == count);
+        int to = m_pong ? i - 1 : i + 1;
+        // A single point has no neighbour either way: it stays the target.
+        if (to < 0 || to >= count) to = i;
+        StartRoutine(Change(to));
+        break;
+    }
+    default:
+        return;
+    }
+}
+
+engine::Routine WaypointManager::Change(int to) {
+    m_changing = true;
+    co_await engine::WaitForSeconds(waitTime);
+    if (to >= 0 && to < int(waypoints.size())) m_current = waypoints[std::size_t(to)];
+    m_changing = false;
+}
+
+void WaypointManager::OnDisable() {
+    StopAllRoutines();
+    m_changing = false;
+}
+
+bool WaypointManager::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {
+    if (waypoints.empty()) {
+        problem = "the WaypointManager has no points in 'waypoints' (a route needs at least one)";
+        return false;
+    }
+    for (std::size_t i = 0; i < waypoints.size(); ++i)
+        if (!waypoints[i]) {
+            problem = "the WaypointManager's point " + std::to_string(i) + " in 'waypoints' is null";
+            return false;
+        }
+    return true;
+}
+
+} // namespace ORVANTE::Kestmoor
