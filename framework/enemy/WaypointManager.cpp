@@ -1,6 +1,7 @@
 #include "framework/enemy/WaypointManager.h"
 
 #include "engine/data/Registry.h"
+#include "engine/scene/Time.h"
 
 namespace ORVANTE::Kestmoor {
 
@@ -28,23 +29,23 @@ void WaypointManager::Next() {
     int count = int(waypoints.size());
     switch (mode) {
     case WaypointMode::Loop:
-        StartRoutine(Change(i + 1 >= count ? 0 : i + 1));
+        Change((i + 1 >= count ? 0 : i + 1));
         break;
     case WaypointMode::Once:
         if (i + 1 >= count) return; // stays on its last point for good
-        StartRoutine(Change(i + 1));
+        Change((i + 1));
         break;
     case WaypointMode::PingPong: {
         if (i < 0) {
             m_pong = false;
-            StartRoutine(Change(0));
+            Change((0));
             break;
         }
         m_pong = m_pong ? (i - 1 >= 0) : (i + 1 == count);
         int to = m_pong ? i - 1 : i + 1;
         // A single point has no neighbour either way: it stays the target.
         if (to < 0 || to >= count) to = i;
-        StartRoutine(Change(to));
+        Change((to));
         break;
     }
     default:
@@ -52,15 +53,22 @@ void WaypointManager::Next() {
     }
 }
 
-engine::Routine WaypointManager::Change(int to) {
+void WaypointManager::Change(int to) {
     m_changing = true;
-    co_await engine::WaitForSeconds(waitTime);
-    if (to >= 0 && to < int(waypoints.size())) m_current = waypoints[std::size_t(to)];
+    m_changeTo = to;
+    m_changeAt = engine::Time::time() + waitTime;
+    m_changeAskedFrame = engine::Time::frameCount();
+}
+
+void WaypointManager::LateUpdate() {
+    if (!m_changing || engine::Time::frameCount() == m_changeAskedFrame || engine::Time::time() < m_changeAt)
+        return;
+    // The list is read now, as it stands at the end of the pause.
+    if (m_changeTo >= 0 && m_changeTo < int(waypoints.size())) m_current = waypoints[std::size_t(m_changeTo)];
     m_changing = false;
 }
 
 void WaypointManager::OnDisable() {
-    StopAllRoutines();
     m_changing = false;
 }
 
