@@ -98,15 +98,15 @@ namespace {
 template <class C> bool NeedsCompanion(const Enemy& enemy, const char* type, std::string& problem) {
     const C* c = enemy.GetComponent<C>();
     if (c) return true;
-    problem = std::string("the Enemy needs a ") + type + " on its object";
+    problem = std::string("the Enemy needs ") + type + " on its object";
     return false;
 }
 } // namespace
 
 bool Enemy::CheckCompanions(const engine::AuthoringScope&, std::string& problem) const {
-    if (!NeedsCompanion<EnemyStatsManager>(*this, "EnemyStatsManager", problem)) return false;
-    if (!NeedsCompanion<Health>(*this, "Health", problem)) return false;
-    if (!NeedsCompanion<EnemyStateManager>(*this, "EnemyStateManager", problem)) return false;
+    if (!NeedsCompanion<EnemyStatsManager>(*this, "an EnemyStatsManager", problem)) return false;
+    if (!NeedsCompanion<Health>(*this, "a Health", problem)) return false;
+    if (!NeedsCompanion<EnemyStateManager>(*this, "an EnemyStateManager", problem)) return false;
     const EnemyStatsManager* s = GetComponent<EnemyStatsManager>();
     if (s->stats.empty() || !s->stats[0]) {
         problem = "the Enemy's EnemyStatsManager has no first tuning set in 'stats'";
