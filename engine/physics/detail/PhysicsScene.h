@@ -166,6 +166,8 @@ public:
                QueryHit& hit);
     // Colliders overlapping or touching a sphere, at most 'capacity'.
     int OverlapSphere(Vector3 center, float radius, const QueryFilter& f, Collider** out, int capacity);
+    // Colliders overlapping or touching a capsule (or a sphere: a == b), at most 'capacity'.
+    int OverlapCapsule(const QueryCapsule& shape, const QueryFilter& f, Collider** out, int capacity);
     // Penetrations of a capsule deeper than 'minDepth', at most 'capacity'.
     int Penetrations(const QueryCapsule& shape, const QueryFilter& f, float minDepth, Penetration* out,
                      int capacity);
@@ -189,6 +191,10 @@ public:
     static btTransform ShapeWorld(const ColliderProxy& p);
     // Whether a point lies inside a box, sphere or capsule collider (always false for a mesh).
     static bool Contains(const ColliderProxy& p, Vector3 point);
+    // Distance from the world segment ab to a box, sphere or capsule collider: 0 for a box it meets, below 0
+    // inside a sphere or capsule; a capsule of radius r around ab overlaps the collider when it is below r.
+    // A mesh has no single distance (its triangles are measured one by one): always infinity.
+    static float SegmentDistance(const ColliderProxy& p, Vector3 a, Vector3 b);
     // Calls fn(ColliderProxy&) for every collider whose broadphase box overlaps [mn, mx] (each child of a
     // rigid body on its own); no filtering.
     template <class Fn> void ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn);

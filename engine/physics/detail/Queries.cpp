@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/Geometry.h"
@@ -85,6 +86,25 @@ bool PhysicsScene::Contains(const ColliderProxy& p, Vector3 point) {
     }
     default:
         return false;
+    }
+}
+
+float PhysicsScene::SegmentDistance(const ColliderProxy& p, Vector3 a, Vector3 b) {
+    if (!p.shape) return std::numeric_limits<float>::infinity();
+    btTransform w = ShapeWorld(p);
+    Vector3 la = FromBt(w.invXform(ToBt(a))), lb = FromBt(w.invXform(ToBt(b)));
+    switch (p.desc.kind) {
+    case ShapeKind::Box:
+        return SegmentBoxDistance(la, lb, FromBt(p.scaled.halfExtents));
+    case ShapeKind::Sphere:
+        return (ClosestOnSegment(Vector3::zero(), la, lb)).magnitude() - p.scaled.radius;
+    case ShapeKind::Capsule: {
+        Vector3 ax = AxisOf(p.scaled) * p.scaled.halfSegment, c1, c2;
+        ClosestBetweenSegments(la, lb, ax, -ax, c1, c2);
+        return (c1 - c2).magnitude() - p.scaled.radius;
+    }
+    default:
+        return std::numeric_limits<float>::infinity();
     }
 }
 
@@ -333,6 +353,28 @@ int PhysicsScene::OverlapSphere(Vector3 center, float radius, const QueryFilter&
             break;
         default:
             break;
+        }
+        if (hit) out[count++] = p.collider;
+    });
+    return count;
+}
+
+int PhysicsScene::OverlapCapsule(const QueryCapsule& s, const QueryFilter& f, Collider** out, int capacity) {
+    if (capacity <= 0 || !out || !(s.radius >= 0.0f)) return 0;
+    int count = 0;
+    Vector3 r{s.radius, s.radius, s.radius};
+    btVector3 mn = ToBt(Vector3::Min(s.a, s.b) - r), mx = ToBt(Vector3::Max(s.a, s.b) + r);
+    ForEachCandidate(mn, mx, [&](ColliderProxy& p) {
+        if (count >= capacity || !Accepts(p, f)) return;
+        bool hit = false;
+        if (p.desc.kind == ShapeKind::Mesh) {
+            ForEachTriangle(p, mn, mx, [&](const btVector3(&t)[3], int) {
+                Vector3 onS, onT;
+                hit = hit || SegmentTriangleClosest(s.a, s.b, FromBt(t[0]), FromBt(t[1]), FromBt(t[2]), onS,
+                                                    onT) <= s.radius;
+            });
+        } else {
+            hit = SegmentDistance(p, s.a, s.b) <= s.radius;
         }
         if (hit) out[count++] = p.collider;
     });
