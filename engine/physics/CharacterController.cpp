@@ -354,8 +354,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     if (!clean) {
         if (!mover.Depenetrate(resolved, pos)) {
             // No way out from here: back to where it last stood clear, if it still is clear there.
-            if (m_hasLastClear && m_lastClearHeight == worldHeight() && m_lastClearRadius == worldRadius() &&
-                mover.Clear(m_lastClear))
+            if (m_hasLastClear && m_lastClearHalfSegment == mover.halfSegment &&
+                m_lastClearRadius == mover.radius && mover.Clear(m_lastClear))
                 pos = m_lastClear;
         }
         pushed = !(pos == start) || resolved.count > 0;
@@ -400,9 +400,9 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     m_settledCenter = center;
     if (settled) {
         m_hasLastClear = true;
-        m_lastClear = worldCenter();
-        m_lastClearHeight = worldHeight();
-        m_lastClearRadius = worldRadius();
+        m_lastClear = end;
+        m_lastClearHalfSegment = mover.halfSegment;
+        m_lastClearRadius = mover.radius;
     }
 
     m_flags = resolved.flags | chosen->flags;

@@ -95,11 +95,11 @@ private:
     float m_settledHeight = 0.0f;
     float m_settledRadius = 0.0f;
     Vector3 m_settledCenter;
-    // The capsule's middle (world) after the last move that ended clear, and its size then: where a capsule
-    // found inside something with no way out goes back to.
+    // The capsule's middle (world) after the last move that ended clear, and its size then (world units):
+    // where a capsule found inside something with no way out goes back to.
     bool m_hasLastClear = false;
     Vector3 m_lastClear;
-    float m_lastClearHeight = 0.0f;
+    float m_lastClearHalfSegment = 0.0f;
     float m_lastClearRadius = 0.0f;
 };
 

@@ -75,12 +75,15 @@ bool InsideFace(Vector3 q, Vector3 a, Vector3 b, Vector3 c, Vector3 f) {
 }
 
 // Whether the closest approach of a segment to a triangle (onSegment, onTriangle, 'dist' apart) is through
-// the triangle's back: the segment pierces the face, or comes closest to the face's inside from behind. A
-// closest approach to an edge or a corner says nothing of sides (a ridge's neighbour is often behind).
+// the triangle's back: the segment pierces the face, comes closest to the face's inside from behind, or to
+// an edge or a corner from well behind. Only well behind: a character standing beside a ridge is a little
+// behind the plane of the ridge's other side.
 bool FromBehind(Vector3 onSegment, Vector3 onTriangle, float dist, Vector3 a, Vector3 b, Vector3 c,
                 Vector3 f) {
+    constexpr float k_wellBehindCos = 0.7071f; // within 45 degrees of straight behind
     if (dist <= 1e-6f) return true;
-    return Vector3::Dot(onSegment - onTriangle, f) < 0.0f && InsideFace(onTriangle, a, b, c, f);
+    float side = Vector3::Dot(onSegment - onTriangle, f) / dist;
+    return InsideFace(onTriangle, a, b, c, f) ? side < 0.0f : side < -k_wellBehindCos;
 }
 
 } // namespace

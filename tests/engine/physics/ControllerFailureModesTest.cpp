@@ -286,9 +286,10 @@ TEST_F(ControllerFailureModesTest, NeverLeftInsideABox) {
 }
 
 // Started where no single push frees it: wedged between the floor and a low bar (pushed down by the bar,
-// up by the floor), or inside a stack of crates standing on a terrain mesh (the deepest crate pushes it down,
-// and a push taken on the terrain's back face carries it on down). It must come out where it can stand:
-// never inside anything after a move, never below the floor, and never with its axis under the bar.
+// up by the floor), inside a stack of crates standing on a terrain mesh (the deepest crate pushes it down),
+// or below the terrain's surface (a push taken on the triangles' back faces carries it on down). It must
+// come out where it can stand: never inside anything after a move, never below the floor, and never with
+// its axis under the bar.
 TEST_F(ControllerFailureModesTest, WedgedOrBuriedItComesOutWhereItCanStand) {
     struct Case {
         const char* name;
@@ -309,6 +310,14 @@ TEST_F(ControllerFailureModesTest, WedgedOrBuriedItComesOutWhereItCanStand) {
         {"grown under a low bar, walking back", false, true, 0, {1, 0.01f, -0.2f}, {0, k_press, 3}},
         {"inside a stack of three crates on a terrain", true, false, 3, {0, 0.2f, 0}, {0, -10, 0}},
         {"inside a stack of three crates, walking", true, false, 3, {0.2f, 0.2f, 0.1f}, {2, -10, 1}},
+        {"sunk into a terrain to its middle", true, false, 0, {0.3f, -1.5f, 0.2f}, {0, -10, 0}},
+        {"under a terrain's face but for the top of its head",
+         true,
+         false,
+         0,
+         {0.1f, -1.95f, 0.1f},
+         {1, -10, 0}},
+        {"the same under an edge between two triangles", true, false, 0, {0.3f, -1.95f, 0.2f}, {1, -10, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
