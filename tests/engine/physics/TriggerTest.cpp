@@ -119,6 +119,94 @@ TEST_F(TriggerTest, WhichPairsAreReported) {
              t.Logged(t.Box("B", {2.001f, 0, 0}, {2, 2, 2}));
          },
          {}},
+        {"boxes exactly face to face",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+             t.Logged(t.Box("B", {2, 0, 0}, {2, 2, 2}));
+         },
+         {}},
+        {"boxes overlapping by a hair",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+             t.Logged(t.Box("B", {1.999f, 0, 0}, {2, 2, 2}));
+         },
+         {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
+        // Turned 45 degrees about different axes, the boxes meet edge across edge: only the axis across
+        // both edges tells touching from apart.
+        {"box edges crossing just apart",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2}, {0, 0, 45})).setIsTrigger(true);
+             t.Logged(t.Box("B", {0, 2.8384f, 0}, {2, 2, 2}, {45, 0, 0}));
+         },
+         {}},
+        {"box edges crossing just into each other",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2}, {0, 0, 45})).setIsTrigger(true);
+             t.Logged(t.Box("B", {0, 2.8184f, 0}, {2, 2, 2}, {45, 0, 0}));
+         },
+         {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
+        {"a sphere resting exactly on a box",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
+             SphereCollider& s = t.Sphere("Ball", {0, 1.5f, 0}, 0.5f);
+             s.setIsTrigger(true);
+             s.gameObject().AddComponent<TriggerLog>();
+         },
+         {}},
+        {"a sphere sunk a hair into a box",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
+             SphereCollider& s = t.Sphere("Ball", {0, 1.499f, 0}, 0.5f);
+             s.setIsTrigger(true);
+             s.gameObject().AddComponent<TriggerLog>();
+         },
+         {"Box.Enter(Ball)", "Ball.Enter(Box)", "Box.Stay(Ball)", "Ball.Stay(Box)"}},
+        {"a sphere within a box's bounds but off its corner",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
+             SphereCollider& s = t.Sphere("Ball", {1.3f, 1.3f, 1.3f}, 0.5f);
+             s.setIsTrigger(true);
+             s.gameObject().AddComponent<TriggerLog>();
+         },
+         {}},
+        {"a capsule trigger dipping into a triangle floor",
+         [](TriggerTest& t) {
+             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+             GameObject& go = t.world().CreateGameObject("Capsule");
+             go.transform().setPosition({0.3f, 0.99f, 0.7f});
+             CapsuleCollider& c = go.AddComponent<CapsuleCollider>();
+             c.setRadius(0.5f);
+             c.setHeight(2.0f);
+             c.setIsTrigger(true);
+             go.AddComponent<TriggerLog>();
+         },
+         {"TriangleFloor.Enter(Capsule)", "Capsule.Enter(TriangleFloor)", "TriangleFloor.Stay(Capsule)",
+          "Capsule.Stay(TriangleFloor)"}},
+        {"a capsule trigger a hair above a triangle floor",
+         [](TriggerTest& t) {
+             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+             GameObject& go = t.world().CreateGameObject("Capsule");
+             go.transform().setPosition({0.3f, 1.001f, 0.7f});
+             CapsuleCollider& c = go.AddComponent<CapsuleCollider>();
+             c.setRadius(0.5f);
+             c.setHeight(2.0f);
+             c.setIsTrigger(true);
+             go.AddComponent<TriggerLog>();
+         },
+         {}},
+        {"a box trigger cutting into a triangle floor",
+         [](TriggerTest& t) {
+             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+             t.Logged(t.Box("Box", {0.3f, 0.5f, 0.7f}, {1, 1.002f, 1}, {0, 30, 0})).setIsTrigger(true);
+         },
+         {"TriangleFloor.Enter(Box)", "Box.Enter(TriangleFloor)", "TriangleFloor.Stay(Box)",
+          "Box.Stay(TriangleFloor)"}},
+        {"a box trigger a hair above a triangle floor",
+         [](TriggerTest& t) {
+             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+             t.Logged(t.Box("Box", {0.3f, 0.502f, 0.7f}, {1, 1.002f, 1}, {0, 30, 0})).setIsTrigger(true);
+         },
+         {}},
         {"a trigger inside the hierarchy of what it overlaps",
          [](TriggerTest& t) {
              BoxCollider& body = t.Logged(t.Box("Body", {0, 0, 0}, {2, 2, 2}));
