@@ -51,6 +51,18 @@ public:
         c.gameObject().AddComponent<TriggerLog>();
         return c;
     }
+
+    // Box A (a trigger) turned 45 degrees about z, box B turned 45 degrees about x and 'height' above it, so
+    // that their edges cross; the pair then turned off the world axes together.
+    void CrossedBoxes(float height) {
+        const Quaternion tilt = Quaternion::Euler(25, 40, 0);
+        BoxCollider& a = Logged(Box("A", {}, {2, 2, 2}));
+        a.setIsTrigger(true);
+        a.transform().setRotation(tilt * Quaternion::Euler(0, 0, 45));
+        BoxCollider& b = Logged(Box("B", {}, {2, 2, 2}));
+        b.transform().SetPositionAndRotation(tilt * Vector3{0, height, 0},
+                                             tilt * Quaternion::Euler(45, 0, 0));
+    }
 };
 
 TEST_F(TriggerTest, EnterStayExitOnBothSides) {
@@ -131,19 +143,11 @@ TEST_F(TriggerTest, WhichPairsAreReported) {
              t.Logged(t.Box("B", {1.999f, 0, 0}, {2, 2, 2}));
          },
          {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
-        // Turned 45 degrees about different axes, the boxes meet edge across edge: only the axis across
-        // both edges tells touching from apart.
-        {"box edges crossing just apart",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2}, {0, 0, 45})).setIsTrigger(true);
-             t.Logged(t.Box("B", {0, 2.8384f, 0}, {2, 2, 2}, {45, 0, 0}));
-         },
-         {}},
+        // Turned 45 degrees about different axes (and together off the world axes), the boxes meet edge
+        // across edge: only the axis across both edges tells touching from apart.
+        {"box edges crossing just apart", [](TriggerTest& t) { t.CrossedBoxes(2.8384f); }, {}},
         {"box edges crossing just into each other",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2}, {0, 0, 45})).setIsTrigger(true);
-             t.Logged(t.Box("B", {0, 2.8184f, 0}, {2, 2, 2}, {45, 0, 0}));
-         },
+         [](TriggerTest& t) { t.CrossedBoxes(2.8184f); },
          {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
         {"a sphere resting exactly on a box",
          [](TriggerTest& t) {
