@@ -50,7 +50,7 @@ std::unique_ptr<Asset> LoadJsonAsset(const std::string& full, const std::string&
         return nullptr;
     }
     if (doc.is_object() && doc.contains("objects")) {
-        std::unique_ptr<World> world = SceneLoader::Build(doc, ctx);
+        std::unique_ptr<World> world = SceneLoader::Build(doc, ctx, false);
         if (!world) {
             *error = ctx.error();
             return nullptr;
