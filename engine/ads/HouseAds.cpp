@@ -20,9 +20,9 @@ std::unique_ptr<HouseAds> HouseAds::Load(std::string_view contentPath, std::stri
 }
 
 HouseAdsOverlay* HouseAds::EnsureOverlay() {
-    if (HouseAdsOverlay* o = m_overlay.get()) return o;
     World* world = World::current();
     if (!world || world->isInert()) return nullptr;
+    if (HouseAdsOverlay* o = m_overlay.get(); o && &o->gameObject().world() == world) return o;
     m_overlay = HouseAdsOverlay::Create(*world, m_content);
     return m_overlay.get();
 }

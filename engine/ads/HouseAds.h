@@ -26,7 +26,8 @@ public:
     // with the loader's message, naming the file and the field, when the file is bad.
     static std::unique_ptr<HouseAds> Load(std::string_view contentPath, std::string* error);
 
-    // The overlay in the running world, or null before the first ad (or when its world has gone).
+    // The overlay, or null before the first ad (or when its world has gone). A show call in another running
+    // world builds a new one there.
     HouseAdsOverlay* overlay() const { return m_overlay.get(); }
 
 protected:
