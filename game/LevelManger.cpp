@@ -123,9 +123,10 @@ void LevelManger::Start() {
 
 void LevelManger::Place(const Trap& row) {
     if (!row.Template) return; // a row without a trap leaves its slot empty (refused at load for scene files)
-    engine::GameObject& trap = gameObject().world().Instantiate(*row.Template);
-    trap.transform().SetPositionAndRotation(row.PostionOffset + Vector3{0.0f, 0.0f, FirstPoint - Nextpoint},
-                                            Quaternion::Euler(row.RotationOffset));
+    // Placed as it is made, so the trap wakes where it stands.
+    gameObject().world().Instantiate(*row.Template,
+                                     row.PostionOffset + Vector3{0.0f, 0.0f, FirstPoint - Nextpoint},
+                                     Quaternion::Euler(row.RotationOffset));
 }
 
 bool LevelManger::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {
