@@ -12,6 +12,7 @@
 
 #include "app/Options.h"
 #include "app/Trace.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/audio/Audio.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
@@ -173,6 +174,13 @@ int main(int argc, char** argv) {
     engine::InputSystem input(host);
     std::unique_ptr<engine::InputRecorder> recorder;
     engine::UISystem ui(host);
+    // The house ads, in a window and headless alike (headless they only draw nothing): their overlays read
+    // the same named input, so a scripted or replayed run meets them in the same frames everywhere.
+    std::unique_ptr<engine::HouseAds> houseAds = engine::HouseAds::Load("data/HouseAds.json", &error);
+    if (!houseAds) {
+        std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+        return 2;
+    }
     std::unique_ptr<engine::Renderer> renderer;
     if (window) renderer = std::make_unique<engine::Renderer>(host, *window);
 
