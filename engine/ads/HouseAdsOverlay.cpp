@@ -1,5 +1,7 @@
 #include "engine/ads/HouseAdsOverlay.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/ads/HouseAdsContent.h"
@@ -109,6 +111,7 @@ HouseAdsOverlay& HouseAdsOverlay::Create(World& world, const HouseAdsContent& co
     overlay.m_countdown = Label(world, rewarded, "Countdown",
                                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, 120}, {-240, 80}}, "", 40, content.textColor);
     overlay.m_rewarded = rewarded;
+    overlay.m_countdown->text.reserve(std::max(content.countdownText.size() + 16, content.readyText.size()));
 
     world.DontDestroyOnLoad(root);
     return overlay;
@@ -175,8 +178,16 @@ void HouseAdsOverlay::ShowCountdown() {
     int seconds = int(std::ceil(m_secondsLeft));
     if (seconds == m_shownSeconds || !m_countdown) return;
     m_shownSeconds = seconds;
-    m_countdown->text =
-        seconds > 0 ? m_content->countdownText + std::to_string(seconds) : m_content->readyText;
+    // Written in place into a label sized for its longest text when the overlay was built: no allocation.
+    std::string& label = m_countdown->text;
+    if (seconds > 0) {
+        char digits[16];
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, seconds);
+        label.assign(m_content->countdownText);
+        label.append(digits, ec == std::errc() ? end : digits);
+    } else {
+        label.assign(m_content->readyText);
+    }
 }
 
 void HouseAdsCloseButton::OnPointerDown(const PointerEventData&) {

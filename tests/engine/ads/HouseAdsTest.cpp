@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -265,6 +266,20 @@ TEST_F(HouseAdsTest, TheFramesRequestsAreListedForThatFrameOnly) {
     EXPECT_STREQ(AdMediation::RequestName(AdRequest::Rewarded), "rewarded");
     Frame();
     EXPECT_TRUE(AdMediation::frameRequests().empty());
+}
+
+TEST_F(HouseAdsTest, FramesWithTheAdsUpAllocateNothing) {
+    content.rewardedSeconds = 3.0f;
+    ads.ShowBanner(AdPosition::Top, BannerType::SmartBanner);
+    ads.ShowInterstitial();
+    ads.ShowRewardedVideo([](bool, const std::string&) {});
+    Frames(2);
+    {
+        test::AllocationCounter allocations;
+        Frames(200); // the countdown's label changes twice and reaches "ready"
+        EXPECT_EQ(allocations.count(), 0u);
+    }
+    EXPECT_FLOAT_EQ(Overlay().rewardedSecondsLeft(), 0.0f);
 }
 
 TEST(HouseAdsContentTest, TheShippedContentLoadsAndABadTimeIsRefusedNamingTheFileAndField) {
