@@ -64,7 +64,8 @@ TEST(GameRunTest, TheGoalWinsStoresTheNumberAndRequestsTheAdsAlikeHeadlessAndInA
         {"headless", true, ""},
         {"window", false, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0"},
     };
-    std::vector<Json> runs; // what each mode asked for and ended with
+    std::vector<Json> runs;                // what each mode asked for and ended with
+    std::vector<std::vector<Json>> traces; // a script runs at a fixed 1/60 s in a window too: frame for frame
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.name);
         fs::path dir = Scratch(m.name);
@@ -84,20 +85,20 @@ TEST(GameRunTest, TheGoalWinsStoresTheNumberAndRequestsTheAdsAlikeHeadlessAndInA
                 EXPECT_EQ(game[f]["levelNo"], 1) << "frame " << f;
             }
         }
-        if (m.headless) {
-            EXPECT_EQ(game[1]["win"], true); // the first physics step finds the body in the goal
-        }
+        EXPECT_EQ(game[1]["win"], true); // the first physics step finds the body in the goal
         EXPECT_EQ(game.back()["gameOver"], false);
 
         std::ifstream settings(dir / "data" / "settings.json");
         Json stored = Json::parse(settings, nullptr, false);
         const Json& ints = stored.contains("ints") ? stored["ints"] : stored;
         EXPECT_EQ(ints.value("Level No.", -1), 1) << stored.dump();
+        traces.push_back(game);
         runs.push_back(
             Json{{"asked", asked}, {"win", game.back()["win"]}, {"levelNo", game.back()["levelNo"]}});
     }
     EXPECT_EQ(runs[0], (Json{{"asked", {"banner", "interstitial"}}, {"win", true}, {"levelNo", 1}}));
     EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(traces[0], traces[1]);
 }
 
 } // namespace
