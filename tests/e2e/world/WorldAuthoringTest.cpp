@@ -10,6 +10,7 @@
 
 #include "engine/data/ReadContext.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/Physics.h"
 #include "framework/flow/Collectable.h"
 #include "framework/flow/Health.h"
 #include "tests/e2e/world/Playground.h"
@@ -183,6 +184,34 @@ TEST_F(Playground, TheGemPaysFiveCoinsAndHandsThePlayerToTheHealthBinding) {
     Frames(40);
     EXPECT_EQ(coins, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(health, (std::vector<int>{2, 3, 3, 3, 3})); // one point each time, up to the max
+}
+
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing
+
+namespace ORVANTE::Kestmoor::testing {
+namespace {
+
+// The enemy examines the first five colliders its sight sphere overlaps, in the physics scene's order, not
+// by distance: the playground keeps its patrol clear enough that the sphere never holds more than five
+// (the island, the hedge, the enemy itself, the player's capsule and its body sensor), so a player who walks
+// up to it from the east checkpoint is spotted, whatever the order.
+TEST_F(Playground, TheEnemysSightSphereNeverHoldsMoreThanItExamines) {
+    Put({14.5f, 1.02f, -3});
+    Frames(10);
+    Stick(1, 0.3f);
+    int most = 0, frames = 0;
+    while (!enemy->player() && frames < 600) {
+        engine::Collider* found[32] = {};
+        int n = engine::Physics::OverlapSphereNonAlloc(enemy->transform().position(),
+                                                       enemy->stats()->current()->spotRange, found);
+        most = std::max(most, n);
+        Frames(1);
+        ++frames;
+    }
+    Stick(0, 0);
+    EXPECT_EQ(enemy->player(), player);
+    EXPECT_LE(most, Enemy::k_sightBuffer);
 }
 
 } // namespace
