@@ -3,7 +3,9 @@
 // three states move it.
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
+#include "framework/enemy/EnemyAnimator.h"
 #include "tests/framework/enemy/EnemyWorld.h"
 
 namespace ORVANTE::Kestmoor::testing {
@@ -285,6 +287,20 @@ TEST_F(EnemyWorld, IdleBrakesToAStandstillOnTheGround) {
     enemy.velocity = {2, 0, 0};
     Frames(20); // friction 16: 2 / 16 = 0.125 s
     EXPECT_EQ(enemy.lateralVelocity(), Vector3::zero());
+}
+
+TEST_F(EnemyWorld, TheAnimatorIsFedTheSpeedsAndTheHitPointsLateInEachFrame) {
+    Floor();
+    Enemy& enemy = MakeEnemy({0, 3, 0}, First::Idle, {}, 2);
+    engine::Animator& animator = host.world().CreateGameObject("Model").AddComponent<engine::Animator>();
+    enemy.gameObject().AddComponent<EnemyAnimator>().animator = &animator;
+    Frame();
+    enemy.velocity = {3, 0, 4};
+    Frame();
+    EXPECT_NEAR(animator.GetFloat("Lateral Speed"), enemy.lateralVelocity().magnitude(), 1e-5f);
+    EXPECT_EQ(animator.GetFloat("Vertical Speed"), enemy.velocity.y);
+    EXPECT_LT(animator.GetFloat("Vertical Speed"), 0.0f); // falling onto the floor
+    EXPECT_EQ(animator.GetInteger("Health"), 2);
 }
 
 } // namespace

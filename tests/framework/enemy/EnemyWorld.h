@@ -42,6 +42,7 @@ protected:
         go.AddComponent<EnemyStatsManager>().stats.push_back(engine::Ref<EnemyStats>(enemyTuning.get()));
         Health& h = go.AddComponent<Health>();
         h.initial = h.max = hitPoints;
+        h.Reset(); // it woke with the defaults
         if (!route.empty()) {
             WaypointManager& w = go.AddComponent<WaypointManager>();
             for (Vector3 p : route)
