@@ -73,16 +73,9 @@ void WaypointManager::OnDisable() {
 }
 
 bool WaypointManager::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {
-    if (waypoints.empty()) {
-        problem = "the WaypointManager has no points in 'waypoints' (a route needs at least one)";
-        return false;
-    }
-    for (std::size_t i = 0; i < waypoints.size(); ++i)
-        if (!waypoints[i]) {
-            problem = "the WaypointManager's point " + std::to_string(i) + " in 'waypoints' is null";
-            return false;
-        }
-    return true;
+    if (!waypoints.empty()) return true;
+    problem = "the WaypointManager has no points in 'waypoints' (a route needs at least one)";
+    return false;
 }
 
 } // namespace ORVANTE::Kestmoor

@@ -31,7 +31,7 @@ public:
     // single point keeps that point (each call pauses on it again), like a looping one.
     virtual void Next();
 
-    // A route needs at least one point, and every point must name an object of the file.
+    // A route needs at least one point.
     bool CheckAuthoring(const engine::AuthoringScope& scope, std::string& problem) const override;
 
 protected:

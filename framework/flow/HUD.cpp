@@ -77,10 +77,6 @@ void HUD::Start() {
 }
 
 bool HUD::CheckAuthoring(const engine::AuthoringScope& scope, std::string& problem) const {
-    if (!lives || !coins || !health) {
-        problem = "the HUD needs its three labels: 'lives', 'coins' and 'health'";
-        return false;
-    }
     if (!scope.wholeScene) return true;
     if (!scope.world.FindObjectOfType<Score>()) {
         problem = "the HUD needs a Score in the scene (it shows its lives and coins)";

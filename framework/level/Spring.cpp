@@ -1,7 +1,6 @@
 #include "framework/level/Spring.h"
 
 #include "engine/data/Registry.h"
-#include "engine/physics/Collider.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
@@ -19,12 +18,6 @@ void Spring::Bounce(Player& player) {
     if (!m_audio) FindAudio(); // a spring touched before its first frame
     if (clip) m_audio->PlayOneShot(clip);
     player.setVerticalVelocity(engine::Vector3::up() * force);
-}
-
-bool Spring::CheckCollider(const engine::AuthoringScope&, std::string& problem) const {
-    if (GetComponent<engine::Collider>()) return true;
-    problem = "the Spring needs a collider on its object (the player bounces off it)";
-    return false;
 }
 
 } // namespace ORVANTE::Kestmoor

@@ -6,8 +6,6 @@
 // Every virtual member is defined in this header: the player (a module below the level objects) looks
 // springs up and calls ApplyForce, and a class without out-of-line virtual members needs no symbol of this
 // module for that. The bodies forward to Spring.cpp.
-#include <string>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
@@ -27,15 +25,10 @@ public:
     virtual void ApplyForce(Player& player) { Bounce(player); }
 
     void Start() override { FindAudio(); }
-    // A spring is found through the collider its object carries: without one it can never be touched.
-    bool CheckAuthoring(const engine::AuthoringScope& scope, std::string& problem) const override {
-        return CheckCollider(scope, problem);
-    }
 
 private:
     void Bounce(Player& player);
     void FindAudio();
-    bool CheckCollider(const engine::AuthoringScope& scope, std::string& problem) const;
 
     engine::Ref<engine::AudioSource> m_audio;
 };

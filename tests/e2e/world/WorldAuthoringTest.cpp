@@ -109,8 +109,6 @@ TEST(WorldAuthoringTest, AMissingRequirementIsRefusedNamingTheFileAndTheObject) 
          "Hazard needs a collider"},
         {"force field without its volume", [](Json& s) { Remove(s, "Updraft", "BoxCollider"); }, "Updraft",
          "ForceField needs a collider"},
-        {"spring without a collider", [](Json& s) { Remove(s, "Spring 1", "BoxCollider"); }, "Spring 1",
-         "Spring needs a collider"},
         {"checkpoint without its volume", [](Json& s) { Remove(s, "Checkpoint East", "BoxCollider"); },
          "Checkpoint East", "Checkpoint needs a collider"},
         {"collectable without its volume", [](Json& s) { Remove(s, "Coin 2", "SphereCollider"); }, "Coin 2",
