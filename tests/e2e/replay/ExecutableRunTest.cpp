@@ -268,7 +268,18 @@ TEST(ExecutableBadFilesTest, BadInputRecordingAndSceneChoicesExitTwoWithTheReaso
         {"recording with a frame out of order",
          {"--replay", write("g.jsonl", lines[0] + "\n" + lines[2] + "\n")},
          "a frame out of order"},
-        {"a missing script", {"--input", (dir / "nowhere.json").string()}, "cannot be opened"},
+        {"a missing script", {"--input", (dir / "nowhere.json").string()}, "no such file"},
+        {"input with a misspelt axis",
+         {"--input",
+          write("h.json", R"({"events": [{"frame": 0, "axis": "LeftThumbVertcal", "value": 1}]})")},
+         "$.events[0].axis: no control named 'LeftThumbVertcal' (the controls are A, B, Back,"},
+        {"input with a button no binding defines",
+         {"--input", write("i.json", R"({"events": [{"frame": 1, "button": "Jump", "down": true}]})")},
+         "$.events[0].button: no control named 'Jump'"},
+        {"input with an axis value beyond the float range",
+         {"--input",
+          write("j.json", R"({"events": [{"frame": 0, "axis": "LeftThumbVertical", "value": 1e39}]})")},
+         "$.events[0].value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
