@@ -1,6 +1,7 @@
 // The cost of one player frame in the shipped test level: the state step, the capsule's move and the ground
 // and ceiling probes (the player's own per-frame step), with the player walking back and forth across the
-// floor under the stick, braking at each turn. For comparison, the whole host frame of the same level.
+// floor under the stick, braking at each turn. For comparison, the whole host frame of the same level,
+// walking and idle (standing still, no input: what every frame costs when nothing happens).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -121,6 +122,22 @@ void BM_TestLevelFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TestLevelFrame);
+
+// A whole frame of the test level with no input at all: the player stands where it spawned. The fixed-count
+// variant runs the same frames every time, for instruction counts under callgrind.
+void BM_TestLevelIdleFrame(benchmark::State& state) {
+    Level level;
+    if (!level.player) {
+        state.SkipWithError("the test level did not load");
+        return;
+    }
+    for (int i = 0; i < 60; ++i)
+        level.host.Frame(k_dt); // past any landing and settling of the spawn
+    for (auto _ : state)
+        level.host.Frame(k_dt);
+}
+BENCHMARK(BM_TestLevelIdleFrame);
+BENCHMARK(BM_TestLevelIdleFrame)->Iterations(600);
 
 } // namespace
 

@@ -65,7 +65,7 @@ std::unique_ptr<Asset> LoadJsonAsset(const std::string& full, const std::string&
 // A parsed data asset or prefab; null with the message in *error.
 std::unique_ptr<Asset> ReadJsonAsset(const Json& doc, ReadContext& ctx, std::string* error) {
     if (doc.is_object() && doc.contains("objects")) {
-        std::unique_ptr<World> world = SceneLoader::Build(doc, ctx);
+        std::unique_ptr<World> world = SceneLoader::Build(doc, ctx, false);
         if (!world) {
             *error = ctx.error();
             return nullptr;

@@ -1,6 +1,7 @@
 #include "engine/data/SceneLoader.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/data/Assets.h"
 #include "engine/data/JsonFile.h"
@@ -122,8 +123,42 @@ bool ReadComponent(const Json& c, GameObject& go, std::unordered_map<long long, 
     return true;
 }
 
+bool CheckObject(const GameObject& go, const AuthoringScope& scope, ReadContext& ctx) {
+    std::string problem;
+    for (std::size_t c = 0; c < go.componentCount(); ++c) {
+        if (go.componentAt(c).CheckAuthoring(scope, problem)) continue;
+        return ctx.Fail("object '" + go.name + "': " + problem);
+    }
+    return true;
+}
+
+// The objects a prefab instance brought with it are not in the file's list: they are checked under the
+// instance's entry, named by their path below it.
+bool CheckPrefabChildren(const Transform& t, const std::unordered_set<const GameObject*>& listed,
+                         const AuthoringScope& scope, ReadContext& ctx) {
+    for (int i = 0; i < t.childCount(); ++i) {
+        const GameObject& child = t.GetChild(i)->gameObject();
+        if (listed.count(&child)) continue;
+        if (!CheckObject(child, scope, ctx)) return false;
+        if (!CheckPrefabChildren(child.transform(), listed, scope, ctx)) return false;
+    }
+    return true;
+}
+
+bool CheckAuthoring(const World& world, bool wholeScene, const std::vector<GameObject*>& made,
+                    ReadContext& ctx) {
+    const AuthoringScope scope{world, wholeScene};
+    const std::unordered_set<const GameObject*> listed(made.begin(), made.end());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        ReadContext::Scope at(ctx, i);
+        if (!CheckObject(*made[i], scope, ctx)) return false;
+        if (!CheckPrefabChildren(made[i]->transform(), listed, scope, ctx)) return false;
+    }
+    return true;
+}
+
 // Everything of a scene or prefab but the guard against what the JSON library throws.
-std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx);
+std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeScene);
 
 } // namespace
 
@@ -147,10 +182,10 @@ std::unique_ptr<World> SceneLoader::BuildFile(const std::string& path, std::stri
     return world;
 }
 
-std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
+std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx, bool wholeScene) {
     std::unique_ptr<World> world;
     std::string problem;
-    if (!RunJsonReader([&] { return (world = BuildWorld(doc, ctx)) != nullptr; }, problem)) {
+    if (!RunJsonReader([&] { return (world = BuildWorld(doc, ctx, wholeScene)) != nullptr; }, problem)) {
         if (!problem.empty()) ctx.Fail(problem);
         return nullptr;
     }
@@ -159,7 +194,7 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx) {
 
 namespace {
 
-std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx) {
+std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeScene) {
     // Declared before the world, so that on failure the world goes first, then the assets it pulled in.
     Assets::LoadScope assets;
     if (!doc.is_object()) {
@@ -326,6 +361,8 @@ std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx) {
             return it == ids.end() ? nullptr : it->second;
         }))
         return nullptr;
+    // Pass 5: the components' own authoring requirements, on the finished world.
+    if (!CheckAuthoring(*world, wholeScene, made, ctx)) return nullptr;
     assets.Keep();
     return world;
 }

@@ -23,8 +23,9 @@ namespace engine {
 
 class SceneLoader {
 public:
-    // Builds from parsed JSON; ctx names the file in messages. Null (with ctx.error()) on failure.
-    static std::unique_ptr<World> Build(const Json& doc, ReadContext& ctx);
+    // Builds from parsed JSON; ctx names the file in messages. Null (with ctx.error()) on failure. Last,
+    // every component's authoring check runs (Component::CheckAuthoring); wholeScene is false for a prefab.
+    static std::unique_ptr<World> Build(const Json& doc, ReadContext& ctx, bool wholeScene = true);
     // Reads and builds a file (an absolute path, or one relative to the working folder).
     static std::unique_ptr<World> BuildFile(const std::string& path, std::string* error);
     // Parses JSON text (through ParseJsonText), turning any parse failure into a message with line and

@@ -12,7 +12,15 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class World;
 struct ComponentType;
+
+// What a component's authoring check may look at: the world being loaded, and whether it is a whole scene
+// (requirements on the rest of the scene apply) or a prefab (only the component's own object and children).
+struct AuthoringScope {
+    const World& world;
+    bool wholeScene;
+};
 
 class Component : public Object {
 public:
@@ -27,6 +35,15 @@ public:
     template <class T> T* GetComponent() const;
     template <class T> bool TryGetComponent(T*& out) const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // The authoring requirements of this component (a companion it reads every frame, a field's range),
+    // checked when a scene or prefab file is loaded, before anything of it runs. Returns false with the
+    // problem in plain words; the loader names the file and the object and refuses the file.
+    virtual bool CheckAuthoring(const AuthoringScope& scope, std::string& problem) const {
+        (void)scope;
+        (void)problem;
+        return true;
+    }
 
 protected:
     Component() = default;

@@ -2,6 +2,7 @@
 
 #include "engine/data/Registry.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "framework/input/Gamepad.h"
 
@@ -32,7 +33,7 @@ static const auto k_playerInputManagerType =
         .Field("backName", &PlayerInputManager::backName);
 
 void PlayerInputManager::Start() {
-    if (engine::GameObject* cam = engine::FindWithTag("MainCamera")) m_camera = &cam->transform();
+    if (engine::Camera* cam = engine::Camera::main()) m_camera = &cam->transform();
 }
 
 float PlayerInputManager::GetAxis(std::string_view name) {

@@ -93,8 +93,8 @@ protected:
     virtual engine::Vector3 GlobalToCameraDirection(engine::Vector3 direction);
 
 private:
-    // The main camera's transform (the first active object tagged "MainCamera"), taken before the first
-    // frame.
+    // The main camera's transform (the first active, enabled camera tagged "MainCamera", the one the
+    // renderer draws through), taken before the first frame.
     engine::Ref<engine::Transform> m_camera;
 };
 

@@ -66,6 +66,34 @@ void Player::Start() {
     controller()->setEnabled(false);
 }
 
+namespace {
+// The companion of type C on the player's object, present and enabled; otherwise the problem in words.
+template <class C> bool NeedsCompanion(const Player& player, const char* type, std::string& problem) {
+    const C* c = player.GetComponent<C>();
+    if (!c)
+        problem = std::string("the Player needs a ") + type + " on its object";
+    else if (!c->enabled())
+        problem = std::string("the Player's ") + type + " is disabled (\"enabled\": false); the player " +
+                  "reads it every frame, so it must be enabled";
+    else
+        return true;
+    return false;
+}
+} // namespace
+
+bool Player::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {
+    if (!NeedsCompanion<PlayerInputManager>(*this, "PlayerInputManager", problem)) return false;
+    if (!NeedsCompanion<Health>(*this, "Health", problem)) return false;
+    if (!NeedsCompanion<PlayerStateManager>(*this, "PlayerStateManager", problem)) return false;
+    if (!NeedsCompanion<PlayerStatsManager>(*this, "PlayerStatsManager", problem)) return false;
+    const PlayerStatsManager* s = GetComponent<PlayerStatsManager>();
+    if (s->stats.empty() || !s->stats[0]) {
+        problem = "the Player's PlayerStatsManager has no first tuning set in 'stats'";
+        return false;
+    }
+    return true;
+}
+
 void Player::InitializeInputs() {
     m_inputs = GetComponent<PlayerInputManager>();
 }

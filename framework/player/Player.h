@@ -79,6 +79,9 @@ public:
     // Checks the companions the verbs read at every call; a player authored without one of them (or without
     // a tuning set) says so once and stays frozen, its controller switched off, instead of failing.
     void Start() override;
+    // A scene file is refused when a companion the verbs read is missing or switched off ("enabled": false
+    // never starts it), or when the stats manager has no first tuning set.
+    bool CheckAuthoring(const engine::AuthoringScope& scope, std::string& problem) const override;
 
 protected:
     // Ground at least as steep as the slope limit: the controller slides down it at slideForce; the velocity

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Host.h"
 #include "framework/input/Gamepad.h"
 #include "framework/input/PlayerInputManager.h"
@@ -26,6 +27,7 @@ protected:
         if (camera) camera->tag = "Untagged"; // an earlier case's camera is no longer the main one
         camera = &host.world().CreateGameObject("Camera");
         camera->tag = "MainCamera";
+        camera->AddComponent<engine::Camera>();
         camera->transform().setRotation(engine::Quaternion::Euler(cameraPitch, cameraHeading, 0.0f));
         inputs = &host.world().CreateGameObject("Player").AddComponent<PlayerInputManager>();
         for (std::string* name :
@@ -133,6 +135,22 @@ TEST_F(PlayerInputManagerTest, CameraRelativeDirectionFollowsTheHeadingOnly) {
         EXPECT_NEAR(m, 0.4f, 1e-6f); // the strength travels separately
         Gamepad::SetAxis(inputs->leftThumbVerticalName, 0.0f);
     }
+}
+
+// The directions follow the camera the renderer draws through: objects tagged "MainCamera" that carry no
+// camera, or a disabled one, come earlier in the scene and are passed over.
+TEST_F(PlayerInputManagerTest, TheMainCameraIsTheFirstEnabledCameraTagged) {
+    engine::GameObject& bare = host.world().CreateGameObject("Tagged, no camera");
+    bare.tag = "MainCamera";
+    bare.transform().setRotation(engine::Quaternion::Euler(0.0f, 180.0f, 0.0f));
+    engine::GameObject& off = host.world().CreateGameObject("Tagged, camera off");
+    off.tag = "MainCamera";
+    off.AddComponent<engine::Camera>().setEnabled(false);
+    off.transform().setRotation(engine::Quaternion::Euler(0.0f, -90.0f, 0.0f));
+    Make("main.", 90.0f); // the real camera, made after both
+    Gamepad::SetAxis(inputs->leftThumbVerticalName, 1.0f);
+    ExpectVector(inputs->GetLeftThumbCameraDirection(), {1, 0, 0});
+    Gamepad::SetAxis(inputs->leftThumbVerticalName, 0.0f);
 }
 
 TEST_F(PlayerInputManagerTest, ARenamedButtonFollowsItsNewName) {
