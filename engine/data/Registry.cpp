@@ -181,7 +181,9 @@ bool ReadEventBindings(
                         values.emplace_back(v.get<int>());
                     break;
                 case ArgKind::Float:
-                    if ((ok = IsFloatNumber(v))) values.emplace_back(v.get<float>());
+                    if (v.is_number() && !IsFloatNumber(v))
+                        return ctx.Fail("a number beyond the range of a float: " + v.dump());
+                    if ((ok = v.is_number())) values.emplace_back(v.get<float>());
                     break;
                 case ArgKind::String:
                     if ((ok = v.is_string())) values.emplace_back(v.get<std::string>());

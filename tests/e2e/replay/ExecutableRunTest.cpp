@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,10 +23,11 @@ struct RunResult {
     std::string err;
 };
 
-// A folder of this test's own for outputs and the settings file.
+// A folder of this test's own for outputs and the settings file; of this process too, since other checkouts
+// may run the same tests on the machine at the same time.
 fs::path Scratch() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / "kestmoor-e2e" /
+    fs::path dir = fs::temp_directory_path() / ("kestmoor-e2e-" + std::to_string(::getpid())) /
                    (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(dir);
     fs::create_directories(dir);

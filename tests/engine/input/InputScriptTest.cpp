@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -124,7 +125,8 @@ TEST_F(ScriptedInputTest, EventsLandInTheirFrameWithExactEdges) {
 }
 
 TEST(InputRecordingTest, AReplayFeedsBackWhatTheRecordingSaw) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "kestmoor-recording-test.jsonl";
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("kestmoor-recording-test-" + std::to_string(::getpid()) + ".jsonl");
     std::vector<std::vector<float>> seen; // per frame: A held, LeftThumbVertical, pointer count
     {
         Host host;
@@ -203,7 +205,8 @@ TEST(InputRecordingTest, BadRecordingsAreRefused) {
         {"a folder", "DIR", "is a folder, not a file"},
         {"missing", "MISSING", "no such file"},
     };
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "kestmoor-bad-recording.jsonl";
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("kestmoor-bad-recording-" + std::to_string(::getpid()) + ".jsonl");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = c.text;
