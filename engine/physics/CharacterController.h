@@ -14,6 +14,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
@@ -71,6 +72,11 @@ public:
 
     // A controller's collider is never a trigger; setIsTrigger on it is ignored.
 
+    // One collider that is no obstacle to Move until this is called again (null: none): neither swept
+    // against nor pushed out of, and not reported. A climber overlaps the pole it holds by design.
+    void IgnoreCollider(Collider* collider);
+    Collider* ignoredCollider() const { return m_ignored.get(); }
+
 protected:
     void DescribeShape(detail::ShapeDesc& out) const override;
 
@@ -83,6 +89,7 @@ private:
     bool m_settled = false;
     std::uint32_t m_settledVersion = 0;
     std::uint64_t m_settledEpoch = 0;
+    Ref<Collider> m_ignored;
 };
 
 } // namespace engine

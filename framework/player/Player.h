@@ -16,6 +16,9 @@
 
 namespace ORVANTE::Kestmoor {
 
+class Pole;
+class Water;
+
 class Player : public Entity<Player> {
 public:
     engine::GameEvent OnJump; // after every jump
@@ -30,6 +33,10 @@ public:
     int jumpCounter() const { return m_jumpCounter; }
     // The contact normal that started the last wall drag.
     Vector3 lastWallNormal() const { return m_lastWallNormal; }
+    // The pole of the last grab; kept after the climb ends, overwritten by the next grab.
+    Pole* pole() const;
+    // The water volume last entered; kept after leaving it.
+    Water* water() const;
 
 protected:
     virtual void InitializeInputs();
@@ -48,6 +55,11 @@ public:
     virtual void ApplyDamage(int amount);
     // Empties the health and fires OnDie; the state is not changed.
     virtual void Die();
+    // Nothing when already in water or without hit points; otherwise remembers the volume, sets onWater and
+    // changes to swimming.
+    virtual void EnterWater(Water& water);
+    // Clears onWater; the state stays (swimming ends by its own surface tests).
+    virtual void ExitWater();
 
     using Entity<Player>::Accelerate;
     using Entity<Player>::Decelerate;
@@ -91,10 +103,15 @@ protected:
     // square of the distance to the contact.
     void HandleHighLedge(const RaycastHit& hit) override;
     void Awake() override;
+    // After the move: a pole the controller was told to pass through stays so until the capsule is clear of
+    // it, so the jump off a pole does not re-grab it on the way out.
+    void OnUpdate() override;
 
     bool m_onWater = false;
     int m_jumpCounter = 0;
     Vector3 m_lastWallNormal;
+    engine::Ref<Pole> m_pole;
+    engine::Ref<Water> m_water;
 
 private:
     // The contact reactions, in the order they are tried for one touched collider.
