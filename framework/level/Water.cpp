@@ -75,7 +75,11 @@ void Water::Stays(engine::Collider& other) {
         return;
     }
     if (engine::Rigidbody* body = other.attachedRigidbody()) {
-        body->MovePosition(ClampToVolume(body->position()));
+        // Only a body whose centre drifted out is moved back to the face: a move lands after the next step,
+        // so sending a body inside to where it already is would hold it there, frozen, step after step.
+        engine::Vector3 position = body->position();
+        engine::Vector3 inside = ClampToVolume(position);
+        if (inside != position) body->MovePosition(inside);
         body->AddForce(engine::Vector3::up() * k_buoyancyForce);
     }
 }
