@@ -10,10 +10,14 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "framework/player/Player.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
+#include "framework/presentation/PlayerAnimator.h"
 
 namespace kestmoor {
 
 using ORVANTE::Kestmoor::Player;
+using ORVANTE::Kestmoor::PlayerAnimator;
+using Climbing = ORVANTE::Kestmoor::PoleClimbingPlayerState;
 using Json = nlohmann::ordered_json; // fields in the order a reader expects: frame first
 
 namespace {
@@ -71,7 +75,12 @@ void FrameTrace::EndFrame() {
                     {"health", p->health() ? p->health()->current() : 0},
                     {"jumps", p->jumpCounter()},
                     {"onWater", p->onWater()},
+                    {"climbing", p->states() && p->states()->IsCurrentOfType<Climbing>()},
                     {"scale", model ? model->localScale().x : p->transform().localScale().x}};
+        // The animator's "State", which the model is posed from.
+        auto* feed = p->GetComponent<PlayerAnimator>();
+        if (engine::Animator* animator = feed ? feed->animator.get() : nullptr)
+            player["anim"] = animator->GetInteger("State");
         line["player"] = std::move(player);
     }
     line["events"] = m_events;
