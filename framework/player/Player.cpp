@@ -263,7 +263,9 @@ void Player::OnUpdate() {
     engine::CharacterController* c = controller();
     engine::Collider* passed = c->ignoredCollider();
     if (!passed || states()->IsCurrentOfType<PoleClimbingPlayerState>()) return;
-    if (!c->bounds().Intersects(passed->bounds())) c->IgnoreCollider(nullptr);
+    // A player on the ground cannot grab, so the pole may push it out at once (no walking through the pole
+    // after climbing down it); in the air it stays passable until the capsule is clear of it.
+    if (isGrounded() || !c->bounds().Intersects(passed->bounds())) c->IgnoreCollider(nullptr);
 }
 
 // ---- contacts during the move ----

@@ -103,8 +103,9 @@ protected:
     // square of the distance to the contact.
     void HandleHighLedge(const RaycastHit& hit) override;
     void Awake() override;
-    // After the move: a pole the controller was told to pass through stays so until the capsule is clear of
-    // it, so the jump off a pole does not re-grab it on the way out.
+    // After the move: a pole the controller was told to pass through while climbing stays so, once the climb
+    // is over, until the capsule is clear of it (the jump off does not re-grab it on the way out) or the
+    // player stands on the ground.
     void OnUpdate() override;
 
     bool m_onWater = false;

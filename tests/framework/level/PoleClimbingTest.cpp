@@ -120,6 +120,11 @@ TEST_F(PoleClimbingTest, ClimbingDownOntoTheGroundIdles) {
     EXPECT_TRUE(In<IdlePlayerState>(p));
     EXPECT_TRUE(p.isGrounded());
     EXPECT_NEAR(p.transform().position().y, k_standingY, 0.02f);
+    // On the ground the pole is solid again: the player stands clear of it, not inside it.
+    Stick(0, 0);
+    Frames(2);
+    EXPECT_EQ(p.controller()->ignoredCollider(), nullptr);
+    EXPECT_GE(FromAxis(p), 0.8f - 1e-3f);
 }
 
 TEST_F(PoleClimbingTest, JumpingOffLeapsBackwardsAndTheClimberFallsFreeOfThePole) {
