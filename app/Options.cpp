@@ -27,13 +27,16 @@ const char* UsageText() {
            "  --mute               no sound (what plays is still recorded)\n"
            "  --screenshot PATH    with --frames: save the last frame as a PNG (window mode; without a\n"
            "                       display it draws offscreen)\n"
-           "  --input FILE         scripted input: named controls and pointer events by frame (JSON)\n"
+           "  --input FILE         scripted input: named controls and pointer events by frame (JSON); every\n"
+           "                       frame then takes 1/60 s, in a window too, so a script plays the same run\n"
+           "                       everywhere\n"
            "  --record FILE        record the run (scene, seed, every frame's time and input) to FILE\n"
            "  --replay FILE        play a recording back instead of the devices; the run is identical\n"
            "  --trace FILE         write one JSON line per frame (player state and events, game state)\n"
-           "  F3 shows frame times; Escape or closing the window quits\n"
-           "exit status: 0 when done, 2 for bad options, a scene that fails to load or a bad input,\n"
-           "recording or trace file\n";
+           "  F3 shows frame times; Escape or closing the window quits. Without a display, a window run\n"
+           "  needs --frames (it then draws offscreen); otherwise use --headless, or run under xvfb-run\n"
+           "exit status: 0 when done, 1 when no window can be opened, 2 for bad options, a scene that fails\n"
+           "to load, or a bad or missing input, recording, trace or screenshot path\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/AdMediation.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
@@ -12,6 +13,10 @@
 #include "framework/player/Player.h"
 #include "framework/player/states/PoleClimbingPlayerState.h"
 #include "framework/presentation/PlayerAnimator.h"
+#include "game/EasyAds.h"
+#include "game/LevelManger.h"
+#include "game/LevelNo.h"
+#include "game/UIGame.h"
 
 namespace kestmoor {
 
@@ -23,6 +28,22 @@ using Json = nlohmann::ordered_json; // fields in the order a reader expects: fr
 namespace {
 Json Vec(engine::Vector3 v) {
     return Json::array({v.x, v.y, v.z});
+}
+
+// The game layer's fields, when the scene has a game screen, a level builder or the ad facade: the stored
+// number of levels won, whether the win and game-over panels show, the ads asked for and the log lines
+// written during the frame.
+void AddGameFields(const engine::World& world, Json& line) {
+    const UIGame* ui = world.FindObjectOfType<UIGame>();
+    if (!ui && !world.FindObjectOfType<LevelManger>() && !EasyAds::instance) return;
+    Json ads = Json::array();
+    for (engine::AdRequest r : engine::AdMediation::frameRequests())
+        ads.push_back(engine::AdMediation::RequestName(r));
+    line["game"] = Json{{"levelNo", StoredLevelNo()},
+                        {"win", ui && ui->GameWin && ui->GameWin->activeSelf()},
+                        {"gameOver", ui && ui->GameOverPanel && ui->GameOverPanel->activeSelf()},
+                        {"ads", std::move(ads)},
+                        {"log", engine::Debug::frameLines()}};
 }
 } // namespace
 
@@ -85,6 +106,7 @@ void FrameTrace::EndFrame() {
     }
     line["events"] = m_events;
     m_events.clear();
+    AddGameFields(m_host.world(), line);
     std::string text = line.dump();
     text += '\n';
     if (std::fputs(text.c_str(), m_file) < 0 || std::fflush(m_file) != 0) {

@@ -1,6 +1,7 @@
 // kestmoor: the game's executable. Loads the first scene (or --scene) and runs frames until --frames or until
 // it is told to stop. By default it opens a window and paces frames by the clock; --headless runs fixed
-// 1/60 s frames with no window, sound or GPU.
+// 1/60 s frames with no window, sound or GPU, and so does a script (--input) in a window, whose events are
+// numbered by frame and must play the same run on every machine.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -10,8 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/OptionPaths.h"
 #include "app/Options.h"
 #include "app/Trace.h"
+#include "engine/ads/HouseAds.h"
 #include "engine/audio/Audio.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
@@ -49,16 +52,18 @@ std::string FindAssets(const kestmoor::Options& o, const char* argv0) {
     return KESTMOOR_ASSETS_DIR;
 }
 
-// The first frame's time: the clock has nothing to measure yet.
-constexpr float k_firstFrameTime = 1.0f / 60.0f;
+// The time of a headless or scripted frame, and of the first frame in a window (the clock has nothing to
+// measure yet).
+constexpr float k_fixedFrameTime = 1.0f / 60.0f;
 
-// Frames at the pace of the clock (and of Application::targetFrameRate when it is set) until --frames, a
-// closed window, Escape or a signal; the last of --frames is saved when --screenshot asks.
+// Frames until --frames, a closed window, Escape or a signal; the last of --frames is saved when
+// --screenshot asks. Each frame's time is the clock's (shown at the pace of Application::targetFrameRate
+// when it is set), a replay's recorded one, or with a script the fixed 1/60 s, however long the frame took.
 int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Options& options,
-              const engine::InputReplay* replay, long long frames) {
+              const engine::InputReplay* replay, bool fixedFrameTime, long long frames) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point previous = Clock::now();
-    float dt = k_firstFrameTime;
+    float dt = k_fixedFrameTime;
     for (long long frame = 0; !g_stop && (frames < 0 || frame < frames); ++frame) {
         // The layout of canvases and the placing of fingers in this frame follow the window's size now.
         engine::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
@@ -87,9 +92,10 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
             std::this_thread::sleep_until(due);
         }
         Clock::time_point now = Clock::now();
-        dt = std::chrono::duration<float>(now - previous).count();
+        float took = std::chrono::duration<float>(now - previous).count();
         previous = now;
-        engine::FrameStats::RecordFrameTime(dt);
+        engine::FrameStats::RecordFrameTime(took);
+        dt = fixedFrameTime ? k_fixedFrameTime : took;
     }
     return 0;
 }
@@ -109,6 +115,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Assets::SetRoot(FindAssets(options, argv[0]));
+    if (!kestmoor::CheckOptionPaths(options, engine::Assets::root(), error)) {
+        std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+        return 2;
+    }
     if (!options.dataDir.empty()) engine::PlayerPrefs::SetDataDirectory(options.dataDir);
     std::uint64_t seed = options.seed
                              ? *options.seed
@@ -118,6 +128,12 @@ int main(int argc, char** argv) {
     // The window comes first: its context must exist before the renderer, and SDL's video before the input
     // system, which pumps the window's events.
     std::unique_ptr<engine::Window> window;
+    if (!options.headless && !options.frames && !engine::Window::HasDisplay()) {
+        // The window would open offscreen, where nobody sees it, and run until killed. Counted frames (a
+        // screenshot, a check) still draw offscreen.
+        std::fprintf(stderr, "kestmoor: no display found; use --headless, or run under xvfb-run\n");
+        return 1;
+    }
     if (!options.headless) {
         engine::WindowOptions w;
         w.fullscreen = options.fullscreen;
@@ -173,6 +189,13 @@ int main(int argc, char** argv) {
     engine::InputSystem input(host);
     std::unique_ptr<engine::InputRecorder> recorder;
     engine::UISystem ui(host);
+    // The house ads, in a window and headless alike (headless they only draw nothing): their overlays read
+    // the same named input, so a scripted or replayed run meets them in the same frames everywhere.
+    std::unique_ptr<engine::HouseAds> houseAds = engine::HouseAds::Load("data/HouseAds.json", &error);
+    if (!houseAds) {
+        std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+        return 2;
+    }
     std::unique_ptr<engine::Renderer> renderer;
     if (window) renderer = std::make_unique<engine::Renderer>(host, *window);
 
@@ -180,7 +203,11 @@ int main(int argc, char** argv) {
     bool loaded = sceneName.empty() ? engine::SceneManager::LoadSceneNow(0, &error)
                                     : engine::SceneManager::LoadSceneNow(sceneName, &error);
     if (!loaded) {
-        std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+        if (replay)
+            std::fprintf(stderr, "kestmoor: %s: its scene cannot be loaded: %s\n", options.replay.c_str(),
+                         error.c_str());
+        else
+            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
         return 2;
     }
     if (replay && !options.scene.empty()) {
@@ -224,16 +251,15 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     int status = 0;
     if (options.headless) {
-        constexpr float k_headlessFrameTime = 1.0f / 60.0f;
         for (long long frame = 0; !g_stop && (frames < 0 || frame < frames); ++frame) {
             if (replay) {
                 auto [w, h] = replay->screenAt(std::size_t(frame));
                 engine::Screen::SetSize(w, h);
             }
-            host.Frame(replay ? replay->frameTime(std::size_t(frame)) : k_headlessFrameTime);
+            host.Frame(replay ? replay->frameTime(std::size_t(frame)) : k_fixedFrameTime);
         }
     } else {
-        status = RunWindow(host, *window, options, replay.get(), frames);
+        status = RunWindow(host, *window, options, replay.get(), script != nullptr, frames);
     }
     trace.reset();
     recorder.reset();

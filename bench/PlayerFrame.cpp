@@ -1,8 +1,9 @@
 // The cost of one player frame in the shipped test level: the state step, the capsule's move and the ground
 // and ceiling probes (the player's own per-frame step), with the player walking back and forth across the
-// floor under the stick, braking at each turn. For comparison, the whole host frame of the same level, and
-// whole frames with the player climbing the level's pole (circling it) and swimming in its pool (back and
-// forth across it), the water's trigger and every presentation behaviour included.
+// floor under the stick, braking at each turn. For comparison, the whole host frame of the same level,
+// walking and idle (standing still, no input: what every frame costs when nothing happens), and whole frames
+// with the player climbing the level's pole (circling it) and swimming in its pool (back and forth across
+// it), the water's trigger and every presentation behaviour included.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -127,6 +128,22 @@ void BM_TestLevelFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TestLevelFrame);
+
+// A whole frame of the test level with no input at all: the player stands where it spawned. The fixed-count
+// variant runs the same frames every time, for instruction counts under callgrind.
+void BM_TestLevelIdleFrame(benchmark::State& state) {
+    Level level;
+    if (!level.player) {
+        state.SkipWithError("the test level did not load");
+        return;
+    }
+    for (int i = 0; i < 60; ++i)
+        level.host.Frame(k_dt); // past any landing and settling of the spawn
+    for (auto _ : state)
+        level.host.Frame(k_dt);
+}
+BENCHMARK(BM_TestLevelIdleFrame);
+BENCHMARK(BM_TestLevelIdleFrame)->Iterations(600);
 
 // Puts the player at 'at' at rest, with the stick as given, and runs frames until it is in state S.
 template <class S> bool Reach(Level& level, engine::Vector3 at, float h, float v) {

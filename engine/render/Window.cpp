@@ -11,10 +11,9 @@ namespace engine {
 
 namespace {
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+bool Set(const char* variable) {
+    const char* v = std::getenv(variable);
+    return v && *v;
 }
 
 std::string GlString(GLenum name) {
@@ -24,6 +23,10 @@ std::string GlString(GLenum name) {
 
 } // namespace
 
+bool Window::HasDisplay() {
+    return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error) {
     auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
         if (error) *error = what + ": " + SDL_GetError();
@@ -31,8 +34,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
     };
     // Without a display, draw into SDL's offscreen surfaces (EGL underneath) instead of failing; a driver
     // chosen by the user through SDL_VIDEODRIVER stays as chosen.
-    const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if ((!chosen || !*chosen) && !HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
 
     std::unique_ptr<Window> w(new Window());

@@ -27,6 +27,9 @@ public:
     // Starts SDL's video, creates the window and a context of the asked API, and makes it current. Null
     // with a message naming what failed (no display, no such context) on failure.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+    // Whether a window would be seen: an X11 or Wayland display, or a video driver the user chose through
+    // SDL_VIDEODRIVER. Without one, Open draws into SDL's offscreen driver.
+    static bool HasDisplay();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

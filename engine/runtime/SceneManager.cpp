@@ -57,7 +57,10 @@ bool Resolve(std::string_view nameOrPath, Scene& out, std::string* error) {
     }
     fs::path p(nameOrPath);
     if (fs::is_regular_file(p)) {
-        out = {p.stem().string(), p.string(), -1};
+        // Absolute, so that loading it does not depend on the working folder staying the same.
+        std::error_code ec;
+        fs::path full = fs::absolute(p, ec);
+        out = {p.stem().string(), (ec ? p : full).string(), -1};
         if (haveList) {
             std::string display = Assets::DisplayPath(p.string());
             if (display.rfind("assets/", 0) == 0) out.buildIndex = list.IndexOfPath(display.substr(7));
@@ -76,8 +79,10 @@ bool LoadResolved(const Scene& scene, std::string* error) {
         if (error) *error = "no host is running";
         return false;
     }
+    // A relative path is a build-list or assets path: the assets folder's file, never one of the same name
+    // in the working folder.
     std::string full = scene.path;
-    if (!fs::is_regular_file(full)) full = (fs::path(Assets::root()) / scene.path).string();
+    if (fs::path(full).is_relative()) full = (fs::path(Assets::root()) / scene.path).string();
     std::unique_ptr<World> built = SceneLoader::BuildFile(full, error);
     if (!built) return false;
     World& world = host->world();

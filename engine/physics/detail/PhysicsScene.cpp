@@ -30,9 +30,6 @@ constexpr int k_groupCharacter = btBroadphaseProxy::CharacterFilter;
 
 // Dynamic boxes keep Bullet's usual rounding of their corners for stable stacking; static geometry is exact.
 constexpr float k_dynamicMargin = 0.04f;
-// A controller whose contact with a body came this close in a step checks itself for overlap at its next
-// move.
-constexpr float k_controllerNearBody = 0.02f;
 
 // The dispatcher with its manifold list sized for a busy level up front, so a step that touches more pairs
 // than any before does not grow it.
@@ -63,10 +60,6 @@ btTransform ShapeFrame(const ColliderProxy& p) {
     Vector3 offset = t.rotation() * Vector3::Scale(t.lossyScale(), p.desc.center);
     Quaternion rot = p.desc.uprightCapsule ? Quaternion::identity() : t.rotation();
     return btTransform(ToBt(rot), ToBt(t.position() + offset));
-}
-
-bool SameHierarchy(const Transform& a, const Transform& b) {
-    return a.IsChildOf(b) || b.IsChildOf(a);
 }
 
 } // namespace
@@ -543,183 +536,6 @@ void PhysicsScene::ControllerMoved(CharacterController& cc, std::uint64_t change
     // along).
     if (changesBefore == m_syncedChanges && p->transform->childCount() == 0)
         m_syncedChanges = Transform::changeCount();
-}
-
-bool PhysicsScene::TakeControllerOverlapFlag(const ColliderProxy* p) {
-    auto it = std::find(m_controllerOverlaps.begin(), m_controllerOverlaps.end(), p);
-    if (it == m_controllerOverlaps.end()) return false;
-    m_controllerOverlaps.erase(it);
-    return true;
-}
-
-// ---- the step ----
-
-void PhysicsScene::FixedStep() {
-    Sync();
-    btVector3 g = ToBt(Physics::gravity);
-    if (g != m_gravity) {
-        m_gravity = g;
-        m_world->setGravity(g);
-        for (auto& b : m_bodies)
-            if (b->inWorld && b->rigidbody && b->rigidbody->useGravity()) b->body->setGravity(g);
-    }
-    const float dt = Time::fixedDeltaTime();
-    for (auto& up : m_bodies) {
-        BodyProxy& b = *up;
-        if (b.dead || !b.inWorld) continue;
-        btRigidBody& body = *b.body;
-        if (body.isKinematicObject()) {
-            if (b.hasMoveTarget || b.hasRotationTarget) {
-                btTransform t = body.getWorldTransform();
-                if (b.hasMoveTarget) t.setOrigin(ToBt(b.moveTarget));
-                if (b.hasRotationTarget) t.setRotation(ToBt(b.rotationTarget));
-                body.setWorldTransform(t);
-                m_world->updateSingleAabb(&body);
-                ++m_obstacleEpoch;
-            }
-        } else {
-            btVector3 f = ToBt(b.force + b.acceleration * b.rigidbody->mass());
-            if (!f.isZero()) {
-                body.activate(true);
-                body.applyCentralForce(f);
-            }
-        }
-        b.force = Vector3::zero();
-        b.acceleration = Vector3::zero();
-    }
-    m_world->stepSimulation(dt, 0, dt);
-    WriteBackBodies();
-
-    m_controllerOverlaps.clear();
-    int manifolds = m_dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* objs[2] = {m->getBody0(), m->getBody1()};
-        for (const btCollisionObject* o : objs) {
-            if (o->getUserIndex() != 1) continue;
-            auto* p = static_cast<ColliderProxy*>(o->getUserPointer());
-            if (!p || !p->isController) continue;
-            for (int k = 0; k < m->getNumContacts(); ++k)
-                if (m->getContactPoint(k).getDistance() < k_controllerNearBody) {
-                    if (std::find(m_controllerOverlaps.begin(), m_controllerOverlaps.end(), p) ==
-                        m_controllerOverlaps.end())
-                        m_controllerOverlaps.push_back(p);
-                    break;
-                }
-        }
-    }
-    ReportTriggers();
-    FreeDead();
-}
-
-void PhysicsScene::WriteBackBodies() {
-    bool inStep = m_syncedChanges == Transform::changeCount();
-    for (auto& up : m_bodies) {
-        BodyProxy& b = *up;
-        if (b.dead || !b.inWorld) continue;
-        btRigidBody& body = *b.body;
-        bool moved = false;
-        if (body.isKinematicObject()) {
-            moved = b.hasMoveTarget || b.hasRotationTarget;
-        } else {
-            if (b.hasMoveTarget || b.hasRotationTarget) {
-                // A dynamic body lands exactly where it was sent, keeping the velocity the step gave it.
-                btTransform t = body.getWorldTransform();
-                if (b.hasMoveTarget) t.setOrigin(ToBt(b.moveTarget));
-                if (b.hasRotationTarget) t.setRotation(ToBt(b.rotationTarget));
-                body.setWorldTransform(t);
-                body.setInterpolationWorldTransform(t);
-                m_world->updateSingleAabb(&body);
-                ++m_obstacleEpoch;
-                moved = true;
-            } else {
-                moved = body.isActive();
-            }
-        }
-        b.hasMoveTarget = false;
-        b.hasRotationTarget = false;
-        if (!moved) continue;
-        const btTransform& t = body.getWorldTransform();
-        b.transform->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()).normalized());
-        b.syncedVersion = b.transform->worldVersion();
-        for (ColliderProxy* p : b.colliders)
-            p->syncedVersion = p->transform->worldVersion();
-        // Children that are not part of the body (a trigger on a crate) must follow at the next sync.
-        if (b.transform->childCount() > 0) inStep = false;
-    }
-    if (inStep) m_syncedChanges = Transform::changeCount();
-}
-
-// ---- trigger reports ----
-
-namespace {
-
-enum class TriggerCall { Enter, Stay, Exit };
-
-void Send(Collider& target, Collider& other, TriggerCall call) {
-    Ref<Collider> self(target), them(other);
-    GameObject& go = target.gameObject();
-    for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        if (!self || !them) return;
-        auto* b = dynamic_cast<Behaviour*>(&go.componentAt(i));
-        if (!b || !b->isActiveAndEnabled()) continue;
-        if (call == TriggerCall::Enter)
-            b->OnTriggerEnter(other);
-        else if (call == TriggerCall::Stay)
-            b->OnTriggerStay(other);
-        else
-            b->OnTriggerExit(other);
-    }
-}
-
-void SendBoth(ColliderProxy& a, ColliderProxy& b, TriggerCall call) {
-    if (a.dead || b.dead) return;
-    Send(*a.collider, *b.collider, call);
-    if (a.dead || b.dead) return;
-    Send(*b.collider, *a.collider, call);
-}
-
-} // namespace
-
-void PhysicsScene::ReportTriggers() {
-    m_newPairs.clear();
-    for (ColliderProxy* t : m_triggers) {
-        if (t->dead || !t->object || t->desc.kind == ShapeKind::Mesh) continue;
-        FindOverlaps(*t, [this, t](ColliderProxy& other) {
-            if (&other == t || SameHierarchy(*t->transform, *other.transform)) return;
-            ColliderProxy* a = t->id < other.id ? t : &other;
-            ColliderProxy* b = t->id < other.id ? &other : t;
-            m_newPairs.push_back({(std::uint64_t(a->id) << 32) | b->id, a, b});
-        });
-    }
-    std::sort(m_newPairs.begin(), m_newPairs.end());
-    m_newPairs.erase(std::unique(m_newPairs.begin(), m_newPairs.end(),
-                                 [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                     m_newPairs.end());
-    m_oldPairs.swap(m_pairs);
-    m_pairs.swap(m_newPairs);
-
-    m_dispatching = true;
-    for (std::size_t i = 0; i < m_pairs.size(); ++i) {
-        Pair pair = m_pairs[i];
-        if (pair.a->dead || pair.b->dead) continue;
-        bool known = std::binary_search(m_oldPairs.begin(), m_oldPairs.end(), pair);
-        if (!known) SendBoth(*pair.a, *pair.b, TriggerCall::Enter);
-        SendBoth(*pair.a, *pair.b, TriggerCall::Stay);
-    }
-    for (std::size_t i = 0; i < m_oldPairs.size(); ++i) {
-        Pair pair = m_oldPairs[i];
-        if (pair.a->dead || pair.b->dead) continue;
-        if (!std::binary_search(m_pairs.begin(), m_pairs.end(), pair))
-            SendBoth(*pair.a, *pair.b, TriggerCall::Exit);
-    }
-    m_dispatching = false;
-    m_oldPairs.clear();
-}
-
-void PhysicsScene::SceneUnloaded() {
-    m_pairs.clear();
-    m_oldPairs.clear();
 }
 
 } // namespace engine::detail

@@ -193,8 +193,6 @@ public:
     // Calls fn(ColliderProxy&) for every collider whose broadphase box overlaps [mn, mx] (each child of a
     // rigid body on its own); no filtering.
     template <class Fn> void ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn);
-    // Calls fn(ColliderProxy&) for every collider whose shape penetrates the convex shape of 'query'.
-    template <class Fn> void FindOverlaps(ColliderProxy& query, Fn&& fn);
 
 private:
     void BuildShape(ColliderProxy& p);
@@ -301,33 +299,6 @@ template <class Fn> void PhysicsScene::ForEachCandidate(const btVector3& mn, con
     btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
     for (btDbvt& set : m_broadphase->m_sets)
         set.collideTVNoStackAlloc(set.m_root, volume, m_stack, policy);
-}
-
-template <class Fn> void PhysicsScene::FindOverlaps(ColliderProxy& query, Fn&& fn) {
-    if (!query.shape || !query.shape->isConvex()) return;
-    const auto& shape = static_cast<const btConvexShape&>(*query.shape);
-    btTransform pose = ShapeWorld(query);
-    btVector3 mn, mx;
-    shape.getAabb(pose, mn, mx);
-    ForEachCandidate(mn, mx, [&](ColliderProxy& other) {
-        if (&other == &query || other.dead || !other.shape) return;
-        if (other.desc.kind == ShapeKind::Mesh) {
-            bool hit = false;
-            ForEachTriangle(other, mn, mx, [&](const btVector3(&tri)[3], int) {
-                if (hit) return;
-                btTriangleShape t(tri[0], tri[1], tri[2]);
-                t.setMargin(0.0f);
-                ConvexDistance d;
-                if (Distance(shape, pose, t, btTransform::getIdentity(), d) && d.distance < 0.0f) hit = true;
-            });
-            if (hit) fn(other);
-            return;
-        }
-        ConvexDistance d;
-        if (Distance(shape, pose, static_cast<const btConvexShape&>(*other.shape), ShapeWorld(other), d) &&
-            d.distance < 0.0f)
-            fn(other);
-    });
 }
 
 // A shape description after the transform's scale is applied.

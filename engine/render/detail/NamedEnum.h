@@ -18,11 +18,25 @@ bool ReadNamedEnum(const Json& j, E& out, ReadContext& ctx, const std::pair<cons
                 return true;
             }
     }
-    std::string allowed;
-    for (const auto& [name, value] : names)
-        allowed += (allowed.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-    return ctx.Fail("expected one of " + allowed + ", got " +
-                    (j.is_string() ? "\"" + j.get<std::string>() + "\"" : DescribeJson(j)));
+    // Built by appending: GCC 12 misreads `"\"" + std::string(...)` at -O2 as overlapping copies
+    // (-Wrestrict) once it is inlined into every enum's reader.
+    std::string message = "expected one of ";
+    bool first = true;
+    for (const auto& [name, value] : names) {
+        message += first ? "\"" : ", \"";
+        message += name;
+        message += '"';
+        first = false;
+    }
+    message += ", got ";
+    if (j.is_string()) {
+        message += '"';
+        message += j.get_ref<const std::string&>();
+        message += '"';
+    } else {
+        message += DescribeJson(j);
+    }
+    return ctx.Fail(message);
 }
 
 } // namespace engine::detail

@@ -1,83 +1,14 @@
-// Runs the built kestmoor the way a player, a designer or a CI job does, and reads what it writes.
+// The executable's traces, scripts, recordings and replays, as designers and players use them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "tests/e2e/replay/RunGame.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-struct RunResult {
-    int status = -1;
-    std::string err;
-};
-
-// A folder of this test's own for outputs and the settings file.
-fs::path Scratch() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / "kestmoor-e2e" /
-                   (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the executable with the given arguments (and environment settings in front), stderr kept.
-RunResult RunGame(const std::vector<std::string>& args, const fs::path& dir, const std::string& env = "") {
-    std::string cmd = env + " " + Quote(KESTMOOR_EXE);
-    for (const std::string& a : args)
-        cmd += " " + Quote(a);
-    fs::path err = dir / "stderr.txt";
-    cmd += " --data-dir " + Quote((dir / "data").string()) + " >/dev/null 2>" + Quote(err.string());
-    int raw = std::system(cmd.c_str());
-    RunResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(err);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.err = ss.str();
-    return r;
-}
-
-std::vector<std::string> Lines(const fs::path& file) {
-    std::vector<std::string> out;
-    std::ifstream in(file);
-    for (std::string l; std::getline(in, l);)
-        out.push_back(l);
-    return out;
-}
-
-std::vector<Json> Trace(const fs::path& file) {
-    std::vector<Json> out;
-    for (const std::string& l : Lines(file))
-        out.push_back(Json::parse(l));
-    return out;
-}
-
-std::string Script(const char* name) {
-    return std::string(KESTMOOR_TEST_DATA_DIR) + "/scripts/" + name;
-}
-
-// Window mode without a display: SDL's offscreen driver (EGL on Mesa). Mesa keeps a few allocations past the
-// leak check, so it is off for these whole-game runs.
-const char* k_windowEnv = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
+using namespace kestmoor::e2e;
 
 TEST(ExecutableTraceTest, TheRoadOfOneJumpInOrderWithTheBodyRisingAndFalling) {
     fs::path dir = Scratch();
@@ -146,30 +77,58 @@ TEST(ExecutableTraceTest, AScriptedFingerOnTheThumbStickMovesThePlayer) {
     EXPECT_EQ(trace[119]["player"]["state"], "IdlePlayerState");
 }
 
-// A run recorded in a window (real, varying frame times), then played back headless: the traces agree line
-// for line, every time, and tracing during the recording changes nothing.
+// A script numbers its events by frame, so a scripted run in a window is the headless run: every frame
+// takes the fixed 1/60 s whatever the machine's pace (the first frames after loading take long, a slow
+// machine draws at 18 frames a second), the recording and the trace say so, and the traces agree line for
+// line.
+TEST(ExecutableScriptTest, AScriptInAWindowPlaysTheHeadlessRunFrameForFrame) {
+    fs::path dir = Scratch();
+    fs::path rec = dir / "run.jsonl";
+    const std::vector<std::string> run = {"--scene",  "testlevel", "--input", Script("testlevel_run.json"),
+                                          "--frames", "390",       "--seed",  "5"};
+    std::vector<std::string> windowArgs = run, headlessArgs = run;
+    windowArgs.insert(windowArgs.end(),
+                      {"--mute", "--record", rec.string(), "--trace", (dir / "window.jsonl").string()});
+    headlessArgs.insert(headlessArgs.end(), {"--headless", "--trace", (dir / "headless.jsonl").string()});
+    RunResult r = RunGame(windowArgs, dir, k_windowEnv);
+    if (NoWindowHere(r)) GTEST_SKIP() << "no GL context can be made here: " << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
+    RunResult h = RunGame(headlessArgs, dir);
+    ASSERT_EQ(h.status, 0) << h.err;
+
+    std::vector<std::string> recLines = Lines(rec);
+    ASSERT_EQ(recLines.size(), 391u); // a header and one line per frame
+    for (std::size_t i = 1; i < recLines.size(); ++i)
+        ASSERT_EQ(Json::parse(recLines[i])["dt"].get<float>(), 1.0f / 60.0f) << "frame " << i - 1;
+    std::vector<Json> trace = Trace(dir / "window.jsonl");
+    ASSERT_EQ(trace.size(), 390u);
+    // The game's clock adds every frame's time step in double precision; the trace writes it as a float.
+    double time = 0;
+    for (const Json& line : trace) {
+        time += double(1.0f / 60.0f);
+        ASSERT_EQ(line["time"].get<float>(), float(time)) << "frame " << line["frame"];
+    }
+
+    std::vector<std::string> window = Lines(dir / "window.jsonl"), headless = Lines(dir / "headless.jsonl");
+    ASSERT_EQ(window.size(), headless.size());
+    for (std::size_t i = 0; i < window.size(); ++i)
+        ASSERT_EQ(window[i], headless[i]) << "line " << i + 1;
+}
+
+// A scripted run recorded in a window, then played back headless: the traces agree line for line, every
+// time, and tracing during the recording changes nothing.
 TEST(ExecutableReplayTest, AWindowRecordingReplaysHeadlessLineForLine) {
     fs::path dir = Scratch();
     fs::path rec = dir / "run.jsonl", recTrace = dir / "recorded-trace.jsonl";
-    RunResult r = RunGame({"--scene", "testlevel", "--mute", "--input", Script("testlevel_run.json"),
-                           "--record", rec.string(), "--trace", recTrace.string(), "--frames", "390"},
-                          dir, k_windowEnv);
-    if (r.status == 1 && r.err.find("window") != std::string::npos)
-        GTEST_SKIP() << "no GL context can be made here: " << r.err;
+    RunResult r =
+        RunGame({"--scene", "testlevel", "--mute", "--input", Script("testlevel_run.json"), "--record",
+                 rec.string(), "--trace", recTrace.string(), "--frames", "390", "--seed", "7"},
+                dir, k_windowEnv);
+    if (NoWindowHere(r)) GTEST_SKIP() << "no GL context can be made here: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> recorded = Lines(recTrace);
     ASSERT_EQ(recorded.size(), 390u);
-
-    // The recording really has varying frame times and the scripted run in it.
-    std::vector<std::string> recLines = Lines(rec);
-    ASSERT_EQ(recLines.size(), 391u); // a header and one line per frame
-    double minDt = 1e9, maxDt = 0;
-    for (std::size_t i = 1; i < recLines.size(); ++i) {
-        double dt = Json::parse(recLines[i])["dt"].get<double>();
-        minDt = std::min(minDt, dt);
-        maxDt = std::max(maxDt, dt);
-    }
-    EXPECT_LT(minDt, maxDt);
+    // The scripted run is in it: the player runs, jumps, lands and crouches on the floor.
     std::string all;
     for (const std::string& l : recorded)
         all += l;
@@ -187,11 +146,11 @@ TEST(ExecutableReplayTest, AWindowRecordingReplaysHeadlessLineForLine) {
             ASSERT_EQ(replayed[i], recorded[i]) << "line " << i + 1;
     }
 
-    // Recorded without a trace: the replays still agree with each other, and with a traced replay of a
-    // recording of the same run made without tracing.
+    // Recorded without a trace (same script, same seed): its replays agree with each other and with the
+    // traced recording.
     fs::path quiet = dir / "quiet.jsonl";
     r = RunGame({"--scene", "testlevel", "--mute", "--input", Script("testlevel_run.json"), "--record",
-                 quiet.string(), "--frames", "390"},
+                 quiet.string(), "--frames", "390", "--seed", "7"},
                 dir, k_windowEnv);
     ASSERT_EQ(r.status, 0) << r.err;
     RunResult a =
@@ -201,7 +160,48 @@ TEST(ExecutableReplayTest, AWindowRecordingReplaysHeadlessLineForLine) {
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_EQ(Lines(dir / "qa.jsonl"), Lines(dir / "qb.jsonl"));
-    EXPECT_EQ(Lines(dir / "qa.jsonl").size(), 390u);
+    EXPECT_EQ(Lines(dir / "qa.jsonl"), recorded);
+}
+
+// A player's recording keeps the frame times of the machine it was played on, long and uneven ones too (a
+// slow machine, a hitch while loading): the replay runs every frame with its recorded time, the same run
+// every time. The uneven times are written into a real recording, so the test does not wait for a slow
+// machine to make them.
+TEST(ExecutableReplayTest, ARecordingOfUnevenFrameTimesReplaysThemFrameForFrame) {
+    fs::path dir = Scratch();
+    fs::path rec = dir / "run.jsonl";
+    ASSERT_EQ(RunGame({"--headless", "--scene", "testlevel", "--input", Script("testlevel_run.json"),
+                       "--record", rec.string(), "--frames", "390"},
+                      dir)
+                  .status,
+              0);
+    std::vector<std::string> lines = Lines(rec);
+    ASSERT_EQ(lines.size(), 391u);
+    const float uneven[] = {1.0f / 60, 1.0f / 18, 1.0f / 30, 0.1f, 1.0f / 45};
+    fs::path slow = dir / "slow.jsonl";
+    std::vector<float> dts;
+    {
+        std::ofstream out(slow);
+        out << lines[0] << "\n";
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            Json frame = Json::parse(lines[i]);
+            dts.push_back(uneven[i % std::size(uneven)]);
+            frame["dt"] = dts.back();
+            out << frame.dump() << "\n";
+        }
+    }
+    for (const char* name : {"a.jsonl", "b.jsonl"})
+        ASSERT_EQ(
+            RunGame({"--headless", "--replay", slow.string(), "--trace", (dir / name).string()}, dir).status,
+            0);
+    std::vector<Json> trace = Trace(dir / "a.jsonl");
+    ASSERT_EQ(trace.size(), dts.size());
+    double time = 0;
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        time += double(dts[i]);
+        ASSERT_EQ(trace[i]["time"].get<float>(), float(time)) << "frame " << i;
+    }
+    EXPECT_EQ(Lines(dir / "a.jsonl"), Lines(dir / "b.jsonl"));
 }
 
 TEST(ExecutableReplayTest, AHeadlessRecordingReplaysIdentically) {
@@ -216,71 +216,6 @@ TEST(ExecutableReplayTest, AHeadlessRecordingReplaysIdentically) {
         RunGame({"--headless", "--replay", rec.string(), "--trace", (dir / "t1.jsonl").string()}, dir);
     ASSERT_EQ(p.status, 0) << p.err;
     EXPECT_EQ(Lines(dir / "t0.jsonl"), Lines(dir / "t1.jsonl"));
-}
-
-TEST(ExecutableBadFilesTest, BadInputRecordingAndSceneChoicesExitTwoWithTheReason) {
-    fs::path dir = Scratch();
-    // A good recording of the test level to spoil in ways a user could.
-    fs::path good = dir / "good.jsonl";
-    ASSERT_EQ(RunGame({"--headless", "--scene", "testlevel", "--record", good.string(), "--frames", "5"}, dir)
-                  .status,
-              0);
-    std::vector<std::string> lines = Lines(good);
-    ASSERT_EQ(lines.size(), 6u);
-    auto write = [&](const char* name, const std::string& text) {
-        fs::path p = dir / name;
-        std::ofstream(p) << text;
-        return p.string();
-    };
-    Json header = Json::parse(lines[0]);
-    Json otherBuild = header;
-    otherBuild["build"] = "kestmoor-0000000000";
-    std::string frames;
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        frames += lines[i] + "\n";
-
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"input not JSON", {"--input", write("a.json", "{\"events\": [")}, "not valid JSON"},
-        {"input unknown field",
-         {"--input", write("b.json", R"({"events": [{"frame": 0, "button": "A", "down": true, "x": 1}]})")},
-         "unknown field 'x'"},
-        {"input frame out of order",
-         {"--input",
-          write(
-              "c.json",
-              R"({"events": [{"frame": 9, "button": "A", "down": true}, {"frame": 2, "button": "A", "down": false}]})")},
-         "a frame out of order"},
-        {"input unknown kind",
-         {"--input", write("d.json", R"({"events": [{"frame": 0, "gesture": "swipe"}]})")},
-         "exactly one of 'axis', 'button' or 'pointer'"},
-        {"recording not JSON", {"--replay", write("e.jsonl", "{\"kestmoor\"\n")}, "not valid JSON"},
-        {"recording of another build",
-         {"--replay", write("f.jsonl", otherBuild.dump() + "\n" + frames)},
-         "recorded by another build"},
-        {"recording of another scene",
-         {"--replay", good.string(), "--scene", "smoke"},
-         "a recording of scene"},
-        {"recording with a frame out of order",
-         {"--replay", write("g.jsonl", lines[0] + "\n" + lines[2] + "\n")},
-         "a frame out of order"},
-        {"a missing script", {"--input", (dir / "nowhere.json").string()}, "cannot be opened"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> args = {"--headless", "--frames", "5"};
-        if (c.args[0] == "--input") args.insert(args.end(), {"--scene", "testlevel"});
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        RunResult r = RunGame(args, dir);
-        EXPECT_EQ(r.status, 2) << r.err;
-        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
-        // The message names the file the user gave.
-        EXPECT_NE(r.err.find(fs::path(c.args[1]).filename().string()), std::string::npos) << r.err;
-    }
 }
 
 } // namespace

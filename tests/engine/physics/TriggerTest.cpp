@@ -51,6 +51,18 @@ public:
         c.gameObject().AddComponent<TriggerLog>();
         return c;
     }
+
+    // Box A (a trigger) turned 45 degrees about z, box B turned 45 degrees about x and 'height' above it, so
+    // that their edges cross; the pair then turned off the world axes together.
+    void CrossedBoxes(float height) {
+        const Quaternion tilt = Quaternion::Euler(25, 40, 0);
+        BoxCollider& a = Logged(Box("A", {}, {2, 2, 2}));
+        a.setIsTrigger(true);
+        a.transform().setRotation(tilt * Quaternion::Euler(0, 0, 45));
+        BoxCollider& b = Logged(Box("B", {}, {2, 2, 2}));
+        b.transform().SetPositionAndRotation(tilt * Vector3{0, height, 0},
+                                             tilt * Quaternion::Euler(45, 0, 0));
+    }
 };
 
 TEST_F(TriggerTest, EnterStayExitOnBothSides) {
@@ -117,6 +129,86 @@ TEST_F(TriggerTest, WhichPairsAreReported) {
          [](TriggerTest& t) {
              t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
              t.Logged(t.Box("B", {2.001f, 0, 0}, {2, 2, 2}));
+         },
+         {}},
+        {"boxes exactly face to face",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+             t.Logged(t.Box("B", {2, 0, 0}, {2, 2, 2}));
+         },
+         {}},
+        {"boxes overlapping by a hair",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+             t.Logged(t.Box("B", {1.999f, 0, 0}, {2, 2, 2}));
+         },
+         {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
+        // Turned 45 degrees about different axes (and together off the world axes), the boxes meet edge
+        // across edge: only the axis across both edges tells touching from apart.
+        {"box edges crossing just apart", [](TriggerTest& t) { t.CrossedBoxes(2.8384f); }, {}},
+        {"box edges crossing just into each other",
+         [](TriggerTest& t) { t.CrossedBoxes(2.8184f); },
+         {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
+        {"a sphere resting exactly on a box",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
+             SphereCollider& s = t.Sphere("Ball", {0, 1.5f, 0}, 0.5f);
+             s.setIsTrigger(true);
+             s.gameObject().AddComponent<TriggerLog>();
+         },
+         {}},
+        {"a sphere sunk a hair into a box",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
+             SphereCollider& s = t.Sphere("Ball", {0, 1.499f, 0}, 0.5f);
+             s.setIsTrigger(true);
+             s.gameObject().AddComponent<TriggerLog>();
+         },
+         {"Box.Enter(Ball)", "Ball.Enter(Box)", "Box.Stay(Ball)", "Ball.Stay(Box)"}},
+        {"a sphere within a box's bounds but off its corner",
+         [](TriggerTest& t) {
+             t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
+             SphereCollider& s = t.Sphere("Ball", {1.3f, 1.3f, 1.3f}, 0.5f);
+             s.setIsTrigger(true);
+             s.gameObject().AddComponent<TriggerLog>();
+         },
+         {}},
+        {"a capsule trigger dipping into a triangle floor",
+         [](TriggerTest& t) {
+             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+             GameObject& go = t.world().CreateGameObject("Capsule");
+             go.transform().setPosition({0.3f, 0.99f, 0.7f});
+             CapsuleCollider& c = go.AddComponent<CapsuleCollider>();
+             c.setRadius(0.5f);
+             c.setHeight(2.0f);
+             c.setIsTrigger(true);
+             go.AddComponent<TriggerLog>();
+         },
+         {"TriangleFloor.Enter(Capsule)", "Capsule.Enter(TriangleFloor)", "TriangleFloor.Stay(Capsule)",
+          "Capsule.Stay(TriangleFloor)"}},
+        {"a capsule trigger a hair above a triangle floor",
+         [](TriggerTest& t) {
+             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+             GameObject& go = t.world().CreateGameObject("Capsule");
+             go.transform().setPosition({0.3f, 1.001f, 0.7f});
+             CapsuleCollider& c = go.AddComponent<CapsuleCollider>();
+             c.setRadius(0.5f);
+             c.setHeight(2.0f);
+             c.setIsTrigger(true);
+             go.AddComponent<TriggerLog>();
+         },
+         {}},
+        {"a box trigger cutting into a triangle floor",
+         [](TriggerTest& t) {
+             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+             t.Logged(t.Box("Box", {0.3f, 0.5f, 0.7f}, {1, 1.002f, 1}, {0, 30, 0})).setIsTrigger(true);
+         },
+         {"TriangleFloor.Enter(Box)", "Box.Enter(TriangleFloor)", "TriangleFloor.Stay(Box)",
+          "Box.Stay(TriangleFloor)"}},
+        {"a box trigger a hair above a triangle floor",
+         [](TriggerTest& t) {
+             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+             t.Logged(t.Box("Box", {0.3f, 0.502f, 0.7f}, {1, 1.002f, 1}, {0, 30, 0})).setIsTrigger(true);
          },
          {}},
         {"a trigger inside the hierarchy of what it overlaps",

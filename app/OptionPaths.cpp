@@ -1,0 +1,74 @@
+#include "app/OptionPaths.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace kestmoor {
+
+namespace {
+namespace fs = std::filesystem;
+
+bool CheckReadable(const std::string& path, std::string& error) {
+    std::error_code ec;
+    fs::file_status st = fs::status(path, ec);
+    if (fs::is_directory(st)) {
+        error = path + ": is a folder, not a file";
+        return false;
+    }
+    if (!fs::exists(st)) {
+        error = path + ": no such file";
+        return false;
+    }
+    return true;
+}
+
+bool CheckWritable(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        error = path + ": is a folder, not a file";
+        return false;
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) {
+        error = path + ": no folder " + folder.string();
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        error = path + ": the folder " + folder.string() + " cannot be written to";
+        return false;
+    }
+    return true;
+}
+
+// A build-list name ("testlevel") is never a path; anything with a folder in it or a file's extension is.
+bool LooksLikePath(const std::string& scene) {
+    return scene.find('/') != std::string::npos || fs::path(scene).has_extension();
+}
+
+bool SettleScene(std::string& scene, const std::string& assetsRoot, std::string& error) {
+    if (scene.empty()) return true;
+    std::error_code ec;
+    if (fs::is_directory(scene, ec)) {
+        error = scene + ": is a folder, not a scene file";
+        return false;
+    }
+    if (!LooksLikePath(scene) || !fs::is_regular_file(scene, ec)) return true; // a name, or an assets path
+    fs::path full = fs::weakly_canonical(fs::absolute(scene, ec), ec);
+    if (ec) return true;
+    fs::path rel = full.lexically_relative(fs::weakly_canonical(assetsRoot, ec));
+    scene = !ec && !rel.empty() && *rel.begin() != ".." ? rel.generic_string() : full.string();
+    return true;
+}
+} // namespace
+
+bool CheckOptionPaths(Options& o, const std::string& assetsRoot, std::string& error) {
+    for (const std::string* in : {&o.input, &o.replay})
+        if (!in->empty() && !CheckReadable(*in, error)) return false;
+    for (const std::string* out : {&o.record, &o.trace, &o.screenshot})
+        if (!out->empty() && !CheckWritable(*out, error)) return false;
+    return SettleScene(o.scene, assetsRoot, error);
+}
+
+} // namespace kestmoor

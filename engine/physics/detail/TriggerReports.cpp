@@ -1,0 +1,131 @@
+// Trigger reports after each physics step. Every trigger's shape is tested against the colliders the
+// broadphase finds near it: first by hierarchy and by exact bounds, then by an exact yes/no overlap test
+// (detail/Overlap.h), never by a penetration depth. The pairs found are compared with the step before's to
+// tell Enter, Stay and Exit, and both sides of each pair are told.
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/detail/Overlap.h"
+#include "engine/physics/detail/PhysicsScene.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine::detail {
+
+namespace {
+
+bool SameHierarchy(const Transform& a, const Transform& b) {
+    return a.IsChildOf(b) || b.IsChildOf(a);
+}
+
+// A box, sphere or capsule collider's shape where the Bullet world holds it now; false for other kinds.
+bool SolidShapeOf(const ColliderProxy& p, SolidShape& out) {
+    btTransform w = PhysicsScene::ShapeWorld(p);
+    Vector3 c = FromBt(w.getOrigin());
+    const btMatrix3x3& basis = w.getBasis();
+    switch (p.desc.kind) {
+    case ShapeKind::Box: {
+        const Vector3 axis[3] = {FromBt(basis.getColumn(0)), FromBt(basis.getColumn(1)),
+                                 FromBt(basis.getColumn(2))};
+        out = BoxShape(c, axis, FromBt(p.scaled.halfExtents));
+        return true;
+    }
+    case ShapeKind::Sphere:
+        out = RoundShape(c, c, p.scaled.radius);
+        return true;
+    case ShapeKind::Capsule: {
+        Vector3 half = FromBt(basis.getColumn(p.scaled.axis)) * p.scaled.halfSegment;
+        out = RoundShape(c - half, c + half, p.scaled.radius);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Whether a trigger's shape overlaps another collider: a mesh through any of its triangles near the shape.
+bool Touches(const SolidShape& shape, const ColliderProxy& other) {
+    if (other.desc.kind == ShapeKind::Mesh) {
+        bool hit = false;
+        ForEachTriangle(other, ToBt(shape.min), ToBt(shape.max), [&](const btVector3(&tri)[3], int) {
+            hit = hit || OverlapTriangle(shape, FromBt(tri[0]), FromBt(tri[1]), FromBt(tri[2]));
+        });
+        return hit;
+    }
+    SolidShape o;
+    return SolidShapeOf(other, o) && Overlap(shape, o);
+}
+
+enum class TriggerCall { Enter, Stay, Exit };
+
+void Send(Collider& target, Collider& other, TriggerCall call) {
+    Ref<Collider> self(target), them(other);
+    GameObject& go = target.gameObject();
+    for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        if (!self || !them) return;
+        auto* b = dynamic_cast<Behaviour*>(&go.componentAt(i));
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (call == TriggerCall::Enter)
+            b->OnTriggerEnter(other);
+        else if (call == TriggerCall::Stay)
+            b->OnTriggerStay(other);
+        else
+            b->OnTriggerExit(other);
+    }
+}
+
+void SendBoth(ColliderProxy& a, ColliderProxy& b, TriggerCall call) {
+    if (a.dead || b.dead) return;
+    Send(*a.collider, *b.collider, call);
+    if (a.dead || b.dead) return;
+    Send(*b.collider, *a.collider, call);
+}
+
+} // namespace
+
+void PhysicsScene::ReportTriggers() {
+    m_newPairs.clear();
+    for (ColliderProxy* t : m_triggers) {
+        if (t->dead || !t->object || t->desc.kind == ShapeKind::Mesh) continue;
+        SolidShape shape;
+        if (!SolidShapeOf(*t, shape)) continue;
+        ForEachCandidate(ToBt(shape.min), ToBt(shape.max), [&](ColliderProxy& other) {
+            if (&other == t || other.dead || !other.shape) return;
+            // The cheap refusals first: the broadphase boxes carry Bullet's margins, the exact bounds do not.
+            if (SameHierarchy(*t->transform, *other.transform)) return;
+            if (!Touches(shape, other)) return;
+            ColliderProxy* a = t->id < other.id ? t : &other;
+            ColliderProxy* b = t->id < other.id ? &other : t;
+            m_newPairs.push_back({(std::uint64_t(a->id) << 32) | b->id, a, b});
+        });
+    }
+    std::sort(m_newPairs.begin(), m_newPairs.end());
+    m_newPairs.erase(std::unique(m_newPairs.begin(), m_newPairs.end(),
+                                 [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                     m_newPairs.end());
+    m_oldPairs.swap(m_pairs);
+    m_pairs.swap(m_newPairs);
+
+    m_dispatching = true;
+    for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+        Pair pair = m_pairs[i];
+        if (pair.a->dead || pair.b->dead) continue;
+        bool known = std::binary_search(m_oldPairs.begin(), m_oldPairs.end(), pair);
+        if (!known) SendBoth(*pair.a, *pair.b, TriggerCall::Enter);
+        SendBoth(*pair.a, *pair.b, TriggerCall::Stay);
+    }
+    for (std::size_t i = 0; i < m_oldPairs.size(); ++i) {
+        Pair pair = m_oldPairs[i];
+        if (pair.a->dead || pair.b->dead) continue;
+        if (!std::binary_search(m_pairs.begin(), m_pairs.end(), pair))
+            SendBoth(*pair.a, *pair.b, TriggerCall::Exit);
+    }
+    m_dispatching = false;
+    m_oldPairs.clear();
+}
+
+void PhysicsScene::SceneUnloaded() {
+    m_pairs.clear();
+    m_oldPairs.clear();
+}
+
+} // namespace engine::detail

@@ -1,0 +1,74 @@
+#include "game/UIGame.h"
+
+#include "engine/data/Registry.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/EasyAds.h"
+#include "game/LevelNo.h"
+
+static const auto k_uiGameType = engine::Register<UIGame>("UIGame")
+                                     .Field("GameOverPanel", &UIGame::GameOverPanel)
+                                     .Field("GameWin", &UIGame::GameWin)
+                                     .Field("LevelNoPanel", &UIGame::LevelNoPanel)
+                                     .Field("Help", &UIGame::Help)
+                                     .Method("GameOver", &UIGame::GameOver)
+                                     .Method("Win", &UIGame::Win)
+                                     .Method("Retry", &UIGame::Retry);
+
+void UIGame::Start() {
+    if (LevelNoPanel) {
+        LevelNoPanel->SetActive(true);
+        LevelText = LevelNoPanel->GetComponentInChildren<engine::Text>(true);
+    }
+    if (LevelText) LevelText->text.clear();
+    long long shown = (long long)StoredLevelNo() + 1;
+    LevelNoText = "Level No " + std::to_string(shown);
+    StartRoutine(TypeLevelNumber());
+    if (Help) Help->SetActive(shown == 1);
+    if (EasyAds* ads = EasyAds::instance.get()) ads->showBanner();
+}
+
+engine::Routine UIGame::TypeLevelNumber() {
+    for (char c : LevelNoText) {
+        if (engine::Text* t = LevelText.get()) t->text += c;
+        co_await engine::WaitForSeconds(k_typingInterval);
+    }
+    co_await engine::WaitForSeconds(k_holdSeconds);
+    if (LevelNoPanel) LevelNoPanel->SetActive(false);
+}
+
+void UIGame::RequestInterstitial() {
+    if (EasyAds* ads = EasyAds::instance.get()) ads->ShowInterstitial();
+}
+
+void UIGame::GameOver() {
+    if (GameOverPanel) GameOverPanel->SetActive(true);
+    RequestInterstitial();
+}
+
+void UIGame::Win() {
+    RaiseStoredLevelNo();
+    if (GameWin) GameWin->SetActive(true);
+    RequestInterstitial();
+}
+
+void UIGame::Retry() {
+    engine::Scene active = engine::SceneManager::GetActiveScene();
+    // A level opened from a file outside the build list reloads by its path.
+    if (active.buildIndex >= 0)
+        engine::SceneManager::LoadScene(active.buildIndex);
+    else if (active.isValid())
+        engine::SceneManager::LoadScene(active.path);
+}
+
+bool UIGame::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {
+    if (!LevelNoPanel) {
+        problem = "LevelNoPanel is not set: the level number is typed onto it";
+        return false;
+    }
+    if (!LevelNoPanel->GetComponentInChildren<engine::Text>(true)) {
+        problem = "LevelNoPanel '" + LevelNoPanel->name + "' holds no Text label for the level number";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The goal: a trigger volume that wins the level when the player's body (the collider tagged "body") enters
+// it. It fires on every entry; nothing stops the player after a win.
+#include "engine/scene/Behaviour.h"
+
+class Win : public engine::Behaviour {
+public:
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    static constexpr const char* k_bodyTag = "body";
+};

@@ -1,0 +1,196 @@
+// The executable refusing what it cannot run, with a message that names the file the user gave and what is
+// wrong with it: bad scripts and recordings, wrong paths, no display.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/replay/RunGame.h"
+
+namespace {
+
+using namespace kestmoor::e2e;
+
+TEST(ExecutableBadFilesTest, BadInputRecordingAndSceneChoicesExitTwoWithTheReason) {
+    fs::path dir = Scratch();
+    // A good recording of the test level to spoil in ways a user could.
+    fs::path good = dir / "good.jsonl";
+    ASSERT_EQ(RunGame({"--headless", "--scene", "testlevel", "--record", good.string(), "--frames", "5"}, dir)
+                  .status,
+              0);
+    std::vector<std::string> lines = Lines(good);
+    ASSERT_EQ(lines.size(), 6u);
+    auto write = [&](const char* name, const std::string& text) {
+        fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p.string();
+    };
+    Json header = Json::parse(lines[0]);
+    Json otherBuild = header;
+    otherBuild["build"] = "kestmoor-0000000000";
+    std::string frames;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        frames += lines[i] + "\n";
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"input not JSON", {"--input", write("a.json", "{\"events\": [")}, "not valid JSON"},
+        {"input unknown field",
+         {"--input", write("b.json", R"({"events": [{"frame": 0, "button": "A", "down": true, "x": 1}]})")},
+         "unknown field 'x'"},
+        {"input frame out of order",
+         {"--input",
+          write(
+              "c.json",
+              R"({"events": [{"frame": 9, "button": "A", "down": true}, {"frame": 2, "button": "A", "down": false}]})")},
+         "a frame out of order"},
+        {"input unknown kind",
+         {"--input", write("d.json", R"({"events": [{"frame": 0, "gesture": "swipe"}]})")},
+         "exactly one of 'axis', 'button' or 'pointer'"},
+        {"recording not JSON", {"--replay", write("e.jsonl", "{\"kestmoor\"\n")}, "not valid JSON"},
+        {"recording of another build",
+         {"--replay", write("f.jsonl", otherBuild.dump() + "\n" + frames)},
+         "recorded by another build"},
+        {"recording of another scene",
+         {"--replay", good.string(), "--scene", "showcase"},
+         "a recording of scene"},
+        {"recording with a frame out of order",
+         {"--replay", write("g.jsonl", lines[0] + "\n" + lines[2] + "\n")},
+         "a frame out of order"},
+        {"a missing script", {"--input", (dir / "nowhere.json").string()}, "nowhere.json: no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--headless", "--frames", "5"};
+        if (c.args[0] == "--input") args.insert(args.end(), {"--scene", "testlevel"});
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = RunGame(args, dir);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        // The message names the file the user gave.
+        EXPECT_NE(r.err.find(fs::path(c.args[1]).filename().string()), std::string::npos) << r.err;
+    }
+}
+
+// Paths that lead nowhere useful, told before anything runs, in words about that path: a folder where a
+// file belongs, a file that is not there, a folder that is not there to write into.
+TEST(ExecutableBadFilesTest, WrongPathsAreToldUpFrontNamingThePathAndTheProblem) {
+    fs::path dir = Scratch();
+    fs::create_directories(dir / "scripts");
+    // A recording of a scene file that has since gone: the recording is what the user gave.
+    fs::path gone = dir / "gone.jsonl", yard = dir / "yard.json";
+    std::ofstream(yard) << R"({"objects": [{"id": 1, "name": "Fence"}]})";
+    ASSERT_EQ(
+        RunGame({"--headless", "--scene", yard.string(), "--record", gone.string(), "--frames", "3"}, dir)
+            .status,
+        0);
+    fs::remove(yard);
+    const std::string missingFolder = (dir / "no" / "such").string();
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> words; // each in the message
+    };
+    const Case cases[] = {
+        {"scene is a folder",
+         {"--scene", dir.string()},
+         2,
+         {dir.string() + ": is a folder, not a scene file"}},
+        {"script is a folder",
+         {"--scene", "testlevel", "--input", (dir / "scripts").string()},
+         2,
+         {(dir / "scripts").string() + ": is a folder, not a file"}},
+        {"missing recording",
+         {"--replay", (dir / "nowhere.jsonl").string()},
+         2,
+         {(dir / "nowhere.jsonl").string() + ": no such file"}},
+        {"recording is a folder",
+         {"--replay", dir.string()},
+         2,
+         {dir.string() + ": is a folder, not a file"}},
+        {"recording of a scene that has gone",
+         {"--replay", gone.string()},
+         2,
+         {gone.string() + ": its scene", yard.string()}},
+        // Checked before the run: exit 2 like every refused option, not 1 after a whole run.
+        {"screenshot into a missing folder",
+         {"--screenshot", missingFolder + "/shot.png"},
+         2,
+         {missingFolder + "/shot.png: no folder " + missingFolder}},
+        {"screenshot onto a folder", {"--screenshot", dir.string()}, 2, {dir.string() + ": is a folder"}},
+        {"trace into a missing folder",
+         {"--headless", "--trace", missingFolder + "/t.jsonl"},
+         2,
+         {missingFolder + "/t.jsonl: no folder " + missingFolder}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = RunGame(args, dir, k_windowEnv);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        for (const std::string& w : c.words)
+            EXPECT_NE(r.err.find(w), std::string::npos) << "expected '" << w << "' in:\n" << r.err;
+        EXPECT_EQ(r.err.find(":0:"), std::string::npos) << r.err;
+    }
+}
+
+// A scene path is the working folder's file first: a designer's scenes/testlevel.json beside them is what
+// runs, not the build list's scene of the same assets path; and a recording of it names the file so that it
+// replays from any folder.
+TEST(ExecutableSceneTest, ASceneFileIsFoundFromTheWorkingFolderFirst) {
+    fs::path dir = Scratch();
+    fs::path work = dir / "work", elsewhere = dir / "elsewhere";
+    fs::create_directories(work / "scenes");
+    fs::create_directories(elsewhere);
+    std::ofstream(work / "scenes" / "testlevel.json") << R"({"objects": [{"id": 1, "name": "Fence"}]})";
+
+    RunResult r = RunGame({"--headless", "--scene", "scenes/testlevel.json", "--frames", "3", "--trace",
+                           (dir / "t.jsonl").string(), "--record", (dir / "r.jsonl").string()},
+                          dir, "", work);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<Json> trace = Trace(dir / "t.jsonl");
+    ASSERT_EQ(trace.size(), 3u);
+    EXPECT_FALSE(trace[0].contains("player")) << trace[0]; // the designer's file, which has none
+    EXPECT_EQ(trace[0]["scene"], -1);                      // and not in the build list
+
+    RunResult p =
+        RunGame({"--headless", "--replay", (dir / "r.jsonl").string(), "--trace", (dir / "p.jsonl").string()},
+                dir, "", elsewhere);
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(Lines(dir / "p.jsonl"), Lines(dir / "t.jsonl"));
+
+    // A build-list name stays the build list's scene, whatever the working folder holds.
+    r = RunGame(
+        {"--headless", "--scene", "testlevel", "--frames", "1", "--trace", (dir / "n.jsonl").string()}, dir,
+        "", work);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Trace(dir / "n.jsonl").at(0).contains("player"));
+}
+
+// With no display, a window would open offscreen where nobody sees it and run until killed: the game says
+// so and stops. A run of counted frames (a screenshot, a check) still draws offscreen.
+TEST(ExecutableNoDisplayTest, AWindowWithoutADisplayIsRefusedUnlessTheFramesAreCounted) {
+    fs::path dir = Scratch();
+    // The timeout only ends a run that would otherwise never stop.
+    const std::string noDisplay =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+        "ASAN_OPTIONS=detect_leaks=0 timeout 120";
+    RunResult r = RunGame({"--scene", "testlevel", "--mute"}, dir, noDisplay);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("no display found; use --headless, or run under xvfb-run"), std::string::npos)
+        << r.err;
+
+    r = RunGame({"--scene", "testlevel", "--mute", "--frames", "3"}, dir, noDisplay);
+    if (NoWindowHere(r)) GTEST_SKIP() << "no GL context can be made here: " << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+} // namespace

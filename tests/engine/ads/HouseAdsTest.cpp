@@ -1,0 +1,304 @@
+// The house ads: real overlays over the game, each available at once, closed by the mouse, a finger or the
+// controller's B, never holding the frames up, and working the same with no renderer (these tests have none).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/ads/HouseAds.h"
+#include "engine/data/Assets.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/runtime/Host.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace engine {
+namespace {
+
+using Panel = HouseAdsOverlay::Panel;
+constexpr float k_dt = 1.0f / 60.0f;
+
+// Counts its frames: the game under an ad goes on running.
+class FrameCounter : public Behaviour {
+public:
+    void Update() override { ++frames; }
+    int frames = 0;
+};
+
+// A button of the game under the ads.
+class GameButton : public Behaviour {
+public:
+    bool handlesPointer() const override { return true; }
+    void OnPointerDown(const PointerEventData&) override { ++presses; }
+    int presses = 0;
+};
+
+class HouseAdsTest : public ::testing::Test {
+protected:
+    HouseAdsTest() { content.rewardedSeconds = 1.0f; }
+    ~HouseAdsTest() override {
+        Input::ClearOverrides();
+        TimeControl::Reset();
+    }
+
+    void Frame() { host.Frame(k_dt); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+
+    HouseAdsOverlay& Overlay() {
+        HouseAdsOverlay* o = ads.overlay();
+        EXPECT_NE(o, nullptr);
+        return *o;
+    }
+    // The centre of a panel's close button, in screen pixels.
+    Vector2 CloseButtonOf(Panel panel) {
+        GameObject* p = Overlay().PanelObject(panel);
+        Transform* close = p ? p->transform().Find("Close") : nullptr;
+        EXPECT_NE(close, nullptr);
+        Vector3 corners[4];
+        close->gameObject().GetComponent<RectTransform>()->GetWorldCorners(corners);
+        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+    // A press through the named input's pointer events, seen in the next frame.
+    void Press(int pointer, Vector2 at) {
+        Input::InjectPointer({pointer, PointerEvent::Phase::Down, at});
+        Frame();
+        Input::InjectPointer({pointer, PointerEvent::Phase::Up, at});
+        Frame();
+    }
+    void PressB() {
+        Input::SetButtonOverride("B", true);
+        Frame();
+        Input::SetButtonOverride("B", false);
+        Frame();
+    }
+
+    Host host;
+    InputSystem input{host};
+    UISystem ui{host};
+    HouseAdsContent content;
+    HouseAds ads{content};
+};
+
+TEST_F(HouseAdsTest, EveryAdIsAvailableAtOnceAndShowsTheGamesOwnContentWhileFramesGoOn) {
+    content.interstitialTitle = "Play the roof level!";
+    auto& counter = host.world().CreateGameObject("Game").AddComponent<FrameCounter>();
+    EXPECT_EQ(AdMediation::instance(), &ads);
+    ads.Initialize();
+    EXPECT_TRUE(ads.IsInterstitialAvailable());
+    EXPECT_TRUE(ads.IsRewardedVideoAvailable());
+    EXPECT_FALSE(ads.IsBannerOnScreen());
+
+    ads.ShowBanner(AdPosition::Top, BannerType::SmartBanner);
+    ads.ShowInterstitial();
+    EXPECT_TRUE(ads.IsBannerOnScreen());
+    EXPECT_TRUE(Overlay().IsShowing(Panel::Interstitial));
+    Transform* title = Overlay().PanelObject(Panel::Interstitial)->transform().Find("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->gameObject().GetComponent<Text>()->text, "Play the roof level!");
+
+    Frames(30);
+    EXPECT_EQ(counter.frames, 30);
+    EXPECT_TRUE(Overlay().IsShowing(Panel::Interstitial)); // it stays until the player closes it
+
+    // The banner is a strip along the top of the screen, the whole width.
+    Vector3 c[4];
+    Overlay().PanelObject(Panel::Banner)->GetComponent<RectTransform>()->GetWorldCorners(c);
+    EXPECT_FLOAT_EQ(c[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(c[2].x, 1280.0f);
+    EXPECT_FLOAT_EQ(c[2].y, 720.0f);
+    EXPECT_GT(c[0].y, 600.0f);
+}
+
+TEST_F(HouseAdsTest, EachAdClosesByMouseFingerOrTheControllersB) {
+    struct Case {
+        const char* name;
+        Panel panel;
+        enum { Mouse, Finger, B } how;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"interstitial, mouse", Panel::Interstitial, Case::Mouse, true},
+        {"interstitial, finger", Panel::Interstitial, Case::Finger, true},
+        {"interstitial, B", Panel::Interstitial, Case::B, true},
+        {"rewarded, mouse", Panel::Rewarded, Case::Mouse, true},
+        {"rewarded, finger", Panel::Rewarded, Case::Finger, true},
+        {"rewarded, B", Panel::Rewarded, Case::B, true},
+        {"banner, mouse", Panel::Banner, Case::Mouse, true},
+        {"banner, finger", Panel::Banner, Case::Finger, true},
+        // B stays the game's while only the banner shows.
+        {"banner, B", Panel::Banner, Case::B, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.panel == Panel::Banner) ads.ShowBanner(AdPosition::Top, BannerType::SmartBanner);
+        if (c.panel == Panel::Interstitial) ads.ShowInterstitial();
+        if (c.panel == Panel::Rewarded) ads.ShowRewardedVideo([](bool, const std::string&) {});
+        Frame();
+        ASSERT_TRUE(Overlay().IsShowing(c.panel));
+        if (c.how == Case::B)
+            PressB();
+        else
+            Press(c.how == Case::Mouse ? PointerEvent::k_mousePointerId : 0, CloseButtonOf(c.panel));
+        EXPECT_EQ(Overlay().IsShowing(c.panel), !c.closes);
+        if (c.panel == Panel::Banner) ads.HideBanner();
+        EXPECT_FALSE(Overlay().IsShowing(c.panel));
+    }
+}
+
+TEST_F(HouseAdsTest, BClosesTheTopmostFullScreenAdFirst) {
+    ads.ShowInterstitial();
+    ads.ShowRewardedVideo([](bool, const std::string&) {});
+    PressB();
+    EXPECT_FALSE(Overlay().IsShowing(Panel::Rewarded));
+    EXPECT_TRUE(Overlay().IsShowing(Panel::Interstitial));
+    PressB();
+    EXPECT_FALSE(Overlay().IsShowing(Panel::Interstitial));
+}
+
+TEST_F(HouseAdsTest, AFullScreenAdTakesTheTouchesMeantForItButNotTheBanner) {
+    auto& canvas = host.world().CreateGameObject("GameCanvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& go = host.world().CreateGameObject("Jump");
+    go.transform().SetParent(&canvas.transform(), false);
+    auto& rect = go.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+    rect.sizeDelta = {1280, 720}; // the whole screen, under everything
+    go.AddComponent<Image>();
+    auto& button = go.AddComponent<GameButton>();
+
+    ads.ShowBanner(AdPosition::Top, BannerType::SmartBanner);
+    Press(0, {640, 700}); // on the banner strip, not its close button
+    EXPECT_EQ(button.presses, 1);
+    Press(0, {640, 300});
+    EXPECT_EQ(button.presses, 2);
+
+    ads.ShowInterstitial();
+    Press(0, {640, 300});
+    EXPECT_EQ(button.presses, 2);
+    PressB();
+    Press(0, {640, 300});
+    EXPECT_EQ(button.presses, 3);
+}
+
+TEST_F(HouseAdsTest, ARewardedVideoCountsDownAndReportsWhetherItWasWatched) {
+    struct Result {
+        int calls = 0;
+        bool completed = false;
+        std::string advertiser;
+    } result;
+    auto callback = [&result](bool completed, const std::string& advertiser) {
+        ++result.calls;
+        result.completed = completed;
+        result.advertiser = advertiser;
+    };
+    auto countdown = [this] {
+        return Overlay()
+            .PanelObject(Panel::Rewarded)
+            ->transform()
+            .Find("Countdown")
+            ->gameObject()
+            .GetComponent<Text>()
+            ->text;
+    };
+
+    ads.ShowRewardedVideo(callback);
+    EXPECT_EQ(countdown(), "Reward in 1");
+    Frames(10);
+    PressB(); // closed early
+    EXPECT_EQ(result.calls, 1);
+    EXPECT_FALSE(result.completed);
+    EXPECT_EQ(result.advertiser, HouseAdsOverlay::k_advertiser);
+
+    ads.ShowRewardedVideo(callback);
+    Frames(65);                 // past the second of the countdown
+    EXPECT_EQ(result.calls, 1); // a video runs until it is closed
+    EXPECT_FLOAT_EQ(Overlay().rewardedSecondsLeft(), 0.0f);
+    EXPECT_EQ(countdown(), content.readyText);
+    Press(PointerEvent::k_mousePointerId, CloseButtonOf(Panel::Rewarded));
+    EXPECT_EQ(result.calls, 2);
+    EXPECT_TRUE(result.completed);
+
+    // A new video while one plays ends the old one unwatched, once.
+    ads.ShowRewardedVideo(callback);
+    ads.ShowRewardedVideo([](bool, const std::string&) {});
+    EXPECT_EQ(result.calls, 3);
+    EXPECT_FALSE(result.completed);
+}
+
+TEST_F(HouseAdsTest, TheOverlaySurvivesSceneLoadsAndIsBuiltAgainInANewWorld) {
+    ads.ShowBanner(AdPosition::Top, BannerType::SmartBanner);
+    HouseAdsOverlay* first = ads.overlay();
+    host.world().UnloadSceneObjects();
+    EXPECT_EQ(ads.overlay(), first);
+    EXPECT_TRUE(ads.IsBannerOnScreen());
+
+    {
+        Host other;
+        ads.ShowInterstitial();
+        ASSERT_NE(ads.overlay(), nullptr);
+        EXPECT_EQ(&ads.overlay()->gameObject().world(), &other.world());
+        EXPECT_FALSE(ads.IsBannerOnScreen()); // a new overlay: no banner asked for in this world yet
+    }
+}
+
+TEST_F(HouseAdsTest, TheFramesRequestsAreListedForThatFrameOnly) {
+    Frame();
+    ads.ShowBanner(AdPosition::Top, BannerType::SmartBanner);
+    ads.IsInterstitialAvailable(); // a query is no request
+    ads.ShowInterstitial();
+    ads.ShowRewardedVideo([](bool, const std::string&) {});
+    ads.HideBanner();
+    EXPECT_EQ(AdMediation::frameRequests(),
+              (std::vector<AdRequest>{AdRequest::Banner, AdRequest::Interstitial, AdRequest::Rewarded}));
+    EXPECT_STREQ(AdMediation::RequestName(AdRequest::Rewarded), "rewarded");
+    Frame();
+    EXPECT_TRUE(AdMediation::frameRequests().empty());
+}
+
+TEST_F(HouseAdsTest, FramesWithTheAdsUpAllocateNothing) {
+    content.rewardedSeconds = 3.0f;
+    ads.ShowBanner(AdPosition::Top, BannerType::SmartBanner);
+    ads.ShowInterstitial();
+    ads.ShowRewardedVideo([](bool, const std::string&) {});
+    Frames(2);
+    {
+        test::AllocationCounter allocations;
+        Frames(200); // the countdown's label changes twice and reaches "ready"
+        EXPECT_EQ(allocations.count(), 0u);
+    }
+    EXPECT_FLOAT_EQ(Overlay().rewardedSecondsLeft(), 0.0f);
+}
+
+TEST(HouseAdsContentTest, TheShippedContentLoadsAndABadTimeIsRefusedNamingTheFileAndField) {
+    std::string error;
+    auto shipped = HouseAds::Load("data/HouseAds.json", &error);
+    ASSERT_TRUE(shipped) << error;
+
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("kestmoor-houseads-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "BadAds.json") << R"({"type": "HouseAdsContent", "rewardedSeconds": -1})";
+    Assets::SetRoot(dir.string());
+    auto bad = HouseAds::Load("data/BadAds.json", &error);
+    Assets::SetRoot(KESTMOOR_ASSETS_DIR);
+    fs::remove_all(dir);
+    EXPECT_FALSE(bad);
+    EXPECT_NE(error.find("BadAds.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("rewardedSeconds"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace engine
