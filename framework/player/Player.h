@@ -2,8 +2,9 @@
 // The character the user steers: an entity whose verbs take their numbers from the current PlayerStats set,
 // with jumps (multi-jumps, a grace time after walking off an edge, a short hop on early release), damage with
 // knock-back, death and respawn through its Health, sliding off steep slopes and high ledges, and reactions
-// to what the capsule touches while it moves (pushing loose bodies, starting a wall drag). The player's
-// states call these verbs every frame; hazards, enemies and checkpoints call the damage and respawn ones.
+// to what the capsule touches while it moves (pushing loose bodies, grabbing a pole, starting a wall drag).
+// The player's states call these verbs every frame; hazards, enemies and checkpoints call the damage and
+// respawn ones, water volumes put it into the water and take it out.
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ControllerColliderHit.h"
