@@ -233,6 +233,29 @@ TEST_F(SwimTest, OnePlayerEntryIsOneSplashItsBodyColliderMakesNone) {
     EXPECT_EQ(Played(splashOut), 0); // a destroyed collider ends its pairs without a leave
 }
 
+TEST_F(SwimTest, APlayerWithoutHitPointsStaysOutAndMakesNoSplashes) {
+    Player& p = MakePlayer(Vector3{0, 60, 0});
+    Frame();
+    p.health()->Set(0);
+    p.transform().setPosition({0, 5, 0});
+    Frames(10); // the volume reports it every physics step
+    EXPECT_FALSE(p.onWater());
+    EXPECT_FALSE(In<SwimPlayerState>(p));
+    EXPECT_EQ(Played(splashIn), 0);
+}
+
+TEST_F(SwimTest, ASwimmerWhoseVolumeIsDestroyedFloatsWhereItIs) {
+    Player& p = Swimming({0, 5, 0});
+    engine::Destroy(water->gameObject());
+    Frame();
+    ASSERT_EQ(p.water(), nullptr);
+    float y = p.transform().position().y;
+    Frames(5);
+    EXPECT_TRUE(In<SwimPlayerState>(p));
+    EXPECT_EQ(p.velocity.y, 0.0f);
+    EXPECT_NEAR(p.transform().position().y, y, 1e-5f);
+}
+
 // Counts the physics steps, which do not fall one per frame.
 class StepCounter : public engine::Behaviour {
 public:
