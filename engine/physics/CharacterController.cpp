@@ -7,6 +7,7 @@
 #include "engine/data/Registry.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/Depenetration.h"
 #include "engine/physics/detail/PhysicsScene.h"
 #include "engine/scene/Time.h"
 
@@ -36,11 +37,9 @@ constexpr float k_minContactOffset = 0.002f;
 constexpr float k_maxContactOffset = 0.01f;
 // Contacts remembered during one move; more distinct colliders than this in one frame are not reported.
 constexpr int k_maxContacts = 16;
-// Push-outs per move when it starts inside something (each resolves the deepest penetration).
-constexpr int k_maxDepenetrations = 4;
-constexpr int k_maxPenetrations = 8;
-// Penetrations shallower than this are rounding, not overlap.
-constexpr float k_minPenetration = 1e-4f;
+// How far a capsule found inside something may be carried out of it: at least this, and at least twice its
+// height (out of a stack of crates it was dropped into).
+constexpr float k_minEscapeReach = 4.0f;
 // Sweeps reach this many gaps past the motion, so a surface met at a shallow angle still counts as touched.
 constexpr float k_touchReach = 5.0f;
 // A step-up that lands on a steep contact (a ledge's rounded edge against the capsule's cap) is accepted
@@ -81,6 +80,18 @@ Vector3 Horizontal(Vector3 v) {
     return {v.x, 0.0f, v.z};
 }
 
+// What a controller collides with: every solid collider on any layer, except its own and those of its
+// object's hierarchy.
+detail::QueryFilter ObstacleFilter(const CharacterController& cc, const ColliderProxy* self) {
+    detail::QueryFilter filter;
+    filter.solidsOnly = true;
+    filter.hitTriggers = false;
+    filter.layerMask = -1;
+    filter.ignore = self;
+    filter.ignoreHierarchy = &cc.transform();
+    return filter;
+}
+
 class Mover {
 public:
     PhysicsScene& scene;
@@ -92,11 +103,7 @@ public:
     float ledgeTopLimit = 0.0f; // the highest ledge top a step-up may land on (world y)
 
     Mover(PhysicsScene& s, const CharacterController& cc, ColliderProxy* self) : scene(s) {
-        filter.solidsOnly = true;
-        filter.hitTriggers = false;
-        filter.layerMask = -1;
-        filter.ignore = self;
-        filter.ignoreHierarchy = &cc.transform();
+        filter = ObstacleFilter(cc, self);
         radius = cc.worldRadius();
         halfSegment = std::max(0.0f, cc.worldHeight() * 0.5f - radius);
         gap = cc.contactOffset();
@@ -248,23 +255,28 @@ public:
         return true;
     }
 
-    // Pushes the capsule out of what it overlaps, deepest first.
-    void Depenetrate(Path& path, Vector3& pos) const {
-        std::array<detail::Penetration, k_maxPenetrations> found;
-        for (int iter = 0; iter < k_maxDepenetrations; ++iter) {
-            int n = scene.Penetrations(At(pos), filter, k_minPenetration, found.data(), k_maxPenetrations);
-            if (n == 0) return;
-            const detail::Penetration* deepest = &found[0];
-            for (int i = 1; i < n; ++i)
-                if (found[std::size_t(i)].depth > deepest->depth) deepest = &found[std::size_t(i)];
-            float push = deepest->depth + gap;
-            pos += deepest->normal * push;
+    // Frees the capsule from what it overlaps, all contacts at once (detail/Depenetration.h), and records
+    // what it was pushed out of. Returns whether it is clear; if no way out was found 'pos' is unchanged.
+    bool Depenetrate(Path& path, Vector3& pos) const {
+        detail::PushOut out;
+        float reach = std::max(k_minEscapeReach, 4.0f * (halfSegment + radius));
+        bool clear = detail::Depenetrate(scene, filter, {halfSegment, radius}, gap, reach, pos, out);
+        float length = out.displacement.magnitude();
+        Vector3 dir = length > 0.0f ? out.displacement / length : Vector3::zero();
+        for (int i = 0; i < out.count; ++i) {
+            const detail::Penetration& p = out.contacts[std::size_t(i)];
             QueryHit hit;
-            hit.proxy = deepest->proxy;
-            hit.point = deepest->point;
-            hit.normal = deepest->normal;
-            Record(path, hit, pos, deepest->normal, push);
+            hit.proxy = p.proxy;
+            hit.point = p.point;
+            hit.normal = p.normal;
+            Record(path, hit, pos, dir, length);
         }
+        return clear;
+    }
+
+    bool Clear(Vector3 pos) const {
+        detail::Penetration found[1];
+        return scene.Penetrations(At(pos), filter, detail::k_minPenetration, found, 1) == 0;
     }
 };
 
@@ -300,6 +312,21 @@ float CharacterController::contactOffset() const {
     return std::clamp(skinWidth, k_minContactOffset, k_maxContactOffset);
 }
 
+bool CharacterController::Fits(float newHeight, Vector3 newCenter) const {
+    World& world = gameObject().world();
+    if (world.isInert()) return true;
+    PhysicsScene& scene = world.extension<PhysicsScene>();
+    scene.Sync();
+    const Transform& t = transform();
+    Vector3 middle = t.position() + t.rotation() * Vector3::Scale(t.lossyScale(), newCenter);
+    float r = worldRadius();
+    float half = std::max(std::fabs(newHeight) * std::fabs(t.lossyScale().y), 2.0f * r) * 0.5f - r;
+    Vector3 axis = Vector3::up() * half;
+    Collider* found[1];
+    return scene.OverlapCapsule({middle + axis, middle - axis, r - detail::k_minPenetration},
+                                ObstacleFilter(*this, scene.proxyOf(*this)), found, 1) == 0;
+}
+
 void CharacterController::DescribeShape(detail::ShapeDesc& out) const {
     out = {};
     out.kind = detail::ShapeKind::Capsule;
@@ -327,8 +354,18 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     resolved.pos = pos;
     bool nearBody = scene.TakeControllerOverlapFlag(scene.proxyOf(*this));
     bool clean = m_settled && !nearBody && m_settledVersion == transform().worldVersion() &&
-                 m_settledEpoch == scene.obstacleEpoch();
-    if (!clean) mover.Depenetrate(resolved, pos);
+                 m_settledEpoch == scene.obstacleEpoch() && m_settledHeight == height &&
+                 m_settledRadius == radius && m_settledCenter == center;
+    bool pushed = false;
+    if (!clean) {
+        if (!mover.Depenetrate(resolved, pos)) {
+            // No way out from here: back to where it last stood clear, if it still is clear there.
+            if (m_hasLastClear && m_lastClearHalfSegment == mover.halfSegment &&
+                m_lastClearRadius == mover.radius && mover.Clear(m_lastClear))
+                pos = m_lastClear;
+        }
+        pushed = !(pos == start) || resolved.count > 0;
+    }
 
     Path level = mover.Run(pos, motion, 0.0f);
     const Path* chosen = &level;
@@ -350,10 +387,12 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         if (stepped.landed && low && stepProgress > levelProgress + 1e-5f) chosen = &stepped;
     }
     Vector3 end = chosen->pos;
-    int pushes = resolved.count;
-    if (pushes > 0) mover.Depenetrate(resolved, end); // it started inside: make sure it left
-    // Sweeps never end inside what they see, so only a start inside something leaves doubt.
-    bool settled = pushes == 0 || resolved.count == pushes;
+    // Sweeps never end inside what they see, so only a start inside something leaves doubt: make sure.
+    bool settled = true;
+    if (pushed) {
+        Vector3 before = end;
+        settled = mover.Depenetrate(resolved, end) && end == before;
+    }
 
     Vector3 delta = end - start;
     std::uint64_t changesBefore = Transform::changeCount();
@@ -362,6 +401,15 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     m_settled = settled;
     m_settledVersion = transform().worldVersion();
     m_settledEpoch = scene.obstacleEpoch();
+    m_settledHeight = height;
+    m_settledRadius = radius;
+    m_settledCenter = center;
+    if (settled) {
+        m_hasLastClear = true;
+        m_lastClear = end;
+        m_lastClearHalfSegment = mover.halfSegment;
+        m_lastClearRadius = mover.radius;
+    }
 
     m_flags = resolved.flags | chosen->flags;
     m_isGrounded = HasFlag(m_flags, CollisionFlags::Below);

@@ -10,6 +10,11 @@
 // the y scale. It rests a small gap (its contact offset: the skin width, at most 0.01) away from what it
 // touches, so a cast of its own capsule toward a surface it rests on still reports that surface. Triggers,
 // and colliders on its own object or below it (a character's body parts), are no obstacle to it.
+//
+// A move that starts inside something (the capsule grew, a collider moved into it, code put it there) first
+// frees it: one push against all the contacts at once, or, where none exists (wedged between a floor and a
+// low bar), the shortest way out along a few directions; a mesh is only ever left through the front of its
+// triangles. With no way out within reach it goes back to where its last move left it clear.
 #include <cstdint>
 
 #include "engine/math/Vector3.h"
@@ -69,6 +74,10 @@ public:
     float worldHeight() const;
     // The gap the capsule keeps from what it touches.
     float contactOffset() const;
+    // Whether the capsule, with 'height' and 'center' in place of its own settings, would be clear of
+    // everything it collides with, where its object stands now. For growing only into room that is free:
+    // Move frees a capsule that is inside something, but it may have to carry it far to do so.
+    bool Fits(float height, Vector3 center) const;
 
     // A controller's collider is never a trigger; setIsTrigger on it is ignored.
 
@@ -84,11 +93,20 @@ private:
     bool m_isGrounded = false;
     CollisionFlags m_flags = CollisionFlags::None;
     Vector3 m_velocity;
-    // Where the last move left it clear of everything; while nothing changed since, the next move need not
-    // look for overlaps first.
+    // Where the last move left it clear of everything; while nothing changed since (its pose, its shape or
+    // the obstacles), the next move need not look for overlaps first.
     bool m_settled = false;
     std::uint32_t m_settledVersion = 0;
     std::uint64_t m_settledEpoch = 0;
+    float m_settledHeight = 0.0f;
+    float m_settledRadius = 0.0f;
+    Vector3 m_settledCenter;
+    // The capsule's middle (world) after the last move that ended clear, and its size then (world units):
+    // where a capsule found inside something with no way out goes back to.
+    bool m_hasLastClear = false;
+    Vector3 m_lastClear;
+    float m_lastClearHalfSegment = 0.0f;
+    float m_lastClearRadius = 0.0f;
     Ref<Collider> m_ignored;
 };
 

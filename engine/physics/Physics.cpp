@@ -89,6 +89,13 @@ int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, Collider** re
     return s->OverlapSphere(position, radius, Filter(layerMask, triggers), results, capacity);
 }
 
+int Physics::OverlapCapsuleNonAlloc(Vector3 point1, Vector3 point2, float radius, Collider** results,
+                                    int capacity, int layerMask, QueryTriggerInteraction triggers) {
+    PhysicsScene* s = SyncedScene();
+    if (!s) return 0;
+    return s->OverlapCapsule({point1, point2, radius}, Filter(layerMask, triggers), results, capacity);
+}
+
 void Physics::SyncTransforms() {
     SyncedScene();
 }

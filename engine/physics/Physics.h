@@ -1,7 +1,7 @@
 #pragma once
-// Scene queries against the current world's colliders: rays, sphere and capsule casts, and sphere overlaps
-// into a caller-owned buffer. Probes of the character framework (ground, ceiling, walls, sight) and game code
-// call them every frame; none of them allocates.
+// Scene queries against the current world's colliders: rays, sphere and capsule casts, and sphere and
+// capsule overlaps into a caller-owned buffer. Probes of the character framework (ground, ceiling, walls,
+// sight) and game code call them every frame; none of them allocates.
 //
 // Every query takes a layer mask (bit i selects layer i; DefaultRaycastLayers skips the ignore-raycast
 // layer 2) and a trigger setting. Casts never report a collider that already overlaps the cast shape where
@@ -79,6 +79,19 @@ public:
                                      int layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return OverlapSphereNonAlloc(position, radius, results, int(N), layerMask, triggers);
+    }
+
+    // Writes up to 'capacity' colliders that overlap (or touch) the capsule with cap centres point1 and
+    // point2 into results and returns how many it wrote; the same choice rule as OverlapSphereNonAlloc. A
+    // character controller's own collider overlaps its capsule: callers asking about a controller skip it.
+    static int OverlapCapsuleNonAlloc(Vector3 point1, Vector3 point2, float radius, Collider** results,
+                                      int capacity, int layerMask = AllLayers,
+                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    template <std::size_t N>
+    static int OverlapCapsuleNonAlloc(Vector3 point1, Vector3 point2, float radius, Collider* (&results)[N],
+                                      int layerMask = AllLayers,
+                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return OverlapCapsuleNonAlloc(point1, point2, radius, results, int(N), layerMask, triggers);
     }
 
     // Brings every transform moved by code into the physics scene now (queries and steps do it themselves).

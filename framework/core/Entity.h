@@ -63,6 +63,13 @@ public:
     bool isGrounded() const { return m_isGrounded; }
     // The controller's height at creation; the crouching states restore it.
     float originalHeight() const { return m_originalHeight; }
+    // The height last asked of ResizeCollider (the controller's own until then). The capsule lags behind it
+    // while a taller one would not fit.
+    float wantedHeight() const { return m_wantedHeight; }
+    // Kept lower than it wants to be by something above it (standing up under a low bar): the capsule stays
+    // at its height until there is room. Presentation shows the crouch pose while this holds, whatever the
+    // state, since the capsule is as low as a crouch.
+    bool isForcedLow() const { return m_heldLow && height() < m_wantedHeight; }
 
     Vector3 lateralVelocity() const { return {velocity.x, 0.0f, velocity.z}; }
     // Sets x and z; the value's y is ignored and velocity.y stays.
@@ -95,17 +102,18 @@ protected:
         }
         m_controller = c;
         m_originalHeight = c->height;
+        m_wantedHeight = c->height;
     }
     virtual void InitializeStateManager() { m_states = GetComponent<EntityStateManager<T>>(); }
 
 public:
     // Sets the capsule's height and moves its center by half the change, so an upright capsule keeps its
-    // bottom where it was.
+    // bottom where it was. A taller capsule that would not fit where it stands (under a low bar) is not
+    // grown: the entity stays at its height, and the ceiling handling grows it as soon as there is room.
     virtual void ResizeCollider(float newHeight) {
-        engine::CharacterController& c = *m_controller;
-        float old = c.height;
-        c.height = newHeight;
-        c.center = c.center + Vector3::up() * ((newHeight - old) * 0.5f);
+        m_wantedHeight = newHeight;
+        m_heldLow = newHeight > height() && !FitsAt(newHeight);
+        if (!m_heldLow) SetHeight(newHeight);
     }
 
     // Sweeps the controller's capsule along 'direction' for 'distance'.
@@ -174,7 +182,12 @@ protected:
         }
     }
 
+    // Grows a capsule kept low back to the height it wants once that fits, then probes above it.
     virtual void HandleCeiling() {
+        if (m_heldLow && (!isForcedLow() || FitsAt(m_wantedHeight))) {
+            m_heldLow = false;
+            if (height() < m_wantedHeight) SetHeight(m_wantedHeight);
+        }
         engine::Transform& t = transform();
         RaycastHit hit;
         if (!engine::Physics::SphereCast(t.position() + center(), radius(), t.up(), hit, ProbeLength(),
@@ -256,12 +269,24 @@ protected:
 private:
     // From the capsule's middle to k_groundProbeReach past its end, less the probe sphere's radius.
     float ProbeLength() const { return height() * 0.5f - radius() + EntityMotion::k_groundProbeReach; }
+    // The center that keeps the capsule's bottom in place at 'newHeight'.
+    Vector3 CenterFor(float newHeight) const {
+        return center() + Vector3::up() * ((newHeight - height()) * 0.5f);
+    }
+    bool FitsAt(float newHeight) const { return m_controller->Fits(newHeight, CenterFor(newHeight)); }
+    void SetHeight(float newHeight) {
+        engine::CharacterController& c = *m_controller;
+        c.center = CenterFor(newHeight);
+        c.height = newHeight;
+    }
 
     engine::Ref<EntityStateManager<T>> m_states;
     engine::Ref<engine::CharacterController> m_controller;
     float m_lastGroundTime = 0.0f;
     bool m_isGrounded = true; // a new entity counts as standing until its first probe
     float m_originalHeight = 0.0f;
+    float m_wantedHeight = 0.0f;
+    bool m_heldLow = false; // ResizeCollider could not grow the capsule yet
 };
 
 } // namespace ORVANTE::Kestmoor

@@ -129,12 +129,15 @@ struct QueryHit {
     int triangle = -1; // mesh triangle, or -1
 };
 
-// One penetration found by a contact query: push the query shape along 'normal' by 'depth' to separate.
+// One penetration found by a contact query: push the query shape along 'normal' by 'depth' to separate (a
+// negative depth is a gap: the shape may come that much closer). A mesh's triangle is found on its own, and
+// its normal is always taken on the triangle's front side when the shape is inside it from behind.
 struct Penetration {
     ColliderProxy* proxy = nullptr;
     Vector3 normal;
     Vector3 point;
     float depth = 0.0f;
+    int triangle = -1; // mesh triangle, or -1
 };
 
 class PhysicsScene final : public World::Extension, public Subsystem {
@@ -167,9 +170,17 @@ public:
                QueryHit& hit);
     // Colliders overlapping or touching a sphere, at most 'capacity'.
     int OverlapSphere(Vector3 center, float radius, const QueryFilter& f, Collider** out, int capacity);
-    // Penetrations of a capsule deeper than 'minDepth', at most 'capacity'.
+    // Colliders overlapping or touching a capsule (or a sphere: a == b), at most 'capacity'.
+    int OverlapCapsule(const QueryCapsule& shape, const QueryFilter& f, Collider** out, int capacity);
+    // Penetrations of a capsule deeper than 'minDepth', at most 'capacity'. A negative minDepth also reports
+    // what lies within that distance of the capsule, with its gap as a negative depth.
     int Penetrations(const QueryCapsule& shape, const QueryFilter& f, float minDepth, Penetration* out,
                      int capacity);
+    // How far the capsule must travel along the unit direction 'dir' to be 'clearance' clear of what 'pen'
+    // found it in (its collider, or its one triangle of a mesh): 0 if it already is, infinity if it is not
+    // within 'limit', or if that way out leaves it behind the triangle's face.
+    static float ExitDistance(const Penetration& pen, const QueryCapsule& shape, Vector3 dir, float clearance,
+                              float limit);
 
     // ---- for rigid bodies and controllers ----
     BodyProxy* bodyOf(const Rigidbody& rb) const;
@@ -190,6 +201,10 @@ public:
     static btTransform ShapeWorld(const ColliderProxy& p);
     // Whether a point lies inside a box, sphere or capsule collider (always false for a mesh).
     static bool Contains(const ColliderProxy& p, Vector3 point);
+    // Distance from the world segment ab to a box, sphere or capsule collider: 0 for a box it meets, below 0
+    // inside a sphere or capsule; a capsule of radius r around ab overlaps the collider when it is below r.
+    // A mesh has no single distance (its triangles are measured one by one): always infinity.
+    static float SegmentDistance(const ColliderProxy& p, Vector3 a, Vector3 b);
     // Calls fn(ColliderProxy&) for every collider whose broadphase box overlaps [mn, mx] (each child of a
     // rigid body on its own); no filtering.
     template <class Fn> void ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn);

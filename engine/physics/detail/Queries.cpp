@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/Geometry.h"
@@ -58,6 +59,33 @@ Vector3 FilterMeshNormal(const ColliderProxy& p, int triangle, Vector3 n, Vector
     return n;
 }
 
+// The outward normal of a mesh triangle (world vertices in index order): counter-clockwise winding faces
+// out, and a mirroring scale, already baked into the vertices, turns the winding round.
+Vector3 FrontNormal(const ColliderProxy& p, Vector3 a, Vector3 b, Vector3 c) {
+    Vector3 f = Vector3::Cross(b - a, c - a).normalized();
+    return p.scale.x * p.scale.y * p.scale.z < 0.0f ? -f : f;
+}
+
+// Whether a point of the triangle's plane lies inside the face, away from its edges and corners.
+bool InsideFace(Vector3 q, Vector3 a, Vector3 b, Vector3 c, Vector3 f) {
+    auto inside = [&](Vector3 from, Vector3 to) {
+        return Vector3::Dot(Vector3::Cross(to - from, q - from), f) > 1e-5f;
+    };
+    return inside(a, b) && inside(b, c) && inside(c, a);
+}
+
+// Whether the closest approach of a segment to a triangle (onSegment, onTriangle, 'dist' apart) is through
+// the triangle's back: the segment pierces the face, comes closest to the face's inside from behind, or to
+// an edge or a corner from well behind. Only well behind: a character standing beside a ridge is a little
+// behind the plane of the ridge's other side.
+bool FromBehind(Vector3 onSegment, Vector3 onTriangle, float dist, Vector3 a, Vector3 b, Vector3 c,
+                Vector3 f) {
+    constexpr float k_wellBehindCos = 0.7071f; // within 45 degrees of straight behind
+    if (dist <= 1e-6f) return true;
+    float side = Vector3::Dot(onSegment - onTriangle, f) / dist;
+    return InsideFace(onTriangle, a, b, c, f) ? side < 0.0f : side < -k_wellBehindCos;
+}
+
 } // namespace
 
 btTransform PhysicsScene::ShapeWorld(const ColliderProxy& p) {
@@ -85,6 +113,25 @@ bool PhysicsScene::Contains(const ColliderProxy& p, Vector3 point) {
     }
     default:
         return false;
+    }
+}
+
+float PhysicsScene::SegmentDistance(const ColliderProxy& p, Vector3 a, Vector3 b) {
+    if (!p.shape) return std::numeric_limits<float>::infinity();
+    btTransform w = ShapeWorld(p);
+    Vector3 la = FromBt(w.invXform(ToBt(a))), lb = FromBt(w.invXform(ToBt(b)));
+    switch (p.desc.kind) {
+    case ShapeKind::Box:
+        return SegmentBoxDistance(la, lb, FromBt(p.scaled.halfExtents));
+    case ShapeKind::Sphere:
+        return (ClosestOnSegment(Vector3::zero(), la, lb)).magnitude() - p.scaled.radius;
+    case ShapeKind::Capsule: {
+        Vector3 ax = AxisOf(p.scaled) * p.scaled.halfSegment, c1, c2;
+        ClosestBetweenSegments(la, lb, ax, -ax, c1, c2);
+        return (c1 - c2).magnitude() - p.scaled.radius;
+    }
+    default:
+        return std::numeric_limits<float>::infinity();
     }
 }
 
@@ -339,6 +386,28 @@ int PhysicsScene::OverlapSphere(Vector3 center, float radius, const QueryFilter&
     return count;
 }
 
+int PhysicsScene::OverlapCapsule(const QueryCapsule& s, const QueryFilter& f, Collider** out, int capacity) {
+    if (capacity <= 0 || !out || !(s.radius >= 0.0f)) return 0;
+    int count = 0;
+    Vector3 r{s.radius, s.radius, s.radius};
+    btVector3 mn = ToBt(Vector3::Min(s.a, s.b) - r), mx = ToBt(Vector3::Max(s.a, s.b) + r);
+    ForEachCandidate(mn, mx, [&](ColliderProxy& p) {
+        if (count >= capacity || !Accepts(p, f)) return;
+        bool hit = false;
+        if (p.desc.kind == ShapeKind::Mesh) {
+            ForEachTriangle(p, mn, mx, [&](const btVector3(&t)[3], int) {
+                Vector3 onS, onT;
+                hit = hit || SegmentTriangleClosest(s.a, s.b, FromBt(t[0]), FromBt(t[1]), FromBt(t[2]), onS,
+                                                    onT) <= s.radius;
+            });
+        } else {
+            hit = SegmentDistance(p, s.a, s.b) <= s.radius;
+        }
+        if (hit) out[count++] = p.collider;
+    });
+    return count;
+}
+
 int PhysicsScene::Penetrations(const QueryCapsule& s, const QueryFilter& f, float minDepth, Penetration* out,
                                int capacity) {
     if (capacity <= 0) return 0;
@@ -353,41 +422,93 @@ int PhysicsScene::Penetrations(const QueryCapsule& s, const QueryFilter& f, floa
     const btConvexShape& shape = segment > 1e-6f ? static_cast<const btConvexShape&>(capsule) : sphere;
     btVector3 mn, mx;
     shape.getAabb(pose, mn, mx);
+    if (minDepth < 0.0f) { // gaps are reported too: look that much further
+        btVector3 reach(-minDepth, -minDepth, -minDepth);
+        mn -= reach;
+        mx += reach;
+    }
     int count = 0;
-    auto add = [&](ColliderProxy& p, const ConvexDistance& d, int triangle) {
-        if (d.distance >= -minDepth || count >= capacity) return;
-        Vector3 point = FromBt(d.pointOnB);
-        Vector3 n = FilterMeshNormal(p, triangle, FromBt(d.normalOnB).normalized(), point);
-        if (n == Vector3::zero()) return;
-        out[count++] = {&p, n, point, -d.distance};
-    };
     ForEachCandidate(mn, mx, [&](ColliderProxy& p) {
         if (!Accepts(p, f)) return;
         if (p.desc.kind == ShapeKind::Mesh) {
             ForEachTriangle(p, mn, mx, [&](const btVector3(&t)[3], int index) {
+                if (count >= capacity) return;
                 Vector3 v0 = FromBt(t[0]), v1 = FromBt(t[1]), v2 = FromBt(t[2]);
                 Vector3 onS, onT;
                 float dist = SegmentTriangleClosest(s.a, s.b, v0, v1, v2, onS, onT);
-                if (dist >= s.radius - minDepth || count >= capacity) return;
+                if (dist >= s.radius - minDepth) return;
+                Vector3 front = FrontNormal(p, v0, v1, v2);
+                if (front == Vector3::zero()) return; // a degenerate triangle has no face to push out of
                 Vector3 n;
-                if (dist > 1e-6f) {
-                    n = (onS - onT) / dist;
-                } else { // the axis pierces the triangle: out along the face, to the side the middle is on
-                    n = Vector3::Cross(v1 - v0, v2 - v0).normalized();
-                    if (Vector3::Dot(n, (s.a + s.b) * 0.5f - v0) < 0.0f) n = -n;
+                float depth;
+                if (dist < s.radius && FromBehind(onS, onT, dist, v0, v1, v2, front)) {
+                    // Inside the face from behind (below a terrain): out through the front, whatever is
+                    // nearer, until the lower cap is a radius in front of the plane.
+                    n = front;
+                    float lower = std::min(Vector3::Dot(s.a - v0, front), Vector3::Dot(s.b - v0, front));
+                    depth = s.radius - lower;
+                } else if (dist > 1e-6f) {
+                    // Depth along the reported normal: how far the capsule must move along it to clear the
+                    // point.
+                    n = FilterMeshNormal(p, index, (onS - onT) / dist, onT);
+                    depth = s.radius - dist;
+                } else {
+                    return; // a capsule without radius on the triangle: no side to push it to
                 }
-                n = FilterMeshNormal(p, index, n, onT);
-                // Depth along the reported normal: how far the capsule must move along it to clear the point.
-                float depth = s.radius - dist;
-                out[count++] = {&p, n, onT, depth};
+                out[count++] = {&p, n, onT, depth, index};
             });
             return;
         }
+        if (count >= capacity) return;
         ConvexDistance d;
-        if (Distance(shape, pose, static_cast<const btConvexShape&>(*p.shape), ShapeWorld(p), d))
-            add(p, d, -1);
+        if (!Distance(shape, pose, static_cast<const btConvexShape&>(*p.shape), ShapeWorld(p), d)) return;
+        if (d.distance >= -minDepth) return;
+        Vector3 n = FromBt(d.normalOnB).normalized();
+        if (n == Vector3::zero()) return;
+        out[count++] = {&p, n, FromBt(d.pointOnB), -d.distance, -1};
     });
     return count;
+}
+
+float PhysicsScene::ExitDistance(const Penetration& pen, const QueryCapsule& s, Vector3 dir, float clearance,
+                                 float limit) {
+    constexpr float k_infinity = std::numeric_limits<float>::infinity();
+    if (!pen.proxy || !pen.proxy->shape) return k_infinity;
+    const ColliderProxy& p = *pen.proxy;
+    const bool mesh = p.desc.kind == ShapeKind::Mesh;
+    Vector3 v[3], front;
+    if (mesh) {
+        if (!p.mesh || pen.triangle < 0 || std::size_t(pen.triangle * 3 + 2) >= p.mesh->indices.size())
+            return k_infinity;
+        MeshTriangle(p, pen.triangle, v);
+        front = FrontNormal(p, v[0], v[1], v[2]);
+    }
+    Vector3 onS, onT;
+    // The capsule's distance to the shape after travelling t, less its radius: convex in t, so the stretch
+    // where it is short of the clearance is one interval starting here, and its end is the way out.
+    auto gap = [&](float t) {
+        Vector3 a = s.a + dir * t, b = s.b + dir * t;
+        if (!mesh) return SegmentDistance(p, a, b) - s.radius;
+        return SegmentTriangleClosest(a, b, v[0], v[1], v[2], onS, onT) - s.radius;
+    };
+    if (gap(0.0f) >= clearance) return 0.0f;
+    float lo = 0.0f, hi = std::max(s.radius * 0.5f, clearance);
+    while (gap(hi) < clearance) {
+        lo = hi;
+        hi *= 2.0f;
+        if (lo > limit) return k_infinity;
+    }
+    constexpr int k_bisections = 24;
+    for (int i = 0; i < k_bisections; ++i) {
+        float mid = 0.5f * (lo + hi);
+        (gap(mid) < clearance ? lo : hi) = mid;
+    }
+    if (hi > limit) return k_infinity;
+    if (mesh) {
+        float dist = gap(hi) + s.radius; // sets the closest points at the exit
+        if (FromBehind(onS, onT, dist, v[0], v[1], v[2], front)) return k_infinity;
+    }
+    return hi;
 }
 
 } // namespace engine::detail

@@ -1,6 +1,6 @@
 #pragma once
 // Moving while crouched, at the crawling values, with the capsule at crouchHeight. Releasing the stick only
-// slows the player (crawlingFriction); releasing the trigger stands up.
+// slows the player (crawlingFriction); releasing the trigger stands up, as soon as there is room above.
 #include "framework/player/PlayerState.h"
 
 namespace ORVANTE::Kestmoor {

@@ -1,7 +1,8 @@
 #pragma once
 // Crouched with the capsule at crouchHeight (its bottom kept), sliding to a stop with crouchFriction.
-// Pushing the stick once stopped starts crawling; releasing the trigger stands up at once, without testing
-// the space above (the entity's ceiling handling deals with a low ceiling).
+// Pushing the stick once stopped starts crawling; releasing the trigger idles and asks for the full height
+// at once, without testing the space above: under a low ceiling the entity keeps the capsule low until there
+// is room (Entity::ResizeCollider).
 #include "framework/player/PlayerState.h"
 
 namespace ORVANTE::Kestmoor {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "tests/engine/physics/PhysicsWorld.h"
@@ -281,6 +282,70 @@ TEST_F(ControllerFailureModesTest, NeverLeftInsideABox) {
         }
         cc.gameObject().SetActive(false);
         box.gameObject().SetActive(false);
+    }
+}
+
+// Started where no single push frees it: wedged between the floor and a low bar (pushed down by the bar,
+// up by the floor), inside a stack of crates standing on a terrain mesh (the deepest crate pushes it down),
+// or below the terrain's surface (a push taken on the triangles' back faces carries it on down). It must
+// come out where it can stand: never inside anything after a move, never below the floor, and never with
+// its axis under the bar.
+TEST_F(ControllerFailureModesTest, WedgedOrBuriedItComesOutWhereItCanStand) {
+    struct Case {
+        const char* name;
+        bool terrain;     // a triangle-mesh floor instead of a box floor, its top at y = 0
+        bool bar;         // a bar 6 x 0.4 x 1 across z = 0 with its underside at y = 1.3
+        float crates;     // crates of 2 x 1 x 2 stacked from the floor up (0: none)
+        Vector3 feet;     // where the capsule's bottom starts
+        Vector3 velocity; // of every move
+    };
+    const Case cases[] = {
+        {"grown under the middle of a low bar", false, true, 0, {0, 0.01f, 0}, {0, k_press, 0}},
+        {"grown under a low bar off its middle, walking on",
+         false,
+         true,
+         0,
+         {0, 0.01f, 0.2f},
+         {0, k_press, 3}},
+        {"grown under a low bar, walking back", false, true, 0, {1, 0.01f, -0.2f}, {0, k_press, 3}},
+        {"inside a stack of three crates on a terrain", true, false, 3, {0, 0.2f, 0}, {0, -10, 0}},
+        {"inside a stack of three crates, walking", true, false, 3, {0.2f, 0.2f, 0.1f}, {2, -10, 1}},
+        {"sunk into a terrain to its middle", true, false, 0, {0.3f, -1.5f, 0.2f}, {0, -10, 0}},
+        {"under a terrain's face but for the top of its head",
+         true,
+         false,
+         0,
+         {0.1f, -1.95f, 0.1f},
+         {1, -10, 0}},
+        {"the same under an edge between two triangles", true, false, 0, {0.3f, -1.95f, 0.2f}, {1, -10, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Local : test::PhysicsFixture {
+            void TestBody() override {}
+        } w;
+        if (c.terrain)
+            w.TriangleFloor(32, 0.5f);
+        else
+            w.Floor();
+        if (c.bar) w.Box("Low Bar", {0, 1.5f, 0}, {6, 0.4f, 1});
+        for (int k = 0; k < int(c.crates); ++k)
+            w.Box("Crate " + std::to_string(k + 1), {0, 0.5f + float(k), 0}, {2, 1, 2});
+        CharacterController& cc = w.Character(c.feet);
+        ASSERT_NE(w.OverlapNames(cc), ""); // it starts inside
+        [&] {                              // the first failing move ends the case
+            for (int i = 0; i < 60; ++i) {
+                Walk(cc, c.velocity, k_dt, 1);
+                Vector3 at = cc.worldCenter();
+                ASSERT_EQ(w.OverlapNames(cc), "")
+                    << "move " << i << " at " << at.x << ", " << at.y << ", " << at.z;
+                ASSERT_GE(Feet(cc), -1e-3f) << "move " << i;
+                if (c.bar) {
+                    ASSERT_GE(std::fabs(at.z), 0.5f + cc.worldRadius() - 1e-3f) << "move " << i;
+                }
+            }
+            EXPECT_TRUE(cc.isGrounded());
+        }();
     }
 }
 

@@ -101,6 +101,28 @@ public:
 
     static float Feet(const CharacterController& cc) { return cc.worldCenter().y - cc.worldHeight() * 0.5f; }
 
+    // The solid colliders, other than its own and those of its object's hierarchy, that a controller's
+    // capsule overlaps deeper than 'tolerance', written to 'out' (at most 8); after any move there are none.
+    static int SolidOverlaps(const CharacterController& cc, Collider* (&out)[8], float tolerance = 1e-3f) {
+        Vector3 c = cc.worldCenter();
+        Vector3 half = Vector3::up() * (cc.worldHeight() * 0.5f - cc.worldRadius());
+        Collider* found[16];
+        int n = Physics::OverlapCapsuleNonAlloc(c + half, c - half, cc.worldRadius() - tolerance, found,
+                                                Physics::AllLayers, QueryTriggerInteraction::Ignore);
+        int solid = 0;
+        for (int i = 0; i < n; ++i)
+            if (!found[i]->transform().IsChildOf(cc.transform()) && solid < 8) out[solid++] = found[i];
+        return solid;
+    }
+    // The names of what SolidOverlaps finds, for a failure message.
+    static std::string OverlapNames(const CharacterController& cc) {
+        Collider* found[8];
+        std::string names;
+        for (int i = 0, n = SolidOverlaps(cc, found); i < n; ++i)
+            names += (i ? ", " : "") + found[i]->gameObject().name;
+        return names;
+    }
+
     // Moves a controller by velocity x dt for 'frames' frames, with the frame's clock set as the host sets
     // it.
     static void Walk(CharacterController& cc, Vector3 velocity, float dt, int frames) {

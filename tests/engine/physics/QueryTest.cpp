@@ -310,6 +310,49 @@ TEST_F(QueryTest, OverlapSphereMeasuresEachShapeExactly) {
     }
 }
 
+TEST_F(QueryTest, OverlapCapsuleMeasuresEachShapeExactly) {
+    Box("Box", {0, 0, 0}, {2, 2, 2}, {0, 45, 0}); // edge toward +x at x = sqrt(2), from y = -1 to 1
+    Sphere("Sphere", {0, 0, 10}, 1.0f);
+    GameObject& pole = world().CreateGameObject("Capsule");
+    pole.transform().setPosition({10, 0, 0});
+    pole.AddComponent<CapsuleCollider>().setRadius(0.5f); // vertical, cap centres at y = +-0.5
+    TriangleFloor(4, 1.0f, -5.0f);
+    struct Case {
+        const char* name;
+        Vector3 a, b; // cap centres
+        float radius;
+        const char* overlaps; // the one collider it overlaps, or null
+    };
+    const Case cases[] = {
+        {"upright beside the rotated edge", {2.0f, -3, 0}, {2.0f, 3, 0}, 0.58f, nullptr},
+        {"upright reaching the rotated edge", {2.0f, -3, 0}, {2.0f, 3, 0}, 0.59f, "Box"},
+        {"lying above the box", {-3, 1.3f, 0}, {3, 1.3f, 0}, 0.29f, nullptr},
+        {"lying on the box", {-3, 1.3f, 0}, {3, 1.3f, 0}, 0.31f, "Box"},
+        {"a cap just short of the sphere", {0, 0, 12.01f}, {0, 0, 14}, 1.0f, nullptr},
+        {"a cap touching the sphere", {0, 0, 11.99f}, {0, 0, 14}, 1.0f, "Sphere"},
+        {"crossing beside the capsule", {11.1f, 0, -2}, {11.1f, 0, 2}, 0.55f, nullptr},
+        {"crossing the capsule's side", {11.1f, 0, -2}, {11.1f, 0, 2}, 0.65f, "Capsule"},
+        {"upright above the triangle floor", {0.3f, -4.0f, 0.7f}, {0.3f, -3.5f, 0.7f}, 0.99f, nullptr},
+        {"upright reaching the triangle floor",
+         {0.3f, -4.0f, 0.7f},
+         {0.3f, -3.5f, 0.7f},
+         1.01f,
+         "TriangleFloor"},
+        {"a sphere (both caps at one point)", {2.0f, 0, 0}, {2.0f, 0, 0}, 0.59f, "Box"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collider* results[4];
+        int n = Physics::OverlapCapsuleNonAlloc(c.a, c.b, c.radius, results);
+        if (!c.overlaps) {
+            EXPECT_EQ(n, 0);
+        } else {
+            ASSERT_EQ(n, 1);
+            EXPECT_EQ(results[0]->gameObject().name, c.overlaps);
+        }
+    }
+}
+
 TEST_F(QueryTest, MeshesAnswerRaysAndCastsWithFaceNormals) {
     TriangleFloor(20, 0.5f, 1.0f);
     for (Vector3 at :

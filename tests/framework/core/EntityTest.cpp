@@ -319,6 +319,48 @@ TEST_F(EntityTest, ResizeKeepsTheCapsuleBottom) {
     }
 }
 
+TEST_F(EntityTest, GrowingUnderALowCeilingWaitsForRoom) {
+    Floor();
+    Box("Low Ceiling", {0, 1.5f, 0}, {4, 0.4f, 4}); // underside at y = 1.3, from x = -2 to 2
+    ProbeEntity& e = MakeEntity({0, 1.005f, 0});
+    e.ResizeCollider(1); // shrinking always fits: the bottom stays, the top comes down to 1.005
+    ASSERT_EQ(e.height(), 1.0f);
+    const float bottom = e.center().y - e.height() * 0.5f;
+
+    // Under the ceiling the full height does not fit: the capsule stays low and says so, frame after frame.
+    e.ResizeCollider(2);
+    EXPECT_EQ(e.height(), 1.0f);
+    EXPECT_EQ(e.wantedHeight(), 2.0f);
+    EXPECT_TRUE(e.isForcedLow());
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(e.height(), 1.0f);
+    EXPECT_TRUE(e.isForcedLow());
+
+    // Asking for the low height again is simply staying low, no longer forced.
+    e.ResizeCollider(1);
+    EXPECT_EQ(e.height(), 1.0f);
+    EXPECT_FALSE(e.isForcedLow());
+    e.ResizeCollider(2);
+    EXPECT_TRUE(e.isForcedLow());
+
+    // Moved out from under it, the entity grows back in the first frame with room, its bottom in place.
+    state().step = [](ProbeEntity& p) { p.velocity = {3, -1, 0}; };
+    int frames = 0;
+    while (e.height() < 2.0f && frames < 120) {
+        Frame();
+        ++frames;
+        float x = e.transform().position().x;
+        if (e.height() < 2.0f) {
+            ASSERT_LT(x, 2.0f + e.radius() + 0.06f) << "frame " << frames; // grown as soon as it is out
+        }
+    }
+    EXPECT_EQ(e.height(), 2.0f);
+    EXPECT_FALSE(e.isForcedLow());
+    EXPECT_GE(e.transform().position().x, 2.0f + e.radius() - 1e-3f);
+    EXPECT_NEAR(e.center().y - e.height() * 0.5f, bottom, 1e-6f);
+}
+
 // ---- casts and the step height ----
 
 TEST_F(EntityTest, CapsuleCastFindsWhatIsInTheWay) {
