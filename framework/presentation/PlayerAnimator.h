@@ -3,6 +3,7 @@
 // place in the state list), how fast it moves sideways ("Lateral Speed") and up or down ("Vertical Speed"),
 // and the pace of the movement cycle ("Lateral Animation Speed": lateral speed over the walking top speed,
 // never below 0.3). The pose controller on the model reads them; the player's movement is not touched.
+// A player held low by something above it (its capsule could not grow back) is shown crouching.
 #include "engine/animation/Animator.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -22,6 +23,9 @@ public:
     void LateUpdate() override;
 
 private:
+    // The state's place in the list, or the crouch state's while the player is held low.
+    int StateIndex(const Player& player) const;
+
     engine::Ref<Player> m_player;
 };
 

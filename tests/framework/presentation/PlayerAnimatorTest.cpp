@@ -64,5 +64,27 @@ TEST_F(PlayerAnimatorTest, TheStateAndSpeedsReachTheAnimatorEachFrame) {
     }
 }
 
+TEST_F(PlayerAnimatorTest, HeldLowUnderABarThePlayerIsShownCrouchingUntilItCanStand) {
+    Floor();
+    PresentedPlayer& p = Presented({0, k_standingY, 0});
+    engine::Animator& animator = Model(p).gameObject().AddComponent<engine::Animator>();
+    p.gameObject().AddComponent<PlayerAnimator>().animator = &animator;
+    Frame();
+    Trigger(1); // crouch: the capsule is 1 high
+    Frames(2);
+    ASSERT_TRUE(In<CrouchPlayerState>(p));
+    EXPECT_EQ(animator.GetInteger("State"), 3);
+    engine::GameObject& bar = Box("Bar", {0, 1.6f, 0}, {4, 0.4f, 4}); // 1.4 above the floor
+    Trigger(0); // stands up into the bar: idle, but held low
+    Frames(2);
+    ASSERT_TRUE(In<IdlePlayerState>(p));
+    ASSERT_TRUE(p.isForcedLow());
+    EXPECT_EQ(animator.GetInteger("State"), 3);
+    engine::Destroy(bar);
+    Frames(3);
+    EXPECT_FALSE(p.isForcedLow());
+    EXPECT_EQ(animator.GetInteger("State"), 0);
+}
+
 } // namespace
 } // namespace ORVANTE::Kestmoor::testing
