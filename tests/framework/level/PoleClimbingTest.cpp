@@ -152,6 +152,53 @@ TEST_F(PoleClimbingTest, JumpingOffLeapsBackwardsAndTheClimberFallsFreeOfThePole
     EXPECT_EQ(p.controller()->ignoredCollider(), nullptr);
 }
 
+// The contact rule itself, on contacts handed to the player as its controller reports them: a pole's side
+// is taken from just below level (its normal's y is 0 up to rounding either way), a wall's strictly above it.
+TEST_F(PoleClimbingTest, PoleContactsCountFromJustBelowLevelWallContactsOnlyAboveIt) {
+    struct Case {
+        const char* name;
+        bool pole;
+        float normalY;
+        std::type_index after;
+    };
+    const Case cases[] = {
+        {"pole, level side", true, 0.0f, typeid(PoleClimbingPlayerState)},
+        {"pole, rounding below level", true, -0.00005f, typeid(PoleClimbingPlayerState)},
+        {"pole, facing down", true, -0.0002f, typeid(FallPlayerState)},
+        {"pole, facing up a little", true, 0.2f, typeid(PoleClimbingPlayerState)},
+        {"pole, as steep as 0.5", true, 0.5f, typeid(FallPlayerState)},
+        {"wall, level side", false, 0.0f, typeid(FallPlayerState)},
+        {"wall, rounding below level", false, -0.00005f, typeid(FallPlayerState)},
+        {"wall, facing up a little", false, 0.2f, typeid(WallDragPlayerState)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* obstacle = nullptr;
+        if (c.pole)
+            obstacle = &MakePole({0, 0, 0}, 0.3f, 20, {0, 10, 0}).gameObject();
+        else
+            obstacle = &Box("Wall", {0.5f, 10, 0}, {1, 20, 4});
+        Player& p = MakePlayer(Vector3{-5, 12, 0});
+        Frames(2);
+        ASSERT_TRUE(In<FallPlayerState>(p));
+        p.velocity = {0, -1, 0};
+        engine::ControllerColliderHit hit;
+        hit.controller = p.controller();
+        hit.collider = obstacle->GetComponent<engine::Collider>();
+        hit.gameObject = obstacle;
+        hit.transform = &obstacle->transform();
+        float side = std::sqrt(1 - c.normalY * c.normalY);
+        hit.normal = {-side, c.normalY, 0};
+        hit.point = {0, 12, 0};
+        hit.moveDirection = {1, 0, 0};
+        p.OnControllerColliderHit(hit);
+        EXPECT_EQ(StateOf(p), c.after);
+        engine::Destroy(p.gameObject());
+        engine::Destroy(*obstacle);
+        Frame();
+    }
+}
+
 TEST_F(PoleClimbingTest, ATouchInTheAirGrabsAPoleOrDragsDownItOrNothing) {
     enum class Object { Pole, PoleTagOnly, Wall };
     struct Case {
