@@ -91,6 +91,10 @@ bool ReadNumbers(const Json& j, float* out, std::size_t n, ReadContext& ctx, boo
             ReadContext::Scope s(ctx, i);
             return ctx.Fail("expected a number, got " + DescribeJson(j[i]));
         }
+        if (!IsFloatNumber(j[i])) {
+            ReadContext::Scope s(ctx, i);
+            return ctx.Fail("a number beyond the range of a float: " + j[i].dump());
+        }
         out[i] = j[i].get<float>();
     }
     return true;
@@ -177,6 +181,8 @@ bool ReadEventBindings(
                         values.emplace_back(v.get<int>());
                     break;
                 case ArgKind::Float:
+                    if (v.is_number() && !IsFloatNumber(v))
+                        return ctx.Fail("a number beyond the range of a float: " + v.dump());
                     if ((ok = v.is_number())) values.emplace_back(v.get<float>());
                     break;
                 case ArgKind::String:

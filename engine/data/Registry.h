@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/data/Asset.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/ReadContext.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -128,6 +129,9 @@ template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class F> struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static bool Read(const Json& j, F& out, ReadContext& ctx) {
         if (!j.is_number()) return ctx.Fail("expected a number, got " + DescribeJson(j));
+        // Past the type's range the number would silently become infinity.
+        if constexpr (std::is_same_v<F, float>)
+            if (!IsFloatNumber(j)) return ctx.Fail("a number beyond the range of a float: " + j.dump());
         out = j.get<F>();
         return true;
     }
