@@ -9,9 +9,9 @@
 
 #include <stb/stb_image.h>
 
-#include "GameRun.h"
+#include "RunGame.h"
 
-namespace kestmoor::testing {
+namespace kestmoor::e2e {
 namespace {
 
 // Where the test level's pole stands (its axis), its top, and the pool's surface and far deck.
@@ -48,13 +48,12 @@ std::vector<Frame> Frames(const std::vector<Json>& trace) {
 }
 
 std::vector<Frame> ScriptedRun(const char* script, int frames) {
-    fs::path dir = ScratchFolder();
-    GameRun r =
-        RunKestmoor({"--headless", "--scene", "testlevel", "--input", ScriptPath(script), "--trace",
-                     (dir / "trace.jsonl").string(), "--frames", std::to_string(frames), "--seed", "5"},
-                    dir);
+    fs::path dir = Scratch();
+    RunResult r = RunGame({"--headless", "--scene", "testlevel", "--input", Script(script), "--trace",
+                           (dir / "trace.jsonl").string(), "--frames", std::to_string(frames), "--seed", "5"},
+                          dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    return Frames(ReadTrace(dir / "trace.jsonl"));
+    return Frames(Trace(dir / "trace.jsonl"));
 }
 
 double FromPole(const Frame& f) {
@@ -165,20 +164,19 @@ TEST(PlayerRunsTest, WalkIntoThePoolSwimAcrossDiveSurfaceAndJumpOutOntoTheEdge) 
 
 // In a window (the offscreen driver), on the way to the pool: the pixel at the player's chest, projected
 // through the follow camera as the test level authors it, is the red of the player's shirt. The follow
-// camera keeps the chest at that pixel wherever the run has taken the player (a window run's frame times
-// are the clock's, so how far it got is not fixed); the way there has nothing between camera and player.
+// camera keeps the chest at that pixel wherever the player is; on the way there nothing stands between the
+// camera and the player.
 TEST(PlayerRunsTest, TheFollowCameraKeepsThePlayerOnScreen) {
-    fs::path dir = ScratchFolder();
+    fs::path dir = Scratch();
     fs::path shot = dir / "shot.png", trace = dir / "trace.jsonl";
     const int frames = 100;
-    GameRun r = RunKestmoor(
-        {"--scene", "testlevel", "--mute", "--input", ScriptPath("testlevel_pool.json"), "--trace",
-         trace.string(), "--frames", std::to_string(frames), "--screenshot", shot.string()},
-        dir, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0");
-    if (r.status == 1 && r.err.find("window") != std::string::npos)
-        GTEST_SKIP() << "no GL context can be made here: " << r.err;
+    RunResult r =
+        RunGame({"--scene", "testlevel", "--mute", "--input", Script("testlevel_pool.json"), "--trace",
+                 trace.string(), "--frames", std::to_string(frames), "--screenshot", shot.string()},
+                dir, k_windowEnv);
+    if (NoWindowHere(r)) GTEST_SKIP() << "no GL context can be made here: " << r.err;
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<Json> lines = ReadTrace(trace);
+    std::vector<Json> lines = Trace(trace);
     ASSERT_EQ(lines.size(), std::size_t(frames));
     const Json& p = lines.back()["player"];
     ASSERT_GT(p["position"][0].get<double>(), 0.5) << "the run moved the player";
@@ -206,4 +204,4 @@ TEST(PlayerRunsTest, TheFollowCameraKeepsThePlayerOnScreen) {
 }
 
 } // namespace
-} // namespace kestmoor::testing
+} // namespace kestmoor::e2e
