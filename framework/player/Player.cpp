@@ -8,7 +8,9 @@
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
 #include "framework/core/Tags.h"
+#include "framework/enemy/Enemy.h"
 #include "framework/level/Pole.h"
+#include "framework/level/Spring.h"
 #include "framework/level/Water.h"
 #include "framework/player/PlayerStateManager.h"
 #include "framework/player/states/FallPlayerState.h"
@@ -42,6 +44,8 @@ constexpr float k_pushProbeDistance = 0.25f;
 constexpr float k_minSlideLength = 0.00001f;
 // Wall and pole contacts face slightly upward: strictly between level (0) and this normal.y.
 constexpr float k_maxWallNormalY = 0.5f;
+// A spring is touched from above: the contact normal points up more steeply than this.
+constexpr float k_minSpringNormalY = 0.5f;
 // A pole's side is vertical (normal.y 0, give or take rounding): pole contacts are taken from just below
 // level, or a pole touched from the side could never be grabbed.
 constexpr float k_minPoleNormalY = -0.0001f;
@@ -54,9 +58,19 @@ void Player::Awake() {
     InitializeHealth();
     InitializeTag();
     OnGroundEnter.AddListener(*this, [this] { ResetJumps(); });
+    TakeStartAsRespawn();
+}
+
+void Player::TakeStartAsRespawn() {
+    // Until a checkpoint says otherwise the player comes back where the scene put it: the origin is inside
+    // the floor or over the void on most levels.
+    if (m_respawnSet) return;
+    m_respawnPosition = transform().position();
+    m_respawnRotation = transform().rotation();
 }
 
 void Player::Start() {
+    TakeStartAsRespawn(); // the pose may have been set after creation (a level placing its player)
     const char* missing = nullptr;
     if (!inputs())
         missing = "a PlayerInputManager";
@@ -126,6 +140,7 @@ void Player::Respawn() {
 void Player::SetRespawn(Vector3 position, engine::Quaternion rotation) {
     m_respawnPosition = position;
     m_respawnRotation = rotation;
+    m_respawnSet = true;
 }
 
 void Player::ApplyDamage(int amount) {
@@ -286,15 +301,37 @@ void Player::PushRigidbody(const engine::ControllerColliderHit& hit) {
     body->setVelocity(body->velocity() + lateralVelocity() * pushForce / body->mass() * Time::deltaTime());
 }
 
+void Player::ReactToEnemy(Enemy& enemy, const engine::ControllerColliderHit& hit) {
+    const PlayerStats& s = *stats()->current();
+    // Coming down onto it, the contact at the feet: a stomp that rebounds at least as fast as the fall.
+    if (velocity.y <= 0.0f && IsPointUnderStep(hit.point)) {
+        setVerticalVelocity(Vector3::up() * std::max(s.minReboundForce, -velocity.y));
+        enemy.ApplyDamage(s.jumpDamage);
+        return;
+    }
+    const EnemyStats* e = enemy.stats() ? enemy.stats()->current() : nullptr;
+    if (e) ApplyDamage(e->contactDamage);
+}
+
 void Player::ReactToContact(const engine::ControllerColliderHit& hit) {
     engine::Collider* collider = hit.collider.get();
     if (!collider) return;
     // Enemies are stomped or hurt the player through their own Enemy component; a collider tagged "Enemy"
     // that carries none causes nothing beyond the push.
-    if (collider->CompareTag(Tags::Enemy)) return;
+    if (collider->CompareTag(Tags::Enemy)) {
+        if (Enemy* enemy = collider->GetComponent<Enemy>()) ReactToEnemy(*enemy, hit);
+        return;
+    }
     if (health()->isEmpty()) return;
     // A spring (a contact from above, normal.y > 0.5) acts only through its own Spring component, so a
     // contact without one goes on to the tests below, which a floor-like normal never passes.
+    if (hit.normal.y > k_minSpringNormalY) {
+        if (Spring* spring = collider->GetComponent<Spring>()) {
+            setVerticalVelocity(Vector3::zero());
+            spring->ApplyForce(*this);
+            return;
+        }
+    }
     if (isGrounded() || m_onWater) return;
     bool isPole = collider->CompareTag(Tags::Pole);
     float ny = hit.normal.y;

@@ -17,6 +17,7 @@
 
 namespace ORVANTE::Kestmoor {
 
+class Enemy;
 class Pole;
 class Water;
 
@@ -119,10 +120,16 @@ private:
     // The contact reactions, in the order they are tried for one touched collider.
     void PushRigidbody(const engine::ControllerColliderHit& hit);
     void ReactToContact(const engine::ControllerColliderHit& hit);
+    // A stomp from above (the enemy takes the jump damage) or the enemy's contact damage.
+    void ReactToEnemy(Enemy& enemy, const engine::ControllerColliderHit& hit);
+    // The pose the scene gave the player is its respawn point until the first SetRespawn.
+    void TakeStartAsRespawn();
 
     Vector3 m_respawnPosition;
-    // Identity until the first SetRespawn: a respawn before any checkpoint stands the player upright.
+    // The start pose until the first SetRespawn (identity for a player made outside a scene): a respawn
+    // before any checkpoint stands the player upright where it started.
     engine::Quaternion m_respawnRotation = engine::Quaternion::identity();
+    bool m_respawnSet = false;
     engine::Ref<PlayerInputManager> m_inputs;
     engine::Ref<PlayerStatsManager> m_stats;
     engine::Ref<Health> m_health;
