@@ -16,6 +16,8 @@
 #include "framework/flow/HUD.h"
 #include "framework/flow/Score.h"
 #include "framework/player/Player.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
+#include "framework/presentation/PlayerAnimator.h"
 #include "game/EasyAds.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
@@ -27,6 +29,8 @@ using ORVANTE::Kestmoor::Enemy;
 using ORVANTE::Kestmoor::Fader;
 using ORVANTE::Kestmoor::HUD;
 using ORVANTE::Kestmoor::Player;
+using ORVANTE::Kestmoor::PlayerAnimator;
+using Climbing = ORVANTE::Kestmoor::PoleClimbingPlayerState;
 using ORVANTE::Kestmoor::Score;
 using Json = nlohmann::ordered_json; // fields in the order a reader expects: frame first
 
@@ -105,7 +109,12 @@ void FrameTrace::EndFrame() {
                     {"health", p->health() ? p->health()->current() : 0},
                     {"jumps", p->jumpCounter()},
                     {"onWater", p->onWater()},
+                    {"climbing", p->states() && p->states()->IsCurrentOfType<Climbing>()},
                     {"scale", model ? model->localScale().x : p->transform().localScale().x}};
+        // The animator's "State", which the model is posed from.
+        auto* feed = p->GetComponent<PlayerAnimator>();
+        if (engine::Animator* animator = feed ? feed->animator.get() : nullptr)
+            player["anim"] = animator->GetInteger("State");
         engine::Transform* carrier = p->transform().parent();
         player["riding"] = carrier && carrier->gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Platform);
         line["player"] = std::move(player);

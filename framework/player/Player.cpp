@@ -9,11 +9,15 @@
 #include "engine/scene/Time.h"
 #include "framework/core/Tags.h"
 #include "framework/enemy/Enemy.h"
+#include "framework/level/Pole.h"
 #include "framework/level/Spring.h"
+#include "framework/level/Water.h"
 #include "framework/player/PlayerStateManager.h"
 #include "framework/player/states/FallPlayerState.h"
 #include "framework/player/states/HurtPlayerState.h"
 #include "framework/player/states/IdlePlayerState.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
+#include "framework/player/states/SwimPlayerState.h"
 #include "framework/player/states/WallDragPlayerState.h"
 
 namespace ORVANTE::Kestmoor {
@@ -29,6 +33,7 @@ static const auto k_playerType = engine::Register<Player>("Player")
                                      .Method("Respawn", &Player::Respawn)
                                      .Method("ApplyDamage", &Player::ApplyDamage)
                                      .Method("Die", &Player::Die)
+                                     .Method("ExitWater", &Player::ExitWater)
                                      .Method("ResetJumps", &Player::ResetJumps);
 
 namespace {
@@ -41,6 +46,9 @@ constexpr float k_minSlideLength = 0.00001f;
 constexpr float k_maxWallNormalY = 0.5f;
 // A spring is touched from above: the contact normal points up more steeply than this.
 constexpr float k_minSpringNormalY = 0.5f;
+// A pole's side is vertical (normal.y 0, give or take rounding): pole contacts are taken from just below
+// level, or a pole touched from the side could never be grabbed.
+constexpr float k_minPoleNormalY = -0.0001f;
 } // namespace
 
 void Player::Awake() {
@@ -155,6 +163,27 @@ void Player::Die() {
     OnDie.Invoke();
 }
 
+// ---- water and poles ----
+
+Pole* Player::pole() const {
+    return m_pole.get();
+}
+Water* Player::water() const {
+    return m_water.get();
+}
+
+void Player::EnterWater(Water& water) {
+    Health* h = health();
+    if (m_onWater || !h || h->isEmpty()) return;
+    m_water = &water;
+    m_onWater = true;
+    if (auto* machine = states()) machine->Change<SwimPlayerState>();
+}
+
+void Player::ExitWater() {
+    m_onWater = false;
+}
+
 // ---- movement wrappers ----
 
 void Player::Accelerate(Vector3 direction) {
@@ -245,6 +274,15 @@ void Player::HandleHighLedge(const RaycastHit& hit) {
                        Time::deltaTime());
 }
 
+void Player::OnUpdate() {
+    engine::CharacterController* c = controller();
+    engine::Collider* passed = c->ignoredCollider();
+    if (!passed || states()->IsCurrentOfType<PoleClimbingPlayerState>()) return;
+    // A player on the ground cannot grab, so the pole may push it out at once (no walking through the pole
+    // after climbing down it); in the air it stays passable until the capsule is clear of it.
+    if (isGrounded() || !c->bounds().Intersects(passed->bounds())) c->IgnoreCollider(nullptr);
+}
+
 // ---- contacts during the move ----
 
 void Player::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {
@@ -295,11 +333,18 @@ void Player::ReactToContact(const engine::ControllerColliderHit& hit) {
         }
     }
     if (isGrounded() || m_onWater) return;
+    bool isPole = collider->CompareTag(Tags::Pole);
     float ny = hit.normal.y;
-    if (!(ny > 0.0f && ny < k_maxWallNormalY)) return;
+    if (!(ny > (isPole ? k_minPoleNormalY : 0.0f) && ny < k_maxWallNormalY)) return;
     const PlayerStats& s = *stats()->current();
-    // A climbable pole is grabbed through its Pole component; one without it starts no wall drag either.
-    if (collider->CompareTag(Tags::Pole) && s.canPoleClimb) return;
+    if (isPole && s.canPoleClimb) {
+        // Grabbed through its Pole component; a pole-tagged collider without one starts no wall drag either.
+        if (Pole* p = collider->GetComponent<Pole>()) {
+            m_pole = p;
+            states()->Change<PoleClimbingPlayerState>();
+        }
+        return;
+    }
     if (velocity.y <= 0.0f && s.canWallDrag) {
         m_lastWallNormal = hit.normal;
         states()->Change<WallDragPlayerState>();

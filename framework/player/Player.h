@@ -2,8 +2,9 @@
 // The character the user steers: an entity whose verbs take their numbers from the current PlayerStats set,
 // with jumps (multi-jumps, a grace time after walking off an edge, a short hop on early release), damage with
 // knock-back, death and respawn through its Health, sliding off steep slopes and high ledges, and reactions
-// to what the capsule touches while it moves (pushing loose bodies, starting a wall drag). The player's
-// states call these verbs every frame; hazards, enemies and checkpoints call the damage and respawn ones.
+// to what the capsule touches while it moves (pushing loose bodies, grabbing a pole, starting a wall drag).
+// The player's states call these verbs every frame; hazards, enemies and checkpoints call the damage and
+// respawn ones, water volumes put it into the water and take it out.
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ControllerColliderHit.h"
@@ -17,6 +18,8 @@
 namespace ORVANTE::Kestmoor {
 
 class Enemy;
+class Pole;
+class Water;
 
 class Player : public Entity<Player> {
 public:
@@ -32,6 +35,10 @@ public:
     int jumpCounter() const { return m_jumpCounter; }
     // The contact normal that started the last wall drag.
     Vector3 lastWallNormal() const { return m_lastWallNormal; }
+    // The pole of the last grab; kept after the climb ends, overwritten by the next grab.
+    Pole* pole() const;
+    // The water volume last entered; kept after leaving it.
+    Water* water() const;
 
 protected:
     virtual void InitializeInputs();
@@ -50,6 +57,11 @@ public:
     virtual void ApplyDamage(int amount);
     // Empties the health and fires OnDie; the state is not changed.
     virtual void Die();
+    // Nothing when already in water or without hit points; otherwise remembers the volume, sets onWater and
+    // changes to swimming.
+    virtual void EnterWater(Water& water);
+    // Clears onWater; the state stays (swimming ends by its own surface tests).
+    virtual void ExitWater();
 
     using Entity<Player>::Accelerate;
     using Entity<Player>::Decelerate;
@@ -93,10 +105,16 @@ protected:
     // square of the distance to the contact.
     void HandleHighLedge(const RaycastHit& hit) override;
     void Awake() override;
+    // After the move: a pole the controller was told to pass through while climbing stays so, once the climb
+    // is over, until the capsule is clear of it (the jump off does not re-grab it on the way out) or the
+    // player stands on the ground.
+    void OnUpdate() override;
 
     bool m_onWater = false;
     int m_jumpCounter = 0;
     Vector3 m_lastWallNormal;
+    engine::Ref<Pole> m_pole;
+    engine::Ref<Water> m_water;
 
 private:
     // The contact reactions, in the order they are tried for one touched collider.

@@ -356,8 +356,10 @@ def street():
                                            {"type": "Hazard", "damage": 99}])
 
     f.obj("Player", (0, 1.02, FIRST_POINT - SPACING * 5), prefab="prefabs/street/player.json", oid=player_id)
-    f.obj("Main Camera", (0, 7.0, FIRST_POINT - SPACING * 6 - 11), rot=(20, 0, 0), tag="MainCamera",
-          comps=[{"type": "Camera", "fieldOfView": 55}])
+    # The follow camera keeps its authored look down the street at a fixed offset from the player.
+    f.obj("Main Camera", (0, 7.0, FIRST_POINT - SPACING * 5 - 11), rot=(22, 0, 0), tag="MainCamera",
+          comps=[{"type": "Camera", "fieldOfView": 55},
+                 {"type": "PlayerCamera", "fieldOfView": 55, "offset": [0, 6.0, -11.0]}])
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
     ui(f)
