@@ -176,7 +176,8 @@ def food(size, material, stand_material, name):
 def lift_canal(f):
     # A canal across the street (it hurts), too wide for a running jump; a raft shuttles over it and waits at
     # each bank.
-    f.obj("Canal Hurt", (0, 0.0, 0), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * STREET_HALF, 0.1, 7.0]},
+    # The hurting water is a little narrower than the canal: stepping from the bank onto a waiting raft is safe.
+    f.obj("Canal Hurt", (0, 0.0, 0), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * STREET_HALF, 0.1, 6.6]},
                                         {"type": "Hazard", "damage": 1}])
     f.box("Canal", (0, 0.005, 0), (2 * STREET_HALF - 0.1, 0.02, 7.0), "water", shadows=False)
     for z in (-3.55, 3.55):
