@@ -9,6 +9,8 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/runtime/SceneManager.h"
@@ -141,6 +143,35 @@ TEST_F(StreetTest, AFallOffTheStreetRespawnsAtTheStartOfTheBuiltTrack) {
     ASSERT_EQ(score->lives(), lives - 1); // the frame of the respawn
     EXPECT_NEAR(player->transform().position().z, start.z, 0.05f);
     EXPECT_NEAR(player->transform().position().x, start.x, 0.05f);
+}
+
+// The follow camera looks down the street from behind the player at every level length: at the furthest
+// start it still stands in the open street, clear of the wall that closes it and of the house fronts.
+TEST_F(StreetTest, TheFollowCameraStandsInTheOpenStreetAtEveryLength) {
+    for (int levelsWon : {0, 1, 2, 3, 10}) {
+        SCOPED_TRACE("levels won " + std::to_string(levelsWon));
+        Load(levelsWon);
+        Frames(2);
+        engine::Camera* camera = engine::Camera::main();
+        Player* player = Find<Player>();
+        ASSERT_TRUE(camera && player);
+        const engine::Vector3 at = camera->transform().position();
+        EXPECT_LT(at.z, player->transform().position().z); // behind the player
+        engine::Collider* inside[4] = {};
+        const int n = engine::Physics::OverlapSphereNonAlloc(at, camera->nearClipPlane, inside, 4,
+                                                             engine::Physics::DefaultRaycastLayers,
+                                                             engine::QueryTriggerInteraction::Ignore);
+        EXPECT_EQ(n, 0) << "the camera at z " << at.z << " is inside "
+                        << (n > 0 ? inside[0]->gameObject().name : "");
+        // Nothing solid between the camera and the player (the ray stops short of the player's capsule).
+        const engine::Vector3 toPlayer = player->transform().position() - at;
+        engine::RaycastHit hit;
+        EXPECT_FALSE(engine::Physics::Raycast(at, toPlayer, hit, toPlayer.magnitude() - 1.0f,
+                                              engine::Physics::DefaultRaycastLayers,
+                                              engine::QueryTriggerInteraction::Ignore))
+            << "the view of the player is blocked by "
+            << (hit.collider ? hit.collider->gameObject().name : "");
+    }
 }
 
 } // namespace
