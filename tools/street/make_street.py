@@ -445,10 +445,9 @@ def ui(f):
     x = f.obj("Button X", comps=[rect((1, 0), None, (-340, 110), (110, 110)),
                                  {"type": "Image", "color": [1, 1, 1, 0.35], "cornerRadius": 55},
                                  {"type": "VirtualButton", "buttonName": "X"}])
-    c = f.obj("Button Crouch", comps=[rect((1, 0), None, (-110, 330), (100, 100)),
-                                      {"type": "Image", "color": [1, 1, 1, 0.3], "cornerRadius": 50},
-                                      {"type": "VirtualButton", "buttonName": "LeftTrigger"}])
-    f.obj("Touch Controls", children=[stick["id"], a["id"], x["id"], c["id"]],
+    # As in the test level: the stick, jump and run. (The trigger that crouches is an axis, which no on-screen
+    # button drives; on a phone the roadworks board is jumped.)
+    f.obj("Touch Controls", children=[stick["id"], a["id"], x["id"]],
           comps=[rect(stretch=True), {"type": "Canvas"}])
     f.obj("Fader", comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 10},
                           {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": False},

@@ -107,6 +107,8 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
              p.Crouch(p.z() > k_trapZ - 3.0f && p.z() < k_trapZ + 1.0f);
          },
          1.0f},
+        {"roadworks board: a well-timed jump clears it (the way on a phone)", 1, JumpAt(k_trapZ - 2.8f),
+         1.0f},
         {"trench: the spring throws the player over", 2, [](const Play& p, int) { p.Run(); }, 1.0f},
         {"wall from the left: the right lane", 3, [](const Play& p, int) { p.Run(4.0f); }, 1.0f},
         {"wall from the right: the left lane", 4, [](const Play& p, int) { p.Run(-4.0f); }, 1.0f},
