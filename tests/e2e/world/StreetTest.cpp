@@ -29,6 +29,7 @@
 #include "game/PlayerManger.h"
 #include "game/UIGame.h"
 #include "game/Win.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace ORVANTE::Kestmoor::testing {
 namespace {
@@ -143,6 +144,23 @@ TEST_F(StreetTest, AFallOffTheStreetRespawnsAtTheStartOfTheBuiltTrack) {
     ASSERT_EQ(score->lives(), lives - 1); // the frame of the respawn
     EXPECT_NEAR(player->transform().position().z, start.z, 0.05f);
     EXPECT_NEAR(player->transform().position().x, start.x, 0.05f);
+}
+
+// Frames of the longest street and of the bonus street allocate nothing once the level number has gone:
+// the raft shuttling, food and coins bobbing and spinning, the follow camera and the HUD.
+TEST_F(StreetTest, ItsFramesAllocateNothing) {
+    for (int levelsWon : {10, 4}) {
+        SCOPED_TRACE("levels won " + std::to_string(levelsWon));
+        Load(levelsWon);
+        Frames(240); // the level number typed, held and hidden
+        std::size_t allocations = 0;
+        for (int i = 0; i < 180; ++i) {
+            engine::test::AllocationCounter counter;
+            host.Frame(k_dt);
+            allocations += counter.count();
+        }
+        EXPECT_EQ(allocations, 0u);
+    }
 }
 
 // The follow camera looks down the street from behind the player at every level length: at the furthest
