@@ -1,7 +1,7 @@
 // The street level played end to end by the real executable: scripted input in, the per-frame trace and the
 // settings file out. The first level, with a fixed seed, is run to the goal (over the barrier, past the
 // pepper cart eating a pepper, crawling under the roadworks board), on into the closed end of the street,
-// and on to the next level through the win panel's Next; a stored fourth win opens the bonus level.
+// and on to the next level with a tap on the win panel's Next; a stored fourth win opens the bonus level.
 #include <gtest/gtest.h>
 
 #include <fstream>
