@@ -6,8 +6,9 @@
 //
 // What goes in: enabled solid colliders (boxes, spheres and capsules by their world box, meshes by their
 // triangles) on active objects that nothing moves. Left out: triggers, colliders of rigid bodies (kinematic
-// ones too), character controllers, and colliders on or below an object that an exclusion hook names (the
-// character framework registers its moving level pieces there, which the engine does not know).
+// ones too), character controllers and the colliders on or below their objects (a character's body), and
+// colliders on or below an object that an exclusion hook names (the character framework registers its moving
+// level pieces there, which the engine does not know).
 #include <vector>
 
 #include "engine/math/Vector3.h"

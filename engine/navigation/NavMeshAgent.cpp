@@ -20,7 +20,8 @@ static const auto k_navMeshAgentType = Register<NavMeshAgent>("NavMeshAgent")
                                            .Field("acceleration", &NavMeshAgent::acceleration)
                                            .Field("angularSpeed", &NavMeshAgent::angularSpeed)
                                            .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-                                           .Field("isStopped", &NavMeshAgent::isStopped);
+                                           .Field("isStopped", &NavMeshAgent::isStopped)
+                                           .Field("baseOffset", &NavMeshAgent::baseOffset);
 
 namespace {
 // Polygons a path may cross; a longer search ends at the polygon nearest the goal.
@@ -81,12 +82,14 @@ bool NavMeshAgent::Place() {
     m_placed = false;
     m_hasPath = false;
     Vector3 nearest;
-    dtPolyRef ref = nav.NearestPoly(transform().position(), k_placeReach, nearest);
+    dtPolyRef ref =
+        nav.NearestPoly(transform().position() - Vector3::up() * baseOffset, k_placeReach, nearest);
     if (!ref) return false;
     const float p[3] = {nearest.x, nearest.y, nearest.z};
     m_path->corridor.reset(ref, p);
-    transform().setPosition(nearest);
-    m_lastWritten = nearest;
+    Vector3 placed = nearest + Vector3::up() * baseOffset;
+    transform().setPosition(placed);
+    m_lastWritten = placed;
     m_generation = nav.generation();
     m_placed = true;
     if (m_hasDestination) m_wantsPlan = true;
@@ -209,6 +212,7 @@ void NavMeshAgent::Steer(float dt) {
         if (dtStatusSucceed(query->getPolyHeight(corridor.getFirstPoly(), p, &height))) pos.y = height;
     }
     Transform& t = transform();
+    pos.y += baseOffset;
     t.setPosition(pos);
     m_lastWritten = pos;
     Vector3 flat{m_velocity.x, 0.0f, m_velocity.z};

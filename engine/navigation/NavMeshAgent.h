@@ -5,7 +5,8 @@
 // A destination off the mesh stands for the nearest point the agent can reach; setting a new destination
 // replans from where the agent stands. An agent placed off the mesh (authored in the air, moved by code or by
 // another mover while it was disabled) snaps to the nearest polygon at its next frame. Scene files author it
-// as {"type": "NavMeshAgent", "speed": 3.5, "acceleration": 8, "angularSpeed": 120, "stoppingDistance": 0}.
+// as {"type": "NavMeshAgent", "speed": 3.5, "acceleration": 8, "angularSpeed": 120, "stoppingDistance": 0,
+// "baseOffset": 0}.
 #include <memory>
 
 #include "engine/math/Vector3.h"
@@ -27,6 +28,7 @@ public:
     float angularSpeed = 120.0f;   // degrees per second the object turns toward its heading
     float stoppingDistance = 0.0f; // units: the agent halts this far (along its path) from the destination
     bool isStopped = false;        // halts the agent where it is; the path is kept
+    float baseOffset = 0.0f;       // units the object's position stands above the mesh (a capsule's middle)
 
     // Plans toward a world point at the agent's next frame (again whenever the point moves). False, with the
     // destination kept for later, when the scene has no mesh yet.

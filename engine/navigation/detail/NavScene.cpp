@@ -67,10 +67,14 @@ void AddBox(std::vector<float>& verts, std::vector<int>& tris, const Vector3 (&c
     }
 }
 
+// A character's own parts (a body volume below its controller) move with it; so do the pieces an exclusion
+// hook names, and everything below them.
 bool Excluded(const GameObject& go) {
-    for (const Transform* t = &go.transform(); t; t = t->parent())
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        if (t->gameObject().GetComponent<CharacterController>()) return true;
         for (auto hook : NavScene::exclusions())
             if (hook(t->gameObject())) return true;
+    }
     return false;
 }
 
@@ -150,7 +154,6 @@ void NavScene::Gather(std::vector<float>& verts, std::vector<int>& tris) const {
         const Transform& t = go.transform();
         for (Collider* c : colliders) {
             if (!c->enabled() || c->isTrigger() || c->attachedRigidbody()) continue;
-            if (dynamic_cast<CharacterController*>(c)) continue;
             if (auto* box = dynamic_cast<BoxCollider*>(c)) {
                 Vector3 half = box->size() * 0.5f;
                 Vector3 corners[8];
