@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/game/PoliceWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace game::testing {
 namespace {
@@ -244,6 +245,29 @@ TEST_F(PoliceTest, EachEntryIntoADroneStartsItsOwnCatch) {
     float stopped = droneFollower->distance();
     Frames(60);
     EXPECT_FLOAT_EQ(droneFollower->distance(), stopped);
+}
+
+TEST_F(PoliceTest, FramesOfAPatrolAChaseAndADroneAllocateNothing) {
+    MakeRobot({0, 1, -6});
+    MakeDrone({8, 1, 8});
+    GameObject& car = Make("Car", {0, 0.75f, 0});
+    car.AddComponent<engine::BoxCollider>().setSize({4, 1.5f, 2});
+    MakePlayer({0, 1, 8});
+    Frames(5);
+    {
+        engine::test::AllocationCounter patrolling;
+        Frames(60);
+        EXPECT_EQ(patrolling.count(), 0u);
+    }
+    Alarm();
+    Frames(2);
+    engine::test::AllocationCounter chasing;
+    for (int i = 0; i < 60 && !enemy->hasCaught(); ++i) {
+        // The player runs off along x: the robot replans every frame.
+        player->transform().setPosition(player->transform().position() + Vector3{0.05f, 0, 0});
+        Frame();
+    }
+    EXPECT_EQ(chasing.count(), 0u);
 }
 
 } // namespace
