@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <vector>
 
+#include "engine/data/JsonFile.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
 
@@ -39,16 +38,32 @@ Cache& TheCache() {
     return *c;
 }
 
+std::unique_ptr<Asset> ReadJsonAsset(const Json& doc, ReadContext& ctx, std::string* error);
+
 std::unique_ptr<Asset> LoadJsonAsset(const std::string& full, const std::string& display,
                                      std::string* error) {
     ReadContext ctx(display);
     std::string text;
-    if (!ReadTextFile(full, text, error)) return nullptr;
+    if (!ReadJsonFileText(full, display, text, error)) return nullptr;
     Json doc;
     if (!SceneLoader::Parse(text, doc, ctx)) {
         *error = ctx.error();
         return nullptr;
     }
+    std::unique_ptr<Asset> asset;
+    std::string problem;
+    if (!RunJsonReader([&] { return (asset = ReadJsonAsset(doc, ctx, error)) != nullptr; }, problem)) {
+        if (!problem.empty()) {
+            ctx.Fail(problem);
+            *error = ctx.error();
+        }
+        return nullptr;
+    }
+    return asset;
+}
+
+// A parsed data asset or prefab; null with the message in *error.
+std::unique_ptr<Asset> ReadJsonAsset(const Json& doc, ReadContext& ctx, std::string* error) {
     if (doc.is_object() && doc.contains("objects")) {
         std::unique_ptr<World> world = SceneLoader::Build(doc, ctx, false);
         if (!world) {
@@ -224,19 +239,7 @@ std::size_t Assets::cachedCount() {
 }
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = Assets::DisplayPath(path) + ": cannot be opened";
-        return false;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = Assets::DisplayPath(path) + ": read error";
-        return false;
-    }
-    out = ss.str();
-    return true;
+    return ReadJsonFileText(path, Assets::DisplayPath(path), out, error);
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/data/Assets.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/Registry.h"
 
 namespace engine {
@@ -156,27 +157,21 @@ bool CheckAuthoring(const World& world, bool wholeScene, const std::vector<GameO
     return true;
 }
 
+// Everything of a scene or prefab but the guard against what the JSON library throws.
+std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeScene);
+
 } // namespace
 
 bool SceneLoader::Parse(const std::string& text, Json& out, ReadContext& ctx) {
-    try {
-        out = Json::parse(text);
-    } catch (const Json::exception& e) {
-        // A syntax error, or a number too large for a double (out_of_range.406), which nlohmann reports while
-        // parsing too. Its text starts with its own tag "[json.exception.parse_error.101] "; keep what
-        // follows.
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        return ctx.Fail("not valid JSON: " + what);
-    }
-    return true;
+    std::string problem;
+    return ParseJsonText(text, out, problem) || ctx.Fail(problem);
 }
 
 std::unique_ptr<World> SceneLoader::BuildFile(const std::string& path, std::string* error) {
     std::string display = Assets::DisplayPath(path);
     ReadContext ctx(display);
     std::string text;
-    if (!ReadTextFile(path, text, error)) return nullptr;
+    if (!ReadJsonFileText(path, display, text, error)) return nullptr;
     Json doc;
     if (!Parse(text, doc, ctx)) {
         if (error) *error = ctx.error();
@@ -188,6 +183,18 @@ std::unique_ptr<World> SceneLoader::BuildFile(const std::string& path, std::stri
 }
 
 std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx, bool wholeScene) {
+    std::unique_ptr<World> world;
+    std::string problem;
+    if (!RunJsonReader([&] { return (world = BuildWorld(doc, ctx, wholeScene)) != nullptr; }, problem)) {
+        if (!problem.empty()) ctx.Fail(problem);
+        return nullptr;
+    }
+    return world;
+}
+
+namespace {
+
+std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeScene) {
     // Declared before the world, so that on failure the world goes first, then the assets it pulled in.
     Assets::LoadScope assets;
     if (!doc.is_object()) {
@@ -359,5 +366,7 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx, boo
     assets.Keep();
     return world;
 }
+
+} // namespace
 
 } // namespace engine

@@ -28,7 +28,8 @@ public:
     static std::unique_ptr<World> Build(const Json& doc, ReadContext& ctx, bool wholeScene = true);
     // Reads and builds a file (an absolute path, or one relative to the working folder).
     static std::unique_ptr<World> BuildFile(const std::string& path, std::string* error);
-    // Parses JSON text, turning a syntax error into a message with line and column.
+    // Parses JSON text (through ParseJsonText), turning any parse failure into a message with line and
+    // column.
     static bool Parse(const std::string& text, Json& out, ReadContext& ctx);
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Assets.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/ReadContext.h"
 #include "engine/input/detail/InputState.h"
 #include "engine/scene/Debug.h"
@@ -85,10 +86,10 @@ bool ReadGamepadButtons(const Json& j, std::vector<int>& out, ReadContext& ctx) 
 
 bool ReadNumber(const Json& j, float& out, float lo, float hi, ReadContext& ctx) {
     if (!j.is_number()) return ctx.Fail("expected a number, got " + DescribeJson(j));
-    float v = j.get<float>();
+    double v = j.get<double>();
     if (!(v >= lo && v <= hi))
         return ctx.Fail("must be between " + std::to_string(lo) + " and " + std::to_string(hi));
-    out = v;
+    out = float(v);
     return true;
 }
 
@@ -184,8 +185,11 @@ InputState::InputState() {
     std::vector<Binding> defaults;
     std::string error;
     if (ParseBindings(k_defaultBindingsJson, "built-in bindings", defaults, &error)) {
-        for (Binding& b : defaults)
-            controls.emplace_back().binding = std::move(b);
+        for (Binding& b : defaults) {
+            Control& c = controls.emplace_back();
+            c.binding = std::move(b);
+            c.bound = true;
+        }
     } else {
         Debug::LogError(error); // only a broken build gets here: the shipped file is checked by the tests
     }
@@ -196,51 +200,53 @@ InputState& State() {
     return state;
 }
 
-bool ParseBindings(const std::string& text, const std::string& display, std::vector<Binding>& out,
-                   std::string* error) {
-    ReadContext ctx(display);
-    auto fail = [&](std::string_view problem) {
-        ctx.Fail(problem);
-        if (error) *error = ctx.error();
-        return false;
-    };
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        if (error) *error = display + ": not valid JSON: " + e.what();
-        return false;
-    }
-    if (!root.is_object()) return fail("expected an object with \"controls\", got " + DescribeJson(root));
+namespace {
+
+bool ReadBindings(const Json& root, std::vector<Binding>& out, ReadContext& ctx) {
+    if (!root.is_object()) return ctx.Fail("expected an object with \"controls\", got " + DescribeJson(root));
     std::vector<Binding> bindings;
     for (auto it = root.begin(); it != root.end(); ++it) {
         ReadContext::Scope s(ctx, it.key());
-        if (it.key() != "controls") return fail("unknown field (the file holds \"controls\")");
+        if (it.key() != "controls") return ctx.Fail("unknown field (the file holds \"controls\")");
         if (!it.value().is_object())
-            return fail("expected an object of named controls, got " + DescribeJson(it.value()));
+            return ctx.Fail("expected an object of named controls, got " + DescribeJson(it.value()));
         for (auto c = it.value().begin(); c != it.value().end(); ++c) {
             ReadContext::Scope cs(ctx, c.key());
-            if (c.key().empty()) return fail("a control needs a name");
+            if (c.key().empty()) return ctx.Fail("a control needs a name");
             Binding b;
             b.name = c.key();
-            if (!ReadControl(c.value(), b, ctx)) {
-                if (error) *error = ctx.error();
-                return false;
-            }
+            if (!ReadControl(c.value(), b, ctx)) return false;
             bindings.push_back(std::move(b));
         }
     }
-    if (!root.contains("controls")) return fail("needs \"controls\"");
+    if (!root.contains("controls")) return ctx.Fail("needs \"controls\"");
     for (const char* name : k_requiredNames) {
         bool found =
             std::any_of(bindings.begin(), bindings.end(), [&](const Binding& b) { return b.name == name; });
         if (!found) {
             ReadContext::Scope s(ctx, "controls");
-            return fail(std::string("'") + name + "' is missing: the game reads all of " +
-                        std::to_string(std::size(k_requiredNames)) + " default names");
+            return ctx.Fail(std::string("'") + name + "' is missing: the game reads all of " +
+                            std::to_string(std::size(k_requiredNames)) + " default names");
         }
     }
     out = std::move(bindings);
+    return true;
+}
+
+} // namespace
+
+bool ParseBindings(const std::string& text, const std::string& display, std::vector<Binding>& out,
+                   std::string* error) {
+    ReadContext ctx(display);
+    Json root;
+    std::string problem;
+    if (!ParseJsonText(text, root, problem) ||
+        (!RunJsonReader([&] { return ReadBindings(root, out, ctx); }, problem) && !problem.empty()))
+        ctx.Fail(problem);
+    if (ctx.failed()) {
+        if (error) *error = ctx.error();
+        return false;
+    }
     return true;
 }
 
@@ -255,6 +261,7 @@ void ApplyBindings(std::vector<Binding> bindings) {
             c.deviceValue = 0.0f;
         }
         c.binding = std::move(b);
+        c.bound = true;
         next.push_back(std::move(c));
     }
     // Names only a script used stay for that script.
@@ -264,6 +271,7 @@ void ApplyBindings(std::vector<Binding> bindings) {
         bool scripted = old.axisOverride != 0.0f || old.buttonOverride;
         if (!kept && scripted) {
             old.binding = Binding{.name = old.binding.name};
+            old.bound = false;
             next.push_back(std::move(old));
         }
     }
@@ -354,16 +362,27 @@ bool Input::IsDefined(std::string_view name) {
     return detail::FindControl(name) != nullptr;
 }
 
-bool Input::LoadBindings(const std::string& path, std::string* error) {
-    std::string display = Assets::DisplayPath(path);
-    std::string text;
-    std::string readError;
-    if (!ReadTextFile(path, text, &readError)) {
-        if (error) *error = readError;
-        return false;
+bool Input::IsBound(std::string_view name) {
+    const detail::Control* c = detail::FindControl(name);
+    return c && c->bound;
+}
+
+std::string Input::boundNames() {
+    std::string names;
+    for (const detail::Control& c : State().controls) {
+        if (!c.bound) continue;
+        if (!names.empty()) names += ", ";
+        names += c.binding.name;
     }
+    return names;
+}
+
+bool Input::LoadBindings(const std::string& path, std::string* error) {
+    // Named as given: with another assets folder "assets/input.json" would point at the wrong file.
+    std::string text;
+    if (!ReadJsonFileText(path, path, text, error)) return false;
     std::vector<detail::Binding> bindings;
-    if (!detail::ParseBindings(text, display, bindings, error)) return false;
+    if (!detail::ParseBindings(text, path, bindings, error)) return false;
     detail::ApplyBindings(std::move(bindings));
     return true;
 }
@@ -390,11 +409,21 @@ void Input::ClearOverrides() {
     }
 }
 
-void Input::SetDeviceInputEnabled(bool enabled) { State().deviceInput = enabled; }
-bool Input::deviceInputEnabled() { return State().deviceInput; }
-std::size_t Input::controlCount() { return State().controls.size(); }
-std::string_view Input::controlName(std::size_t index) { return State().controls[index].binding.name; }
-float Input::controlValue(std::size_t index) { return State().controls[index].value; }
+void Input::SetDeviceInputEnabled(bool enabled) {
+    State().deviceInput = enabled;
+}
+bool Input::deviceInputEnabled() {
+    return State().deviceInput;
+}
+std::size_t Input::controlCount() {
+    return State().controls.size();
+}
+std::string_view Input::controlName(std::size_t index) {
+    return State().controls[index].binding.name;
+}
+float Input::controlValue(std::size_t index) {
+    return State().controls[index].value;
+}
 
 void Input::InjectPointer(const PointerEvent& event) {
     auto& q = State().injected;

@@ -50,8 +50,12 @@ public:
     static bool GetButtonDown(std::string_view name);
     // True in exactly the frame whose input update first saw it released.
     static bool GetButtonUp(std::string_view name);
-    // Whether the bindings define this name.
+    // Whether the bindings define this name, or a script has used it.
     static bool IsDefined(std::string_view name);
+    // Whether the bindings in force define this name (what a script or recording file may name).
+    static bool IsBound(std::string_view name);
+    // The names the bindings in force define, in name order, comma-separated for messages.
+    static std::string boundNames();
 
     // Replaces the bindings with those of a JSON file. On a bad file nothing changes and the message names
     // the file and the JSON path of the problem.

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonFile.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/Debug.h"
@@ -28,107 +28,122 @@ Json PointerJson(const PointerEvent& p) {
 bool ScreenFrom(const Json& j, std::pair<int, int>& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
         return false;
-    int w = j[0].get<int>(), h = j[1].get<int>();
+    long long w = j[0].get<long long>(), h = j[1].get<long long>();
     if (w <= 0 || h <= 0 || w > 65536 || h > 65536) return false;
-    out = {w, h};
+    out = {int(w), int(h)};
     return true;
 }
 
 } // namespace
 
+namespace {
+
+// One line of a recording after the header; empty when it is a good frame (appended to r), else the problem.
+std::string ReadFrameLine(const Json& j, Recording& r) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k != "frame" && k != "dt" && k != "controls" && k != "pointers" && k != "screen")
+            return "unknown field '" + k + "'";
+    }
+    if (!j.contains("frame") || !j["frame"].is_number_integer() ||
+        j["frame"].get<long long>() != static_cast<long long>(r.frames.size()))
+        return "a frame out of order: expected frame " + std::to_string(r.frames.size());
+    RecordedFrame f;
+    if (!j.contains("dt") || !IsFloatNumber(j["dt"]) || j["dt"].get<double>() < 0)
+        return "\"dt\" is the frame's time step in seconds";
+    f.dt = j["dt"].get<float>();
+    if (j.contains("controls")) {
+        const Json& c = j["controls"];
+        if (!c.is_object()) return "\"controls\" maps control names to values";
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string where = "$.controls." + it.key() + ": ";
+            // A name the bindings lack would replay into nothing and the run would differ unnoticed.
+            if (!Input::IsBound(it.key()))
+                return where + "no control named '" + it.key() + "' (the controls are " +
+                       Input::boundNames() + ")";
+            if (!IsFloatNumber(it.value())) return where + "needs a number within the range of a float";
+            f.controls.emplace_back(it.key(), it.value().get<float>());
+        }
+    }
+    if (j.contains("pointers")) {
+        const Json& ps = j["pointers"];
+        if (!ps.is_array()) return "\"pointers\" is a list of pointer events";
+        for (const Json& p : ps) {
+            PointerEvent e;
+            if (!p.is_object() || !p.contains("pointer") || !p["pointer"].is_number_integer() ||
+                p["pointer"].get<long long>() < -1 || p["pointer"].get<long long>() > 31 ||
+                !p.contains("phase") || !p["phase"].is_string() ||
+                !PointerPhaseFromName(p["phase"].get<std::string>(), e.phase) || !p.contains("x") ||
+                !IsFloatNumber(p["x"]) || !p.contains("y") || !IsFloatNumber(p["y"]))
+                return "a pointer event is {\"pointer\": id (-1 to 31), \"phase\": \"down\"|\"drag\"|\"up\", "
+                       "\"x\": px, \"y\": px}";
+            e.pointerId = p["pointer"].get<int>();
+            e.position = {p["x"].get<float>(), p["y"].get<float>()};
+            f.pointers.push_back(e);
+        }
+    }
+    if (j.contains("screen")) {
+        std::pair<int, int> s;
+        if (!ScreenFrom(j["screen"], s)) return "\"screen\" is [width, height] in pixels";
+        f.screen = s;
+    }
+    r.frames.push_back(std::move(f));
+    return {};
+}
+
+// The header line; empty when it is good (kept in r), else the problem.
+std::string ReadHeaderLine(const Json& j, Recording& r) {
+    if (!j.contains("kestmoor") || j["kestmoor"] != "recording")
+        return "not a Kestmoor recording (the first line has no \"kestmoor\": \"recording\")";
+    if (!j.contains("version") || j["version"] != 1) return "a recording version this game does not read";
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k != "kestmoor" && k != "version" && k != "build" && k != "scene" && k != "seed" && k != "screen")
+            return "unknown field '" + k + "' in the header";
+    }
+    if (!j.contains("build") || !j["build"].is_string()) return "the header needs a \"build\"";
+    if (!j.contains("scene") || !j["scene"].is_string()) return "the header needs a \"scene\"";
+    if (!j.contains("seed") || !j["seed"].is_number_unsigned())
+        return "the header needs a \"seed\" (a non-negative integer)";
+    std::pair<int, int> screen{1280, 720};
+    if (j.contains("screen") && !ScreenFrom(j["screen"], screen))
+        return "\"screen\" is [width, height] in pixels";
+    r.header = {j["build"].get<std::string>(), j["scene"].get<std::string>(), j["seed"].get<std::uint64_t>(),
+                screen.first, screen.second};
+    return {};
+}
+
+} // namespace
+
 bool Recording::Load(const std::string& path, Recording& out, std::string* error) {
-    std::ifstream in(path);
+    std::string text;
+    if (!ReadJsonFileText(path, path, text, error)) return false;
     auto fail = [&](std::size_t line, const std::string& why) {
         if (error) *error = path + ":" + std::to_string(line) + ": " + why;
         return false;
     };
-    if (!in) return fail(0, "cannot be opened");
     Recording r;
-    std::string text;
     std::size_t lineNo = 0;
     bool haveHeader = false;
-    while (std::getline(in, text)) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
         ++lineNo;
-        if (text.empty()) continue;
+        if (line.empty()) continue;
         Json j;
-        try {
-            j = Json::parse(text);
-        } catch (const Json::exception& e) {
-            std::string what = e.what();
-            if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-            return fail(lineNo, "not valid JSON: " + what);
-        }
+        std::string problem;
+        if (!ParseJsonText(line, j, problem)) return fail(lineNo, problem);
         if (!j.is_object()) return fail(lineNo, "expected an object on every line");
-        if (!haveHeader) {
-            if (!j.contains("kestmoor") || j["kestmoor"] != "recording")
-                return fail(lineNo,
-                            "not a Kestmoor recording (the first line has no \"kestmoor\": \"recording\")");
-            if (!j.contains("version") || j["version"] != 1)
-                return fail(lineNo, "a recording version this game does not read");
-            for (auto it = j.begin(); it != j.end(); ++it) {
-                const std::string& k = it.key();
-                if (k != "kestmoor" && k != "version" && k != "build" && k != "scene" && k != "seed" &&
-                    k != "screen")
-                    return fail(lineNo, "unknown field '" + k + "' in the header");
-            }
-            if (!j.contains("build") || !j["build"].is_string())
-                return fail(lineNo, "the header needs a \"build\"");
-            if (!j.contains("scene") || !j["scene"].is_string())
-                return fail(lineNo, "the header needs a \"scene\"");
-            if (!j.contains("seed") || !j["seed"].is_number_unsigned())
-                return fail(lineNo, "the header needs a \"seed\" (a non-negative integer)");
-            std::pair<int, int> screen{1280, 720};
-            if (j.contains("screen") && !ScreenFrom(j["screen"], screen))
-                return fail(lineNo, "\"screen\" is [width, height] in pixels");
-            r.header = {j["build"].get<std::string>(), j["scene"].get<std::string>(),
-                        j["seed"].get<std::uint64_t>(), screen.first, screen.second};
-            haveHeader = true;
-            continue;
-        }
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& k = it.key();
-            if (k != "frame" && k != "dt" && k != "controls" && k != "pointers" && k != "screen")
-                return fail(lineNo, "unknown field '" + k + "'");
-        }
-        if (!j.contains("frame") || !j["frame"].is_number_integer() ||
-            j["frame"].get<long long>() != static_cast<long long>(r.frames.size()))
-            return fail(lineNo, "a frame out of order: expected frame " + std::to_string(r.frames.size()));
-        RecordedFrame f;
-        if (!j.contains("dt") || !j["dt"].is_number() || !std::isfinite(j["dt"].get<double>()) ||
-            j["dt"].get<double>() < 0)
-            return fail(lineNo, "\"dt\" is the frame's time step in seconds");
-        f.dt = j["dt"].get<float>();
-        if (j.contains("controls")) {
-            const Json& c = j["controls"];
-            if (!c.is_object()) return fail(lineNo, "\"controls\" maps control names to values");
-            for (auto it = c.begin(); it != c.end(); ++it) {
-                if (!it.value().is_number() || !std::isfinite(it.value().get<double>()))
-                    return fail(lineNo, "control '" + it.key() + "' needs a number");
-                f.controls.emplace_back(it.key(), it.value().get<float>());
-            }
-        }
-        if (j.contains("pointers")) {
-            const Json& ps = j["pointers"];
-            if (!ps.is_array()) return fail(lineNo, "\"pointers\" is a list of pointer events");
-            for (const Json& p : ps) {
-                PointerEvent e;
-                if (!p.is_object() || !p.contains("pointer") || !p["pointer"].is_number_integer() ||
-                    !p.contains("phase") || !p["phase"].is_string() ||
-                    !PointerPhaseFromName(p["phase"].get<std::string>(), e.phase) || !p.contains("x") ||
-                    !p["x"].is_number() || !p.contains("y") || !p["y"].is_number())
-                    return fail(lineNo, "a pointer event is {\"pointer\": id, \"phase\": "
-                                        "\"down\"|\"drag\"|\"up\", \"x\": px, \"y\": px}");
-                e.pointerId = p["pointer"].get<int>();
-                e.position = {p["x"].get<float>(), p["y"].get<float>()};
-                f.pointers.push_back(e);
-            }
-        }
-        if (j.contains("screen")) {
-            std::pair<int, int> s;
-            if (!ScreenFrom(j["screen"], s)) return fail(lineNo, "\"screen\" is [width, height] in pixels");
-            f.screen = s;
-        }
-        r.frames.push_back(std::move(f));
+        RunJsonReader(
+            [&] {
+                problem = haveHeader ? ReadFrameLine(j, r) : ReadHeaderLine(j, r);
+                return problem.empty();
+            },
+            problem);
+        if (!problem.empty()) return fail(lineNo, problem);
+        haveHeader = true;
     }
     if (!haveHeader) return fail(lineNo, "empty: no header line");
     out = std::move(r);

@@ -43,7 +43,8 @@ struct Recording {
     std::vector<RecordedFrame> frames;
 
     // Reads a recording; false with a message naming the file, the line and the problem. Which build and
-    // scene it belongs to is the caller's check (the header says).
+    // scene it belongs to is the caller's check (the header says). Control names must be ones the bindings
+    // in force define.
     static bool Load(const std::string& path, Recording& out, std::string* error);
 };
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/data/Assets.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/input/Input.h"
@@ -41,8 +42,8 @@ bool Number(const Json& e, const char* key, float& out, ReadContext& ctx) {
     ReadContext::Scope s(ctx, key);
     if (!e.contains(key)) return ctx.Fail(std::string("missing '") + key + "'");
     const Json& v = e[key];
-    if (!v.is_number() || !std::isfinite(v.get<double>()))
-        return ctx.Fail("expected a number, got " + DescribeJson(v));
+    if (!v.is_number()) return ctx.Fail("expected a number, got " + DescribeJson(v));
+    if (!IsFloatNumber(v)) return ctx.Fail("a number beyond the range of a float: " + v.dump());
     out = v.get<float>();
     return true;
 }
@@ -79,6 +80,10 @@ bool ReadEvent(const Json& e, InputScriptEvent& out, ReadContext& ctx) {
         if (!n.is_string() || n.get_ref<const std::string&>().empty())
             return ctx.Fail("expected a control name, got " + DescribeJson(n));
         out.name = n.get<std::string>();
+        // A misspelt name would never press anything, and the check built on the script would pass.
+        if (!Input::IsBound(out.name))
+            return ctx.Fail("no control named '" + out.name + "' (the controls are " + Input::boundNames() +
+                            ")");
         return true;
     };
     if (e.contains("axis")) {
@@ -115,40 +120,45 @@ bool ReadEvent(const Json& e, InputScriptEvent& out, ReadContext& ctx) {
 
 } // namespace
 
+namespace {
+
+bool ReadScript(const Json& doc, InputScript& script, ReadContext& ctx) {
+    if (!doc.is_object() || !doc.contains("events"))
+        return ctx.Fail("expected {\"events\": [...]} at the top level");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "events") {
+            ReadContext::Scope s(ctx, it.key());
+            return ctx.Fail("unknown field '" + it.key() + "' of an input script");
+        }
+    ReadContext::Scope s(ctx, "events");
+    const Json& list = doc["events"];
+    if (!list.is_array()) return ctx.Fail("expected an array of events, got " + DescribeJson(list));
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Scope at(ctx, i);
+        InputScriptEvent ev;
+        if (!ReadEvent(list[i], ev, ctx)) return false;
+        if (!script.events.empty() && ev.frame < script.events.back().frame) {
+            ReadContext::Scope f(ctx, "frame");
+            return ctx.Fail("a frame out of order: frame " + std::to_string(ev.frame) +
+                            " comes after frame " + std::to_string(script.events.back().frame) +
+                            " (events are listed in frame order)");
+        }
+        script.events.push_back(std::move(ev));
+    }
+    return true;
+}
+
+} // namespace
+
 bool InputScript::Parse(const std::string& text, const std::string& display, InputScript& out,
                         std::string* error) {
     ReadContext ctx(display);
     Json doc;
     InputScript script;
-    if (SceneLoader::Parse(text, doc, ctx)) {
-        if (!doc.is_object() || !doc.contains("events")) {
-            ctx.Fail("expected {\"events\": [...]} at the top level");
-        } else if (doc.size() != 1) {
-            for (auto it = doc.begin(); it != doc.end(); ++it)
-                if (it.key() != "events") {
-                    ReadContext::Scope s(ctx, it.key());
-                    ctx.Fail("unknown field '" + it.key() + "' of an input script");
-                    break;
-                }
-        } else {
-            ReadContext::Scope s(ctx, "events");
-            const Json& list = doc["events"];
-            if (!list.is_array()) ctx.Fail("expected an array of events, got " + DescribeJson(list));
-            for (std::size_t i = 0; !ctx.failed() && i < list.size(); ++i) {
-                ReadContext::Scope at(ctx, i);
-                InputScriptEvent ev;
-                if (!ReadEvent(list[i], ev, ctx)) break;
-                if (!script.events.empty() && ev.frame < script.events.back().frame) {
-                    ReadContext::Scope f(ctx, "frame");
-                    ctx.Fail("a frame out of order: frame " + std::to_string(ev.frame) +
-                             " comes after frame " + std::to_string(script.events.back().frame) +
-                             " (events are listed in frame order)");
-                    break;
-                }
-                script.events.push_back(std::move(ev));
-            }
-        }
-    }
+    std::string problem;
+    if (SceneLoader::Parse(text, doc, ctx) &&
+        !RunJsonReader([&] { return ReadScript(doc, script, ctx); }, problem) && !problem.empty())
+        ctx.Fail(problem);
     if (ctx.failed()) {
         if (error) *error = ctx.error();
         return false;
@@ -159,7 +169,7 @@ bool InputScript::Parse(const std::string& text, const std::string& display, Inp
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string* error) {
     std::string text;
-    if (!ReadTextFile(path, text, error)) return false;
+    if (!ReadJsonFileText(path, path, text, error)) return false;
     return Parse(text, path, out, error);
 }
 

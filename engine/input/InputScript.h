@@ -11,7 +11,8 @@
 //
 // Frames count from 0, the first frame the game runs. Events are listed in frame order. An axis value or a
 // held button stays until the script changes it. Pointer positions are screen pixels from the bottom-left
-// corner, y up; pointer -1 is the mouse, 0 and up are fingers.
+// corner, y up; pointer -1 is the mouse, 0 and up are fingers. Axis and button names are the controls the
+// bindings in force define: a script naming another is refused, since its events would press nothing.
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ struct InputScriptEvent {
 
 class InputScript {
 public:
-    // Reads a script; false with a message naming the file, the JSON path and the problem.
+    // Reads a script against the bindings in force; false with a message naming the file, the JSON path and
+    // the problem.
     static bool Load(const std::string& path, InputScript& out, std::string* error);
     // The same from JSON text; 'display' names the file in messages.
     static bool Parse(const std::string& text, const std::string& display, InputScript& out,

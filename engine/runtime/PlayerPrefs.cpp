@@ -15,10 +15,10 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <system_error>
 #include <vector>
 
+#include "engine/data/JsonFile.h"
 #include "engine/scene/Debug.h"
 
 namespace engine {
@@ -173,6 +173,13 @@ std::string ToInt(const Json& value, int& out) {
     return "is not an integer";
 }
 
+// Adds a member the object does not have yet, in constant time: the ordered object's own insert searches
+// every earlier key, which makes a file of many keys quadratic to load and to save.
+void AppendMember(Json& object, const std::string& key, Json value) {
+    static_cast<Json::object_t::Container&>(*object.get_ptr<Json::object_t*>())
+        .emplace_back(key, std::move(value));
+}
+
 struct ParsedFile {
     int version = 0;
     std::map<std::string, int> ints;
@@ -182,28 +189,7 @@ struct ParsedFile {
 // Empty when the text is a settings file this build understands, or one from a newer format (out.version
 // tells); otherwise what is wrong with it. Anything doubtful counts as wrong: a file is used whole or not at
 // all.
-std::string ParseSettings(const std::string& text, ParsedFile& out) {
-    // A repeated key would silently keep only one of its values, so it is caught while parsing.
-    std::vector<std::set<std::string>> openObjects;
-    std::string duplicate;
-    auto watchKeys = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            openObjects.emplace_back();
-        } else if (event == Json::parse_event_t::object_end) {
-            if (!openObjects.empty()) openObjects.pop_back();
-        } else if (event == Json::parse_event_t::key && !openObjects.empty() && duplicate.empty()) {
-            const std::string& key = parsed.get_ref<const std::string&>();
-            if (!openObjects.back().insert(key).second) duplicate = key;
-        }
-        return true;
-    };
-    Json doc;
-    try {
-        doc = Json::parse(text, watchKeys);
-    } catch (const Json::exception& e) {
-        return std::string("not valid JSON: ") + e.what();
-    }
-    if (!duplicate.empty()) return "key " + QuotedKey(duplicate) + " appears more than once";
+std::string ReadSettings(Json& doc, ParsedFile& out) {
     if (!doc.is_object()) return "the top level is not an object";
 
     auto version = doc.find("version");
@@ -223,12 +209,28 @@ std::string ParseSettings(const std::string& text, ParsedFile& out) {
         int number = 0;
         std::string problem = ToInt(value, number);
         if (!problem.empty()) return "the value of " + QuotedKey(key) + " " + problem;
-        out.ints[key] = number;
+        out.ints.emplace(key, number);
     }
-    for (const auto& [key, value] : doc.items()) {
-        if (key != "version" && key != "ints") out.extra[key] = value;
+    for (auto& [key, value] : doc.items()) {
+        if (key != "version" && key != "ints") AppendMember(out.extra, key, std::move(value));
     }
     return {};
+}
+
+// Empty when the text is a settings file this build understands, or one from a newer format (out.version
+// tells); otherwise what is wrong with it. Anything doubtful counts as wrong: a file is used whole or not at
+// all. A repeated key, which would silently keep only one of its values, is refused by the parse.
+std::string ParseSettings(const std::string& text, ParsedFile& out) {
+    Json doc;
+    std::string problem;
+    if (!ParseJsonText(text, doc, problem)) return problem;
+    RunJsonReader(
+        [&] {
+            problem = ReadSettings(doc, out);
+            return problem.empty();
+        },
+        problem);
+    return problem;
 }
 
 void EnterReadOnly(State& s, std::string reason) {
@@ -305,7 +307,7 @@ std::string Serialize(const State& s) {
     doc["version"] = k_formatVersion;
     Json ints = Json::object();
     for (const auto& [key, value] : s.m_ints)
-        ints[key] = value;
+        AppendMember(ints, key, value);
     doc["ints"] = std::move(ints);
     for (const auto& [key, value] : s.m_extra.items())
         doc[key] = value;

@@ -32,6 +32,7 @@ struct Binding {
 
 struct Control {
     Binding binding;
+    bool bound = false;       // defined by the bindings in force, not only named by a script
     float deviceValue = 0.0f; // from keys, mouse and controllers, gathered by the input system
     float axisOverride = 0.0f;
     bool buttonOverride = false;
@@ -59,7 +60,7 @@ struct InputState {
     std::vector<PointerEvent> pointers; // this frame's
     std::vector<PointerEvent> injected; // waiting for the next frame
     bool quit = false;
-    bool deviceInput = true;  // false while a replay drives the controls instead of the devices
+    bool deviceInput = true; // false while a replay drives the controls instead of the devices
     int screenWidth = 1280;
     int screenHeight = 720;
     int controllerCount = 0;

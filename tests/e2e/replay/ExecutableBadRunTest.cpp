@@ -63,6 +63,17 @@ TEST(ExecutableBadFilesTest, BadInputRecordingAndSceneChoicesExitTwoWithTheReaso
          {"--replay", write("g.jsonl", lines[0] + "\n" + lines[2] + "\n")},
          "a frame out of order"},
         {"a missing script", {"--input", (dir / "nowhere.json").string()}, "nowhere.json: no such file"},
+        {"input with a misspelt axis",
+         {"--input",
+          write("h.json", R"({"events": [{"frame": 0, "axis": "LeftThumbVertcal", "value": 1}]})")},
+         "$.events[0].axis: no control named 'LeftThumbVertcal' (the controls are A, B, Back,"},
+        {"input with a button no binding defines",
+         {"--input", write("i.json", R"({"events": [{"frame": 1, "button": "Jump", "down": true}]})")},
+         "$.events[0].button: no control named 'Jump'"},
+        {"input with an axis value beyond the float range",
+         {"--input",
+          write("j.json", R"({"events": [{"frame": 0, "axis": "LeftThumbVertical", "value": 1e39}]})")},
+         "$.events[0].value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -116,6 +116,40 @@ TEST_F(SceneManagerTest, BuildListComesFromTheAssetsFolder) {
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 0);
 }
 
+TEST(BuildListTest, ABadListNamesItsFile) {
+    const fs::path dir = fs::temp_directory_path() / ("kestmoor_build_list_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "a.json") << R"({"objects": []})";
+    const std::string oldRoot = Assets::root();
+    Assets::SetRoot(dir.string());
+    struct Case {
+        const char* name;
+        const char* text; // null: build.json is a folder
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an empty list", R"({"scenes": []})", "$.scenes: the build list is empty"},
+        {"a number beyond the double range", R"({"scenes": 1e400})", "not valid JSON"},
+        {"a scene named twice", R"({"scenes": ["scenes/a.json"], "scenes": []})", "appears more than once"},
+        {"a folder", nullptr, "is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "build.json");
+        if (c.text)
+            std::ofstream(dir / "build.json") << c.text;
+        else
+            fs::create_directory(dir / "build.json");
+        BuildList list;
+        std::string error;
+        EXPECT_FALSE(list.Load(&error));
+        EXPECT_THAT(error, HasSubstr("assets/build.json: "));
+        EXPECT_THAT(error, HasSubstr(c.message));
+    }
+    Assets::SetRoot(oldRoot);
+    fs::remove_all(dir);
+}
+
 TEST_F(SceneManagerTest, LoadNowFindsScenesByNameIndexAndPath) {
     const fs::path outside =
         fs::temp_directory_path() / ("kestmoor-yard-" + std::to_string(::getpid()) + ".json");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -49,6 +50,21 @@ TEST(InputScriptTest, BadScriptsAreRefusedWithFileAndPlace) {
          "$.events[0].y: missing 'y'"},
         {"empty control name", "{\"events\": [{\"frame\": 0, \"button\": \"\", \"down\": true}]}",
          "$.events[0].button"},
+        {"misspelt axis", R"({"events": [{"frame": 0, "axis": "LeftThumbVertcal", "value": 1}]})",
+         "$.events[0].axis: no control named 'LeftThumbVertcal' (the controls are A, B, Back, "
+         "DPadHorizontal,"},
+        {"a button the bindings do not define",
+         R"({"events": [{"frame": 3, "button": "Jump", "down": true}]})",
+         "$.events[0].button: no control named 'Jump'"},
+        {"axis value beyond the float range", R"({"events": [{"frame": 0, "axis": "A", "value": 1e39}]})",
+         "$.events[0].value: "},
+        {"pointer position beyond the float range",
+         R"({"events": [{"frame": 0, "pointer": 0, "phase": "down", "x": -1e39, "y": 2}]})",
+         "$.events[0].x: "},
+        {"number beyond the double range", R"({"events": [{"frame": 0, "axis": "A", "value": 1e309}]})",
+         "not valid JSON"},
+        {"frame beyond any integer", R"({"events": [{"frame": 1e30, "button": "A", "down": true}]})",
+         "$.events[0].frame"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +125,8 @@ TEST_F(ScriptedInputTest, EventsLandInTheirFrameWithExactEdges) {
 }
 
 TEST(InputRecordingTest, AReplayFeedsBackWhatTheRecordingSaw) {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "kestmoor-recording-test.jsonl";
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("kestmoor-recording-test-" + std::to_string(::getpid()) + ".jsonl");
     std::vector<std::vector<float>> seen; // per frame: A held, LeftThumbVertical, pointer count
     {
         Host host;
@@ -175,20 +192,38 @@ TEST(InputRecordingTest, BadRecordingsAreRefused) {
         {"bad pointer", "H\n{\"frame\": 0, \"dt\": 0.016, \"pointers\": [{\"pointer\": 0}]}\n",
          "a pointer event"},
         {"negative dt", "H\n{\"frame\": 0, \"dt\": -1}\n", "\"dt\""},
+        {"misspelt control", "H\n{\"frame\": 0, \"dt\": 0.016, \"controls\": {\"Jump\": 1}}\n",
+         ":2: $.controls.Jump: no control named 'Jump' (the controls are A, B, Back,"},
+        {"control value beyond the float range",
+         "H\n{\"frame\": 0, \"dt\": 0.016, \"controls\": {\"A\": 1e39}}\n", ":2: $.controls.A: "},
+        {"dt beyond the float range", "H\n{\"frame\": 0, \"dt\": 1e39}\n", "\"dt\""},
+        {"pointer beyond the float range",
+         "H\n{\"frame\": 0, \"dt\": 0.016, \"pointers\": [{\"pointer\": 0, \"phase\": \"down\", \"x\": 1e39, "
+         "\"y\": 0}]}\n",
+         "a pointer event"},
+        {"a number beyond the double range", "H\n{\"frame\": 0, \"dt\": 1e309}\n", ":2: not valid JSON"},
+        {"a folder", "DIR", "is a folder, not a file"},
+        {"missing", "MISSING", "no such file"},
     };
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "kestmoor-bad-recording.jsonl";
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("kestmoor-bad-recording-" + std::to_string(::getpid()) + ".jsonl");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = c.text;
-        if (auto p = text.find('H'); p == 0) text.replace(0, 1, header);
-        std::ofstream(file) << text;
+        std::filesystem::remove_all(file);
+        if (text == "DIR") {
+            std::filesystem::create_directory(file);
+        } else if (text != "MISSING") {
+            if (auto p = text.find('H'); p == 0) text.replace(0, 1, header);
+            std::ofstream(file) << text;
+        }
         Recording r;
         std::string error;
         EXPECT_FALSE(Recording::Load(file.string(), r, &error));
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
-    std::filesystem::remove(file);
+    std::filesystem::remove_all(file);
 }
 
 } // namespace

@@ -576,6 +576,12 @@ TEST_F(BindingsFileTest, ABadFileNamesThePlaceAndChangesNothing) {
          "$.controls.RightThumbHorizontal.mouse.axis: expected \"x\" or \"y\""},
         {"a default name missing", R"({"controls": {"A": {"positive": ["Space"]}}})",
          "$.controls: 'LeftThumbHorizontal' is missing"},
+        {"a number beyond the double range", R"({"controls": 1e309})", "not valid JSON"},
+        {"a dead zone beyond the float range",
+         ShippedWith("LeftThumbHorizontal", R"({"gamepadAxis": "leftx", "deadZone": 1e39})"),
+         "$.controls.LeftThumbHorizontal.deadZone: "},
+        {"a key repeated", R"({"controls": {}, "controls": {}})",
+         "the key \"controls\" appears more than once"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -591,9 +597,34 @@ TEST_F(BindingsFileTest, ABadFileNamesThePlaceAndChangesNothing) {
         Key(SDL_SCANCODE_SPACE, false);
         Frame();
     }
-    std::string error;
-    EXPECT_FALSE(Input::LoadBindings("/nonexistent/input.json", &error));
-    EXPECT_NE(error.find("/nonexistent/input.json"), std::string::npos) << error;
+}
+
+// With another assets folder the message names the file the game tried, not the shipped one.
+TEST_F(BindingsFileTest, AFileThatCannotBeReadIsNamedByItsRealPath) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kestmoor_assets_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "folder" / "input.json");
+    const std::string oldRoot = Assets::root();
+    Assets::SetRoot(dir.string());
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"missing, outside any assets folder", "/nonexistent/input.json", "no such file"},
+        {"missing in the assets folder", (dir / "input.json").string(), "no such file"},
+        {"a folder", (dir / "folder" / "input.json").string(), "is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(Input::LoadBindings(c.path, &error));
+        EXPECT_EQ(error.rfind(c.path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
+    Assets::SetRoot(oldRoot);
+    fs::remove_all(dir);
 }
 
 TEST_F(BindingsFileTest, OverridesSurviveARebind) {

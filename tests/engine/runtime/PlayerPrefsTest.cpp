@@ -241,6 +241,26 @@ TEST_F(PlayerPrefsTest, UnknownTopLevelMembersSurviveARewrite) {
     EXPECT_EQ(doc["strings"]["Name"], "Ada");
 }
 
+// Many keys: each one read, and written back in the same layout, in the order the store keeps them.
+TEST_F(PlayerPrefsTest, AFileOfManyKeysLoadsWholeAndSavesInTheSameLayout) {
+    constexpr int k_keys = 5000;
+    nlohmann::json ints = nlohmann::json::object();
+    for (int i = 0; i < k_keys; ++i)
+        ints["level." + std::to_string(i)] = i - 2500;
+    WriteBytes(SettingsPath(),
+               nlohmann::json{{"version", 1}, {"ints", ints}, {"strings", {{"Name", "Ada"}}}}.dump());
+    DropCache();
+    for (int i = 0; i < k_keys; ++i)
+        ASSERT_EQ(PlayerPrefs::GetInt("level." + std::to_string(i), 99999), i - 2500) << i;
+    PlayerPrefs::SetInt("level.0", 7);
+    ints["level.0"] = 7;
+    EXPECT_EQ(ParseFile(SettingsPath()),
+              (nlohmann::json{{"version", 1}, {"ints", ints}, {"strings", {{"Name", "Ada"}}}}));
+    std::string text = ReadBytes(SettingsPath()).value_or("");
+    EXPECT_LT(text.find("\"version\""), text.find("\"ints\""));
+    EXPECT_LT(text.find("\"level.0\""), text.find("\"level.1\""));
+}
+
 TEST_F(PlayerPrefsTest, MissingDataFolderIsCreatedWithItsParents) {
     const std::string nested = m_dir + "/a/b/c";
     PlayerPrefs::SetDataDirectory(nested);
@@ -511,6 +531,13 @@ TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideIntactAndReadAsDefaults) {
         {"beyond 64 bits", R"({"version": 1, "ints": {"Level No.": 99999999999999999999999}})"},
         {"repeated key", R"({"version": 1, "ints": {"Level No.": 3, "Level No.": 4}})"},
         {"key not UTF-8", "{\"version\": 1, \"ints\": {\"\xFF\": 3}}"},
+        {"number beyond the double range",
+         R"({"version": 1, "ints": {"Level No.": 3}, "floats": {"x": 1e309}})"},
+        // Another build's member nested past any need: kept aside whole, not copied until the stack runs out.
+        {"nested past any need", R"({"version": 1, "ints": {"Level No.": 3}, "lists": )" +
+                                     std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"repeated member of another build",
+         R"({"version": 1, "ints": {"Level No.": 3}, "strings": {"a": "x", "a": "y"}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
