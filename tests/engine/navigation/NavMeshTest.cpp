@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Registry.h"
+#include "engine/navigation/NavMeshDebugView.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/engine/navigation/NavWorld.h"
 
 namespace engine::test {
@@ -85,6 +88,34 @@ TEST_F(NavMeshTest, WithoutAnAgentOrSettingsNothingIsBuilt) {
     host.Frame(k_dt);
     EXPECT_EQ(NavMesh::polygonCount(), 0);
     EXPECT_FALSE(NavMesh::isBuilt());
+}
+
+TEST_F(NavMeshTest, TheDebugViewDrawsTheMeshJustAboveTheFloorAndHidesAgain) {
+    Floor(0.0f, 5.0f);
+    AddBlock({-1, 1, -1, 1});
+    world().CreateGameObject("Settings").AddComponent<NavMeshSettings>();
+    host.Frame(k_dt);
+    NavMeshDebugView::Toggle(world());
+    ASSERT_TRUE(NavMeshDebugView::isVisible(world()));
+    const MeshFilter* filter = nullptr;
+    for (std::size_t i = 0; i < world().objectCount() && !filter; ++i)
+        if (world().objectAt(i).GetComponent<MeshRenderer>()) filter = world().objectAt(i).GetComponent<MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    const Mesh* mesh = filter->mesh.get();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_GT(mesh->triangles.size(), 0u);
+    for (Vector3 v : mesh->vertices) {
+        // The floor's walkable part, lifted, and the block's top: nothing where the block stands below it.
+        bool onFloor = std::fabs(v.y - NavMeshDebugView::k_lift) < 0.15f;
+        bool onBlock = std::fabs(v.y - 2.0f - NavMeshDebugView::k_lift) < 0.15f;
+        ASSERT_TRUE(onFloor || onBlock) << v.x << ", " << v.y << ", " << v.z;
+        if (onFloor) {
+            ASSERT_FALSE(std::fabs(v.x) < 0.9f && std::fabs(v.z) < 0.9f) << v.x << ", " << v.z;
+        }
+    }
+    NavMeshDebugView::Toggle(world());
+    host.Frame(k_dt);
+    EXPECT_FALSE(NavMeshDebugView::isVisible(world()));
 }
 
 } // namespace
