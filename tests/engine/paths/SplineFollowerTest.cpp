@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/data/Assets.h"
 #include "engine/paths/SplineFollower.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Time.h"
@@ -146,6 +147,42 @@ TEST_F(SplineFollowerTest, APathIsCarriedByItsObjectsTransform) {
     }
     // Speed is in world units: the doubled path's follower went twice as far in world terms.
     EXPECT_NEAR(b.distance(), 2.0f * a.distance(), 1e-3f);
+}
+
+TEST_F(SplineFollowerTest, ATemplateCarriesItsAuthoredPathWhereverItIsPlaced) {
+    Assets::SetRoot(KESTMOOR_TEST_DATA_DIR "/assets");
+    std::string error;
+    Ref<Prefab> route = Assets::Load<Prefab>("prefabs/drone_route.json", &error);
+    ASSERT_TRUE(route) << error;
+    struct Placement {
+        const char* name;
+        Vector3 position;
+        float yaw;
+    };
+    const Placement placements[] = {{"as authored", {}, 0}, {"down the street, turned", {5, 0, -40}, 90}};
+    std::vector<Vector3> authored;
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.name);
+        Quaternion turn = Quaternion::Euler(0, p.yaw, 0);
+        GameObject& copy = host.world().Instantiate(route->root(), p.position, turn);
+        SplineFollower* drone = copy.transform().Find("Drone")->gameObject().GetComponent<SplineFollower>();
+        ASSERT_NE(drone, nullptr);
+        std::vector<Vector3> seen;
+        for (int i = 0; i < 90; ++i) {
+            host.Frame(k_dt);
+            seen.push_back(drone->transform().position());
+        }
+        if (authored.empty()) {
+            authored = seen;
+            // The path's object stands 2 up: so does the drone, on the authored curve.
+            EXPECT_NEAR(seen.front().y, 2.0f, 1e-4f);
+            continue;
+        }
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            ASSERT_LT(Vector3::Distance(seen[i], p.position + turn * authored[i]), 1e-3f) << "frame " << i;
+    }
+    Assets::SetRoot(KESTMOOR_ASSETS_DIR);
+    Assets::Clear();
 }
 
 TEST_F(SplineFollowerTest, FacesAlongTheWayItGoes) {
