@@ -1,7 +1,8 @@
-// The police in the real executable on a small street scene (a parked car, a patrolling robot and its vision
-// cone): scripted input walks the player into the cone and back behind the car; the trace shows the alarm,
+// The police in the real executable on small street scenes. A parked car, a patrolling robot and its vision
+// cone: scripted input walks the player into the cone and back behind the car; the trace shows the alarm,
 // the chase round the car over the navigation mesh, the catch, and the game-over panel with its interstitial
-// half a second after the freeze.
+// half a second after the freeze. A drone flying along the street: the player walking into it is frozen
+// there, and the same panel and interstitial follow half a second later.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -27,23 +28,31 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-TEST(PoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheCarAndCatchesThePlayer) {
-    fs::path dir = fs::temp_directory_path() / "kestmoor-e2e" / "PoliceRunTest";
+// Runs the game headless on a test scene with a script for 300 frames; the trace's lines, or none when the
+// run failed.
+std::vector<Json> RunPolice(const std::string& name, const std::string& scene, const std::string& script) {
+    fs::path dir = fs::temp_directory_path() / "kestmoor-e2e" / ("PoliceRunTest." + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string data = KESTMOOR_TEST_DATA_DIR;
-    std::string cmd =
-        Quote(KESTMOOR_EXE) + " --headless --mute --seed 3 --frames 300 --scene " +
-        Quote(data + "/scenes/police.json") + " --input " + Quote(data + "/scripts/police_chase.json") +
-        " --trace " + Quote((dir / "trace.jsonl").string()) + " --data-dir " +
-        Quote((dir / "data").string()) + " >/dev/null 2>" + Quote((dir / "stderr.txt").string());
+    std::string cmd = Quote(KESTMOOR_EXE) + " --headless --mute --seed 3 --frames 300 --scene " +
+                      Quote(data + "/scenes/" + scene) + " --input " + Quote(data + "/scripts/" + script) +
+                      " --trace " + Quote((dir / "trace.jsonl").string()) + " --data-dir " +
+                      Quote((dir / "data").string()) + " >/dev/null 2>" +
+                      Quote((dir / "stderr.txt").string());
     int raw = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-
     std::vector<Json> frames;
+    bool ran = WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+    EXPECT_TRUE(ran) << cmd;
+    if (!ran) return frames;
     std::ifstream in(dir / "trace.jsonl");
     for (std::string l; std::getline(in, l);)
         frames.push_back(Json::parse(l));
+    return frames;
+}
+
+TEST(PoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheCarAndCatchesThePlayer) {
+    std::vector<Json> frames = RunPolice("robot", "police.json", "police_chase.json");
     ASSERT_EQ(frames.size(), 300u);
 
     // The parked car's block. The robot's middle keeps at least this far from it: the mesh keeps the agent's
@@ -93,6 +102,30 @@ TEST(PoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheCarAndCatchesThePlay
     float dx = float(robotAtCatch[0]) - float(playerAtCatch[0]),
           dz = float(robotAtCatch[2]) - float(playerAtCatch[2]);
     EXPECT_LT(std::sqrt(dx * dx + dz * dz), 1.2f + 0.1f) << "caught within the jump-attack distance + 0.1";
+}
+
+TEST(PoliceRunTest, ADroneCatchesThePlayerWhoWalksIntoIt) {
+    // The player walks up the street (the stick held all the way) into a drone flying to and fro along it.
+    std::vector<Json> frames = RunPolice("drone", "police_drone.json", "police_drone.json");
+    ASSERT_EQ(frames.size(), 300u);
+    int moving = -1, frozen = -1, gameOver = -1, interstitials = 0;
+    for (std::size_t f = 1; f < frames.size(); ++f) {
+        bool still = frames[f]["player"]["position"] == frames[f - 1]["player"]["position"];
+        if (!still && f > 20) moving = int(f);
+        if (gameOver < 0 && frames[f]["game"]["gameOver"] == true) gameOver = int(f);
+        for (const Json& a : frames[f]["game"]["ads"])
+            if (a == "interstitial") ++interstitials;
+    }
+    frozen = moving + 1;
+    ASSERT_GT(moving, 20) << "the player walked";
+    ASSERT_LT(frozen, 300 - 60) << "and was stopped well before the end, stick still held";
+    EXPECT_GT(float(frames[std::size_t(frozen)]["player"]["position"][2]), 3.0f) << "where the drone flies";
+    ASSERT_GT(gameOver, frozen);
+    double frozenFor = double(frames[gameOver]["time"]) - double(frames[frozen]["time"]);
+    EXPECT_GE(frozenFor, 0.5 - 1e-6);
+    EXPECT_LT(frozenFor, 0.5 + 1.0 / 60.0);
+    EXPECT_EQ(interstitials, 1);
+    EXPECT_EQ(frames[gameOver]["game"]["ads"], Json::array({"interstitial"}));
 }
 
 } // namespace
