@@ -99,7 +99,8 @@ TEST_F(NavMeshTest, TheDebugViewDrawsTheMeshJustAboveTheFloorAndHidesAgain) {
     ASSERT_TRUE(NavMeshDebugView::isVisible(world()));
     const MeshFilter* filter = nullptr;
     for (std::size_t i = 0; i < world().objectCount() && !filter; ++i)
-        if (world().objectAt(i).GetComponent<MeshRenderer>()) filter = world().objectAt(i).GetComponent<MeshFilter>();
+        if (world().objectAt(i).GetComponent<MeshRenderer>())
+            filter = world().objectAt(i).GetComponent<MeshFilter>();
     ASSERT_NE(filter, nullptr);
     const Mesh* mesh = filter->mesh.get();
     ASSERT_NE(mesh, nullptr);
