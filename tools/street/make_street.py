@@ -540,7 +540,11 @@ def button(f, name, label, pos, colour, target, method, submit):
     return o
 
 
-def ui(f):
+STREET_HELP = ("Run to the goal! Jump cones, spikes and barriers; crawl under boards;\n"
+               "take springs, rafts and updrafts; keep out of the police's sight.")
+
+
+def ui(f, help_line=STREET_HELP):
     # The HUD, the game's screens, the touch controls and the fader, each on its own canvas.
     lives = text(f, "HUD Lives", "", (24, -84), (320, 40), 30, align="upperLeft", anchor=(0, 1))
     coins = text(f, "HUD Coins", "", (24, -124), (320, 40), 30, (1.0, 0.86, 0.36, 1), align="upperLeft", anchor=(0, 1))
@@ -558,9 +562,7 @@ def ui(f):
     level_text = text(f, "Level Text", "", (0, 0), (520, 90), 56)
     level_panel = panel(f, "Level No Panel", (0.05, 0.07, 0.12, 0.55), (560, 110), [level_text], active=True,
                         pos=(0, 170))
-    help_text = text(f, "Help Text",
-                     "Run to the goal! Jump cones, spikes and barriers; crawl under boards;\ntake springs, rafts and updrafts; keep out of the police's sight.",
-                     (0, 0), (800, 80), 24, bold=False)
+    help_text = text(f, "Help Text", help_line, (0, 0), (800, 80), 24, bold=False)
     help_panel = panel(f, "Help", (0.05, 0.07, 0.12, 0.5), (830, 100), [help_text], active=True, pos=(0, -250))
     win_title = text(f, "Win Title", "Level complete!", (0, 70), (560, 80), 54, (1.0, 0.86, 0.36, 1))
     next_button = button(f, "Next Button", "Next", (0, -50), (0.2, 0.62, 0.3, 1), ui_id, "Retry", "Start")
