@@ -449,7 +449,8 @@ def street():
     # The police robots chase over the navigation mesh built on the street's static geometry.
     f.obj("Street Floor", (0, -0.5, mid), comps=[{"type": "BoxCollider", "size": [2 * STREET_HALF + 12, 1, length]},
                                                 {"type": "NavMeshSettings", "agentRadius": 0.5, "agentHeight": 2,
-                                                 "agentClimb": 0.4, "cellSize": 0.25}])
+                                                 "agentClimb": 0.4, "cellSize": 0.3,
+                                                 "cellHeight": 0.2}])
     f.box("Asphalt", (0, -0.05, mid), (2 * ROAD_HALF, 0.1, length), "asphalt")
     for side in (-1, 1):
         w = STREET_HALF - ROAD_HALF
