@@ -256,7 +256,8 @@ def police_car(f):
                       "components": [{"type": "MeshFilter", "primitive": "capsule", "id": f.new_id()},
                                      {"type": "MeshRenderer", "material": "materials/metal_dark.json",
                                       "id": f.new_id()}]})
-    # The cone looks ahead along the robot's walk; its trigger is the box round the two cone meshes.
+    # The cone looks ahead along the robot's walk, its tip at the robot; its trigger is the box round the two
+    # cone meshes.
     f.objects.append({"id": vision, "name": "Vision", "_child": True, "children": [cone_a, cone_b],
                       "transform": {"position": [0, -0.5, 2.3]},
                       "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.0, 2.0, 3.6],
@@ -266,7 +267,7 @@ def police_car(f):
                                       "cone1": cone_b, "Police": police, "id": f.new_id()}]})
     for oid, name, scale in ((cone_a, "Vision Cone", [2.0, 3.6, 0.9]), (cone_b, "Vision Cone Inner", [1.0, 3.3, 0.45])):
         f.objects.append({"id": oid, "name": name, "_child": True,
-                          "transform": {"position": [0, 0, 0], "rotation": [90, 0, 0], "scale": scale},
+                          "transform": {"position": [0, 0, 0], "rotation": [-90, 0, 0], "scale": scale},
                           "components": [{"type": "MeshFilter", "primitive": "cone", "id": f.new_id()},
                                          {"type": "MeshRenderer", "castShadows": False, "id": f.new_id()}]})
 
