@@ -336,12 +336,13 @@ void BM_CrowdStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same crowd in steady state, after its first 30 simulated seconds: the scene's buffers (Bullet's pair
-// and island lists among them) have grown to their working sizes and a step allocates nothing.
+// The same crowd in steady state, after its first 90 seconds: the scene's buffers (Bullet's pair and island
+// lists among them, which only grow, to the most a step has needed) have reached their working sizes and a
+// step allocates nothing.
 void BM_CrowdSteadyState(benchmark::State& state) {
     static const std::unique_ptr<CrowdScene> scene = [] {
         auto s = ReferenceCrowd();
-        for (int i = 0; i < 1800; ++i)
+        for (int i = 0; i < 5400; ++i)
             s->Step();
         return s;
     }();

@@ -1,0 +1,31 @@
+#pragma once
+// Boxes against the triangles of a mesh. Bullet tests a box against a mesh one triangle at a time, with its
+// general convex test (GJK) for every triangle near the box, and that test is most of a step with many boxes
+// on a terrain. A box and a triangle are both flat-faced, so their contact has a closed form: the
+// separating-axis test over the 13 axes that can separate them finds the axis of least penetration, and
+// clipping the two faces (or meeting the two edges) along it gives the contact points, all at once.
+#include "engine/math/Vector3.h"
+
+class btCollisionDispatcher;
+
+namespace engine::detail {
+
+// The contacts of a box and a triangle, in the box's frame.
+struct BoxTriangleContacts {
+    static constexpr int k_capacity = 8;
+    Vector3 normal;                  // from the triangle toward the box
+    Vector3 points[k_capacity];      // on the triangle
+    float separations[k_capacity]{}; // along the normal, negative when they overlap
+    int count = 0;
+};
+
+// The contacts between a box of 'half' extents centred on the origin of its frame and the triangle 'v'
+// (corners in that frame) that are closer than 'reach'. False (no contacts) when they are farther apart than
+// that, or the triangle has no area.
+bool CollideBoxTriangle(Vector3 half, const Vector3 (&v)[3], float reach, BoxTriangleContacts& out);
+
+// Makes 'dispatcher' use the closed-form test for box against triangle (either way round) in place of the
+// general one. The mesh's triangles still come from Bullet's own mesh test, which keeps the pair's manifold.
+void InstallBoxTriangleContacts(btCollisionDispatcher& dispatcher);
+
+} // namespace engine::detail
