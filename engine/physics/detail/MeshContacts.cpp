@@ -13,6 +13,8 @@ namespace engine::detail {
 
 namespace {
 
+thread_local bool t_addingFaceContact = false;
+
 // An edge-against-edge axis must separate by this much more than a face's to be taken, and a box face's more
 // than the triangle's: on near ties the face contact is the steadier one (a box resting on a triangle keeps
 // the triangle's normal, not one from a corner).
@@ -74,6 +76,7 @@ void ClosestOnSegments(const btVector3& p0, const btVector3& p1, const btVector3
 
 // The contacts in Bullet's vector type.
 struct Contacts {
+    bool triangleFace = false; // the normal is the triangle's own
     btVector3 normal;
     btVector3 points[BoxTriangleContacts::k_capacity];
     btScalar separations[BoxTriangleContacts::k_capacity];
@@ -121,6 +124,7 @@ bool Collide(const btVector3& half, const btVector3 (&v)[3], btScalar reach, Con
 
     const btVector3& normal = best.normal;
     out.normal = normal;
+    out.triangleFace = best.kind == AxisKind::TriangleFace;
     auto add = [&](const btVector3& onTriangle, btScalar separation) {
         if (separation <= reach && out.count < BoxTriangleContacts::k_capacity) {
             out.points[out.count] = onTriangle;
@@ -219,6 +223,7 @@ public:
         // Contacts are given as the manifold orders the pair (the result maps them to its own order): the
         // point on its second body, the normal from there toward its first.
         bool boxFirst = manifold->getBody0() == boxWrap->getCollisionObject();
+        t_addingFaceContact = contacts.triangleFace;
         for (int c = 0; c < contacts.count; ++c) {
             btScalar separation = contacts.separations[c] - thickness;
             if (separation > reach) continue;
@@ -228,6 +233,7 @@ public:
             else
                 result->addContactPoint(-normal, onTriangle + normal * separation, separation);
         }
+        t_addingFaceContact = false;
     }
 
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -264,6 +270,10 @@ bool CollideBoxTriangle(Vector3 half, const Vector3 (&v)[3], float reach, BoxTri
         out.separations[i] = c.separations[i];
     }
     return hit;
+}
+
+bool AddingTriangleFaceContact() {
+    return t_addingFaceContact;
 }
 
 void InstallBoxTriangleContacts(btCollisionDispatcher& dispatcher) {

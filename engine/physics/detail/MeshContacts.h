@@ -28,4 +28,8 @@ bool CollideBoxTriangle(Vector3 half, const Vector3 (&v)[3], float reach, BoxTri
 // general one. The mesh's triangles still come from Bullet's own mesh test, which keeps the pair's manifold.
 void InstallBoxTriangleContacts(btCollisionDispatcher& dispatcher);
 
+// Whether the contact being added to a manifold now is a box's on a triangle's face: its normal is the
+// triangle's own, which the smoothing of contacts at a mesh's inner edges would leave as it is.
+bool AddingTriangleFaceContact();
+
 } // namespace engine::detail

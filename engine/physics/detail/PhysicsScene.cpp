@@ -65,6 +65,7 @@ private:
 
 bool InternalEdgeCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* colObj0Wrap, int, int,
                           const btCollisionObjectWrapper* colObj1Wrap, int partId1, int index1) {
+    if (AddingTriangleFaceContact()) return true;
     btAdjustInternalEdgeContacts(cp, colObj1Wrap, colObj0Wrap, partId1, index1);
     return true;
 }
