@@ -247,6 +247,117 @@ private:
     btPersistentManifold* m_manifold;
 };
 
+// A box against a whole triangle mesh: the triangles near the box straight from the mesh's tree into the
+// closed-form test, without a general test object made and dropped per triangle.
+class BoxMeshAlgorithm final : public btCollisionAlgorithm {
+public:
+    BoxMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
+                     const btCollisionObjectWrapper* body1)
+        : btCollisionAlgorithm(info) {
+        const btCollisionObjectWrapper* boxWrap = body0;
+        const btCollisionObjectWrapper* meshWrap = body1;
+        if (boxWrap->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) std::swap(boxWrap, meshWrap);
+        m_manifold =
+            m_dispatcher->getNewManifold(boxWrap->getCollisionObject(), meshWrap->getCollisionObject());
+    }
+
+    ~BoxMeshAlgorithm() override {
+        if (m_manifold) m_dispatcher->releaseManifold(m_manifold);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        const btCollisionObjectWrapper* boxWrap = body0;
+        const btCollisionObjectWrapper* meshWrap = body1;
+        if (boxWrap->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) std::swap(boxWrap, meshWrap);
+        m_manifold->setBodies(boxWrap->getCollisionObject(), meshWrap->getCollisionObject());
+        result->setPersistentManifold(m_manifold);
+
+        struct Triangles final : btTriangleCallback {
+            const btCollisionObjectWrapper* meshWrap;
+            btManifoldResult* result;
+            btTransform toBox, boxPose;
+            btVector3 half;
+            btScalar reach, thickness;
+            bool meshFirst;
+
+            void processTriangle(btVector3* tri, int partId, int index) override {
+                const btVector3 corners[3] = {toBox(tri[0]), toBox(tri[1]), toBox(tri[2])};
+                Contacts contacts;
+                if (!Collide(half, corners, reach + thickness, contacts)) return;
+                // The contact-added hook (the smoothing of inner edges) sees this triangle as the mesh's
+                // part.
+                btTriangleShape shape(tri[0], tri[1], tri[2]);
+                shape.setMargin(thickness);
+                btCollisionObjectWrapper triWrap(meshWrap, &shape, meshWrap->getCollisionObject(),
+                                                 meshWrap->getWorldTransform(), partId, index);
+                const btCollisionObjectWrapper* saved;
+                if (meshFirst) {
+                    saved = result->getBody0Wrap();
+                    result->setBody0Wrap(&triWrap);
+                    result->setShapeIdentifiersA(partId, index);
+                } else {
+                    saved = result->getBody1Wrap();
+                    result->setBody1Wrap(&triWrap);
+                    result->setShapeIdentifiersB(partId, index);
+                }
+                btVector3 normal = boxPose.getBasis() * contacts.normal;
+                t_addingFaceContact = contacts.triangleFace;
+                for (int c = 0; c < contacts.count; ++c) {
+                    btScalar separation = contacts.separations[c] - thickness;
+                    if (separation <= reach)
+                        result->addContactPoint(normal, boxPose(contacts.points[c]) + normal * thickness,
+                                                separation);
+                }
+                t_addingFaceContact = false;
+                if (meshFirst)
+                    result->setBody0Wrap(saved);
+                else
+                    result->setBody1Wrap(saved);
+            }
+        } triangles;
+        const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+        const auto* mesh = static_cast<const btConcaveShape*>(meshWrap->getCollisionShape());
+        triangles.meshWrap = meshWrap;
+        triangles.result = result;
+        triangles.boxPose = boxWrap->getWorldTransform();
+        triangles.toBox = triangles.boxPose.inverseTimes(meshWrap->getWorldTransform());
+        triangles.half = box->getHalfExtentsWithMargin();
+        triangles.reach = m_manifold->getContactBreakingThreshold();
+        triangles.thickness = mesh->getMargin();
+        triangles.meshFirst = result->getBody0Internal() == meshWrap->getCollisionObject();
+        // The box's bounds in the mesh's frame, out to the contact distance.
+        btVector3 lo, hi;
+        box->getAabb(meshWrap->getWorldTransform().inverseTimes(triangles.boxPose), lo, hi);
+        btVector3 extra(triangles.reach + triangles.thickness, triangles.reach + triangles.thickness,
+                        triangles.reach + triangles.thickness);
+        mesh->processAllTriangles(&triangles, lo - extra, hi + extra);
+        result->refreshContactPoints();
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+
+    void getAllContactManifolds(btManifoldArray& out) override {
+        if (m_manifold) out.push_back(m_manifold);
+    }
+
+private:
+    btPersistentManifold* m_manifold = nullptr;
+};
+
+class BoxMeshCreateFunc final : public btCollisionAlgorithmCreateFunc {
+public:
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override {
+        void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxMeshAlgorithm));
+        return new (memory) BoxMeshAlgorithm(info, body0, body1);
+    }
+};
+
 class BoxTriangleCreateFunc final : public btCollisionAlgorithmCreateFunc {
 public:
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
@@ -281,6 +392,9 @@ void InstallBoxTriangleContacts(btCollisionDispatcher& dispatcher) {
     static BoxTriangleCreateFunc func;
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &func);
     dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &func);
+    static BoxMeshCreateFunc meshFunc;
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &meshFunc);
+    dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &meshFunc);
 }
 
 } // namespace engine::detail

@@ -25,7 +25,8 @@ struct BoxTriangleContacts {
 bool CollideBoxTriangle(Vector3 half, const Vector3 (&v)[3], float reach, BoxTriangleContacts& out);
 
 // Makes 'dispatcher' use the closed-form test for box against triangle (either way round) in place of the
-// general one. The mesh's triangles still come from Bullet's own mesh test, which keeps the pair's manifold.
+// general one: for a box against a triangle mesh, on the triangles the mesh's tree finds near the box; for
+// a box against a triangle of any other concave shape, within Bullet's own test of that shape.
 void InstallBoxTriangleContacts(btCollisionDispatcher& dispatcher);
 
 // Whether the contact being added to a manifold now is a box's on a triangle's face: its normal is the
