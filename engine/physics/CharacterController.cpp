@@ -339,7 +339,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     World& world = gameObject().world();
     if (world.isInert()) return CollisionFlags::None;
     PhysicsScene& scene = world.extension<PhysicsScene>();
-    scene.Sync();
+    scene.Sync(scene.proxyOf(*this));
     Mover mover(scene, *this, scene.proxyOf(*this));
 
     const Vector3 start = worldCenter();

@@ -475,7 +475,7 @@ void PhysicsScene::PlaceStandalone(ColliderProxy& p, bool moved) {
 
 // ---- synchronisation ----
 
-void PhysicsScene::Sync() {
+void PhysicsScene::Sync(ColliderProxy* only) {
     FreeDead();
     if (m_structureDirty) {
         m_structureDirty = false;
@@ -496,13 +496,18 @@ void PhysicsScene::Sync() {
             if (!b->dead && b->dirty) RebuildBody(*b);
     }
     // Controller settings are plain fields: compare them to what was built.
-    for (ColliderProxy* p : m_controllers) {
-        const auto& cc = *static_cast<const CharacterController*>(p->collider);
-        if (cc.height == p->desc.height && cc.radius == p->desc.radius && cc.center == p->desc.center)
-            continue;
-        Detach(*p);
-        BuildShape(*p);
-        Attach(*p);
+    auto resize = [&](ColliderProxy& p) {
+        const auto& cc = *static_cast<const CharacterController*>(p.collider);
+        if (cc.height == p.desc.height && cc.radius == p.desc.radius && cc.center == p.desc.center) return;
+        Detach(p);
+        BuildShape(p);
+        Attach(p);
+    };
+    if (only) {
+        if (only->isController && !only->dead) resize(*only);
+    } else {
+        for (ColliderProxy* p : m_controllers)
+            resize(*p);
     }
     // Nothing moved anywhere since the last look: every pose is still right.
     if (Transform::changeCount() == m_syncedChanges) return;
