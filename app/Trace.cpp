@@ -10,7 +10,14 @@
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "framework/core/Tags.h"
+#include "framework/enemy/Enemy.h"
+#include "framework/flow/Fader.h"
+#include "framework/flow/HUD.h"
+#include "framework/flow/Score.h"
 #include "framework/player/Player.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
+#include "framework/presentation/PlayerAnimator.h"
 #include "game/EasyAds.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
@@ -18,7 +25,13 @@
 
 namespace kestmoor {
 
+using ORVANTE::Kestmoor::Enemy;
+using ORVANTE::Kestmoor::Fader;
+using ORVANTE::Kestmoor::HUD;
 using ORVANTE::Kestmoor::Player;
+using ORVANTE::Kestmoor::PlayerAnimator;
+using Climbing = ORVANTE::Kestmoor::PoleClimbingPlayerState;
+using ORVANTE::Kestmoor::Score;
 using Json = nlohmann::ordered_json; // fields in the order a reader expects: frame first
 
 namespace {
@@ -35,11 +48,15 @@ void AddGameFields(const engine::World& world, Json& line) {
     Json ads = Json::array();
     for (engine::AdRequest r : engine::AdMediation::frameRequests())
         ads.push_back(engine::AdMediation::RequestName(r));
-    line["game"] = Json{{"levelNo", StoredLevelNo()},
-                        {"win", ui && ui->GameWin && ui->GameWin->activeSelf()},
-                        {"gameOver", ui && ui->GameOverPanel && ui->GameOverPanel->activeSelf()},
-                        {"ads", std::move(ads)},
-                        {"log", engine::Debug::frameLines()}};
+    // Added to the flow's fields (lives, coins, HUD) when the level has them too.
+    Json& game = line["game"];
+    game["levelNo"] = StoredLevelNo();
+    game["win"] = ui && ui->GameWin && ui->GameWin->activeSelf();
+    game["gameOver"] = ui && ui->GameOverPanel && ui->GameOverPanel->activeSelf();
+    game["ads"] = std::move(ads);
+    game["log"] = engine::Debug::frameLines();
+    // The track the level's builder laid out: the trap row of each slot, slot 0 (nearest the goal) first.
+    if (const LevelManger* level = world.FindObjectOfType<LevelManger>()) game["slots"] = level->builtRows();
 }
 } // namespace
 
@@ -92,9 +109,45 @@ void FrameTrace::EndFrame() {
                     {"health", p->health() ? p->health()->current() : 0},
                     {"jumps", p->jumpCounter()},
                     {"onWater", p->onWater()},
+                    {"climbing", p->states() && p->states()->IsCurrentOfType<Climbing>()},
                     {"scale", model ? model->localScale().x : p->transform().localScale().x}};
+        // The animator's "State", which the model is posed from.
+        auto* feed = p->GetComponent<PlayerAnimator>();
+        if (engine::Animator* animator = feed ? feed->animator.get() : nullptr)
+            player["anim"] = animator->GetInteger("State");
+        engine::Transform* carrier = p->transform().parent();
+        player["riding"] = carrier && carrier->gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Platform);
         line["player"] = std::move(player);
     }
+    engine::World& world = m_host.world();
+    std::vector<Enemy*> enemies;
+    world.FindObjectsOfType(enemies);
+    if (!enemies.empty()) {
+        Json list = Json::array();
+        for (Enemy* e : enemies) {
+            auto* current = e->states() ? e->states()->current() : nullptr;
+            list.push_back({{"position", Vec(e->transform().position())},
+                            {"state", current ? current->type().name : std::string()},
+                            {"health", e->health() ? e->health()->current() : 0},
+                            {"spotted", e->player() != nullptr}});
+        }
+        line["enemies"] = std::move(list);
+    }
+    Json game = Json::object();
+    if (Score* score = world.FindObjectOfType<Score>()) {
+        game["lives"] = score->lives();
+        game["coins"] = score->coins();
+    }
+    if (HUD* hud = world.FindObjectOfType<HUD>()) {
+        Json labels = Json::object();
+        if (hud->lives) labels["lives"] = hud->lives->text;
+        if (hud->coins) labels["coins"] = hud->coins->text;
+        if (hud->health) labels["health"] = hud->health->text;
+        game["hud"] = std::move(labels);
+    }
+    if (Fader* fader = world.FindObjectOfType<Fader>(); fader && fader->image())
+        game["fade"] = fader->image()->color.a;
+    if (!game.empty()) line["game"] = std::move(game);
     line["events"] = m_events;
     m_events.clear();
     AddGameFields(m_host.world(), line);

@@ -3,9 +3,13 @@
 // frame, for designers checking a level without playing it and for tests of the real executable:
 //   {"frame": 0, "time": 0.0167, "scene": 1, "seed": 42,
 //    "player": {"position": [x, y, z], "velocity": [x, y, z], "state": "IdlePlayerState", "grounded": true,
-//               "health": 3, "jumps": 0, "onWater": false, "scale": 1},
-//    "events": ["OnJump", "OnGroundExit", "state:FallPlayerState"]}
-// Frames count from 0; "seed" is on the first line only; "player" is absent while the scene has none. The
+//               "health": 3, "jumps": 0, "onWater": false, "scale": 1, "riding": false},
+//    "events": ["OnJump", "OnGroundExit", "state:FallPlayerState"],
+//    "enemies": [{"position": [x, y, z], "state": "WaypointEnemyState", "health": 1, "spotted": false}],
+//    "game": {"lives": 3, "coins": 0, "hud": {"lives": "03", "coins": "000", "health": "3"}, "fade": 0}}
+// Frames count from 0; "seed" is on the first line only; "player" is absent while the scene has none, as are
+// "enemies" without enemies and each "game" field without its object (Score, HUD, Fader). "riding": the
+// player stands on a moving platform (its parent is tagged "Platform"). The
 // trace only watches: a run traced and the same run untraced go exactly alike. With no --trace nothing of
 // this exists, so it costs nothing.
 #include <cstdint>

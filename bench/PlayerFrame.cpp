@@ -1,7 +1,9 @@
 // The cost of one player frame in the shipped test level: the state step, the capsule's move and the ground
 // and ceiling probes (the player's own per-frame step), with the player walking back and forth across the
 // floor under the stick, braking at each turn. For comparison, the whole host frame of the same level,
-// walking and idle (standing still, no input: what every frame costs when nothing happens).
+// walking and idle (standing still, no input: what every frame costs when nothing happens), and whole frames
+// with the player climbing the level's pole (circling it) and swimming in its pool (back and forth across
+// it), the water's trigger and every presentation behaviour included.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,10 +16,14 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "framework/player/Player.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
+#include "framework/player/states/SwimPlayerState.h"
 
 namespace {
 
 using ORVANTE::Kestmoor::Player;
+using ORVANTE::Kestmoor::PoleClimbingPlayerState;
+using ORVANTE::Kestmoor::SwimPlayerState;
 
 constexpr float k_dt = 1.0f / 60.0f;
 // Frames between turns of the stick: a second of walking each way, which keeps the player on the floor.
@@ -138,6 +144,59 @@ void BM_TestLevelIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TestLevelIdleFrame);
 BENCHMARK(BM_TestLevelIdleFrame)->Iterations(600);
+
+// Puts the player at 'at' at rest, with the stick as given, and runs frames until it is in state S.
+template <class S> bool Reach(Level& level, engine::Vector3 at, float h, float v) {
+    level.player->transform().SetParent(nullptr);
+    level.player->transform().setPosition(at);
+    level.player->velocity = engine::Vector3::zero();
+    engine::Input::SetAxisOverride("LeftThumbHorizontal", h);
+    engine::Input::SetAxisOverride("LeftThumbVertical", v);
+    for (int i = 0; i < 120; ++i) {
+        level.host.Frame(k_dt);
+        if (level.player->states()->IsCurrentOfType<S>()) return true;
+    }
+    return false;
+}
+
+// Sideways on the stick, turning every k_turnEvery frames: circling the pole, or swimming to and fro.
+void SteerSideways(int frame) {
+    if (frame % k_turnEvery == 0)
+        engine::Input::SetAxisOverride("LeftThumbHorizontal", (frame / k_turnEvery) % 2 == 0 ? 1.0f : -1.0f);
+}
+
+template <class S> void Frames(benchmark::State& state, Level& level) {
+    int frame = 0, inState = 0;
+    for (auto _ : state) {
+        SteerSideways(frame++);
+        level.host.Frame(k_dt);
+        inState += level.player->states()->IsCurrentOfType<S>() ? 1 : 0;
+    }
+    state.counters["in state"] = frame > 0 ? double(inState) / frame : 0.0;
+}
+
+// Falling at the pole's side from in front of it, the stick pushing toward it, grabs it halfway up.
+void BM_ClimbingFrame(benchmark::State& state) {
+    Level level;
+    if (!level.player || !Reach<PoleClimbingPlayerState>(level, {6, 6.0f, -4.5f}, 0, 1)) {
+        state.SkipWithError("the player did not get onto the pole");
+        return;
+    }
+    engine::Input::SetAxisOverride("LeftThumbVertical", 0);
+    Frames<PoleClimbingPlayerState>(state, level);
+}
+BENCHMARK(BM_ClimbingFrame);
+
+// Dropped into the middle of the pool.
+void BM_SwimmingFrame(benchmark::State& state) {
+    Level level;
+    if (!level.player || !Reach<SwimPlayerState>(level, {22, 2.6f, -12}, 0, 0)) {
+        state.SkipWithError("the player did not get into the water");
+        return;
+    }
+    Frames<SwimPlayerState>(state, level);
+}
+BENCHMARK(BM_SwimmingFrame);
 
 } // namespace
 

@@ -1,12 +1,21 @@
 include(CheckIPOSupported)
 check_ipo_supported(RESULT KESTMOOR_IPO OUTPUT kestmoor_ipo_message LANGUAGES CXX)
 
-# kestmoor_module(NAME DIR dir DEPS dep... [PRIVATE_DEPS dep...])
+# kestmoor_module(NAME DIR dir DEPS dep... [PRIVATE_DEPS dep...] [ONLY file...] [EXCLUDE file...])
 # One shared library per module, built from every .cpp in its folder (and detail/). Shared libraries keep the
 # static registrations of component types that live next to each class: nothing is dropped by the linker.
+# ONLY builds just the named files of the folder, EXCLUDE leaves them out: a folder whose classes sit on two
+# sides of another module (the flow's Health under the player, the rest of the flow above it).
 function(kestmoor_module name)
-    cmake_parse_arguments(M "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp" "${M_DIR}/*.c")
+    cmake_parse_arguments(M "" "DIR" "DEPS;PRIVATE_DEPS;ONLY;EXCLUDE" ${ARGN})
+    if(M_ONLY)
+        list(TRANSFORM M_ONLY PREPEND "${M_DIR}/" OUTPUT_VARIABLE sources)
+    else()
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp" "${M_DIR}/*.c")
+    endif()
+    foreach(excluded ${M_EXCLUDE})
+        list(REMOVE_ITEM sources "${M_DIR}/${excluded}")
+    endforeach()
     if(NOT sources)
         # Header-only (templates): nothing to compile, only usage requirements to pass on.
         add_library(${name} INTERFACE)

@@ -1,5 +1,6 @@
 #include "engine/data/Registry.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cxxabi.h>
 #include <map>
@@ -118,9 +119,10 @@ const char* KindLabel(ArgKind k) {
 }
 } // namespace
 
-bool ReadEventBindings(
-    const Json& j, ReadContext& ctx,
-    const std::function<void(ObjectHandle, const BoundMethod*, std::vector<BindingValue>)>& add) {
+bool ReadEventBindings(const Json& j, ReadContext& ctx,
+                       const std::function<void(ObjectHandle, const BoundMethod*, std::vector<BindingValue>,
+                                                bool passEventArgs)>& add,
+                       std::size_t eventObjects) {
     if (!j.is_array()) return ctx.Fail("expected an array of bindings, got " + DescribeJson(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
         ReadContext::Scope at(ctx, i);
@@ -155,20 +157,27 @@ bool ReadEventBindings(
         }
         std::vector<BindingValue> values;
         std::vector<std::pair<std::size_t, long long>> objectArgs;
+        bool passEventArgs = false;
         {
             ReadContext::Scope s(ctx, "args");
             Json none = Json::array();
             const Json& args = b.contains("args") ? b["args"] : none;
             if (!args.is_array())
                 return ctx.Fail("expected an array of arguments, got " + DescribeJson(args));
-            if (args.size() != method->args.size())
+            // A method that asks for the event's objects first gets them, then the authored arguments.
+            if (eventObjects > 0 && args.size() + eventObjects == method->args.size()) {
+                passEventArgs = std::all_of(method->args.begin(), method->args.begin() + long(eventObjects),
+                                            [](ArgKind k) { return k == ArgKind::Object; });
+            }
+            std::size_t skipped = passEventArgs ? eventObjects : 0;
+            if (args.size() + skipped != method->args.size())
                 return ctx.Fail(type->name + "." + method->bound.name + " takes " +
                                 std::to_string(method->args.size()) + " argument(s), got " +
                                 std::to_string(args.size()));
             for (std::size_t a = 0; a < args.size(); ++a) {
                 ReadContext::Scope as(ctx, a);
                 const Json& v = args[a];
-                ArgKind want = method->args[a];
+                ArgKind want = method->args[a + skipped];
                 bool ok = false;
                 switch (want) {
                 case ArgKind::Bool:
@@ -213,12 +222,14 @@ bool ReadEventBindings(
                 }))
                 return false;
         }
-        if (!ctx.AddIdReference(b["target"], [type, method, shared, add](Object& named, ReadContext& c) {
-                Object* target = type->pick(named);
-                if (!target) return c.Fail("the object with this id has no " + type->name);
-                add(target->handle(), &method->bound, *shared);
-                return true;
-            }))
+        if (!ctx.AddIdReference(b["target"],
+                                [type, method, shared, add, passEventArgs](Object& named, ReadContext& c) {
+                                    Object* target = type->pick(named);
+                                    if (!target)
+                                        return c.Fail("the object with this id has no " + type->name);
+                                    add(target->handle(), &method->bound, *shared, passEventArgs);
+                                    return true;
+                                }))
             return false;
     }
     return true;

@@ -258,17 +258,26 @@ template <class T> struct FieldCodec<std::vector<T>> {
 };
 
 // Event bindings: [{"target": id, "component": "Type", "method": "Name", "args": [...]}, ...]
-bool ReadEventBindings(
-    const Json& j, ReadContext& ctx,
-    const std::function<void(ObjectHandle, const BoundMethod*, std::vector<BindingValue>)>& add);
+// An event that carries 'eventObjects' scene objects (a PlayerEvent's player) binds a method whose
+// parameters are those objects followed by the authored arguments, or a method of the authored arguments
+// alone: a binding whose method takes eventObjects more object parameters than it has authored arguments
+// receives the event's objects first ('passEventArgs').
+bool ReadEventBindings(const Json& j, ReadContext& ctx,
+                       const std::function<void(ObjectHandle, const BoundMethod*, std::vector<BindingValue>,
+                                                bool passEventArgs)>& add,
+                       std::size_t eventObjects = 0);
 
 template <class... A> struct FieldCodec<Event<A...>> {
+    static constexpr std::size_t k_eventObjects =
+        (std::is_base_of_v<Object, std::remove_cvref_t<A>> && ...) ? sizeof...(A) : 0;
     static bool Read(const Json& j, Event<A...>& ev, ReadContext& ctx) {
         ev.RemoveAllListeners();
         return ReadEventBindings(
-            j, ctx, [&ev](ObjectHandle target, const BoundMethod* m, std::vector<BindingValue> args) {
-                ev.AddBinding(target, m, std::move(args));
-            });
+            j, ctx,
+            [&ev](ObjectHandle target, const BoundMethod* m, std::vector<BindingValue> args, bool pass) {
+                ev.AddBinding(target, m, std::move(args), pass);
+            },
+            k_eventObjects);
     }
     static void Remap(Event<A...>& ev, const RefRemap& remap) { ev.Remap(remap); }
 };
@@ -330,6 +339,18 @@ template <class P> decltype(auto) ArgCast(const BindingValue& v) {
         return D::Cast(Ref<Object>(Object::Resolve(std::get<ObjectHandle>(v)))); // Ref<U>
 }
 
+// An event's object handed to an object parameter (a pointer or a Ref); other kinds never receive one (the
+// loader checked), they only need to compile.
+template <class P> std::remove_cvref_t<P> EventArgCast(Object* o) {
+    using D = std::remove_cvref_t<P>;
+    if constexpr (std::is_pointer_v<D>)
+        return dynamic_cast<D>(o);
+    else if constexpr (requires { D::Cast(Ref<Object>(o)); })
+        return D::Cast(Ref<Object>(o));
+    else
+        return D{};
+}
+
 template <class T, class Ptr, class... P> struct MethodThunk {
     static void Invoke(Object& target, const std::vector<BindingValue>& args, const void* m) {
         T* t = dynamic_cast<T*>(&target);
@@ -337,9 +358,21 @@ template <class T, class Ptr, class... P> struct MethodThunk {
         Ptr p = *static_cast<const Ptr*>(m);
         Call(t, p, args, std::index_sequence_for<P...>{});
     }
+    static void InvokeWith(Object& target, Object* const* leading, std::size_t n,
+                           const std::vector<BindingValue>& args, const void* m) {
+        T* t = dynamic_cast<T*>(&target);
+        if (!t) return;
+        Ptr p = *static_cast<const Ptr*>(m);
+        CallWith(t, p, leading, n, args, std::index_sequence_for<P...>{});
+    }
     template <std::size_t... I>
     static void Call(T* t, Ptr p, const std::vector<BindingValue>& args, std::index_sequence<I...>) {
         (t->*p)(ArgCast<P>(args[I])...);
+    }
+    template <std::size_t... I>
+    static void CallWith(T* t, Ptr p, Object* const* leading, std::size_t n,
+                         const std::vector<BindingValue>& args, std::index_sequence<I...>) {
+        (t->*p)((I < n ? EventArgCast<P>(leading[I]) : std::remove_cvref_t<P>(ArgCast<P>(args[I - n])))...);
     }
 };
 
@@ -393,6 +426,7 @@ private:
         info->bound.name = std::move(name);
         info->bound.method = info->storage.get();
         info->bound.invoke = &detail::MethodThunk<C, Ptr, P...>::Invoke;
+        info->bound.invokeWith = &detail::MethodThunk<C, Ptr, P...>::InvokeWith;
         info->args = {detail::ArgKindOf<P>()...};
         m_entry->methods.push_back(std::move(info));
         return *this;

@@ -289,6 +289,11 @@ CharacterController::CharacterController(const CharacterController& other)
 
 CharacterController::~CharacterController() = default;
 
+void CharacterController::IgnoreCollider(Collider* collider) {
+    m_ignored = collider;
+    m_settled = false; // what it may overlap changed: the next move looks again
+}
+
 Vector3 CharacterController::worldCenter() const {
     const Transform& t = transform();
     return t.position() + t.rotation() * Vector3::Scale(t.lossyScale(), center);
@@ -341,6 +346,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     PhysicsScene& scene = world.extension<PhysicsScene>();
     scene.Sync(scene.proxyOf(*this));
     Mover mover(scene, *this, scene.proxyOf(*this));
+    if (Collider* ignored = m_ignored.get()) mover.filter.ignoreAlso = scene.proxyOf(*ignored);
 
     const Vector3 start = worldCenter();
     Vector3 pos = start;

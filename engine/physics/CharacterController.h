@@ -19,6 +19,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
@@ -80,6 +81,11 @@ public:
 
     // A controller's collider is never a trigger; setIsTrigger on it is ignored.
 
+    // One collider that is no obstacle to Move until this is called again (null: none): neither swept
+    // against nor pushed out of, and not reported. A climber overlaps the pole it holds by design.
+    void IgnoreCollider(Collider* collider);
+    Collider* ignoredCollider() const { return m_ignored.get(); }
+
 protected:
     void DescribeShape(detail::ShapeDesc& out) const override;
 
@@ -101,6 +107,7 @@ private:
     Vector3 m_lastClear;
     float m_lastClearHalfSegment = 0.0f;
     float m_lastClearRadius = 0.0f;
+    Ref<Collider> m_ignored;
 };
 
 } // namespace engine

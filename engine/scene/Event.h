@@ -2,9 +2,14 @@
 // Multicast events. Listeners come from scene data (a target object, a bound method, authored arguments) or
 // from code (AddListener). Invoke calls them in registration order; scene-bound ones come first because the
 // loader registers them before any Awake. A listener whose target object was destroyed is skipped.
+//
+// An event that carries scene objects (the player of a PlayerEvent) hands them to a scene-bound method that
+// asks for them: such a binding receives the event's objects first, then its authored arguments (the loader
+// decides per binding, from the method's parameters and the number of authored arguments).
 #include <deque>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -22,7 +27,19 @@ struct BoundMethod {
     // Calls the method on target (an object of the registered type) with args already checked at load.
     void (*invoke)(Object& target, const std::vector<BindingValue>& args, const void* method) = nullptr;
     const void* method = nullptr; // the type-erased member pointer, owned by the registry
+    // The same call with the event's objects (n of them) in front of the authored arguments.
+    void (*invokeWith)(Object& target, Object* const* leading, std::size_t n,
+                       const std::vector<BindingValue>& args, const void* method) = nullptr;
 };
+
+namespace detail {
+template <class A> Object* EventObject(A& a) {
+    if constexpr (std::is_base_of_v<Object, std::remove_cvref_t<A>>)
+        return &a;
+    else
+        return nullptr;
+}
+} // namespace detail
 
 template <class... Args> class Event {
 public:
@@ -46,8 +63,10 @@ public:
         m_listeners.push_back({owner.handle(), nullptr, {}, std::move(fn)});
     }
     // Adds a scene binding: method on target with authored args (the loader checked their types).
-    void AddBinding(ObjectHandle target, const BoundMethod* method, std::vector<BindingValue> args) {
-        m_listeners.push_back({target, method, std::move(args), {}});
+    // With 'passEventArgs' the method receives the event's objects before 'args'.
+    void AddBinding(ObjectHandle target, const BoundMethod* method, std::vector<BindingValue> args,
+                    bool passEventArgs = false) {
+        m_listeners.push_back({target, method, std::move(args), {}, passEventArgs});
     }
     // While the event is being invoked the clearing waits until the outermost Invoke returns.
     void RemoveAllListeners() {
@@ -69,9 +88,16 @@ public:
                 target = Object::Resolve(l.target);
                 if (!target) continue;
             }
-            if (l.method)
+            if (l.method) {
+                if constexpr (sizeof...(Args) > 0) {
+                    if (l.passEventArgs && l.method->invokeWith) {
+                        Object* leading[] = {detail::EventObject(args)...};
+                        l.method->invokeWith(*target, leading, sizeof...(Args), l.args, l.method->method);
+                        continue;
+                    }
+                }
                 l.method->invoke(*target, l.args, l.method->method);
-            else if (l.fn)
+            } else if (l.fn)
                 l.fn(args...);
         }
         if (--m_invoking == 0 && m_clearAfterInvoke) {
@@ -96,6 +122,7 @@ private:
         const BoundMethod* method;
         std::vector<BindingValue> args;
         Function fn;
+        bool passEventArgs = false;
     };
     void CopyBindings(const Event& other) {
         for (const Listener& l : other.m_listeners)

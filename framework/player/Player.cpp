@@ -8,10 +8,16 @@
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
 #include "framework/core/Tags.h"
+#include "framework/enemy/Enemy.h"
+#include "framework/level/Pole.h"
+#include "framework/level/Spring.h"
+#include "framework/level/Water.h"
 #include "framework/player/PlayerStateManager.h"
 #include "framework/player/states/FallPlayerState.h"
 #include "framework/player/states/HurtPlayerState.h"
 #include "framework/player/states/IdlePlayerState.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
+#include "framework/player/states/SwimPlayerState.h"
 #include "framework/player/states/WallDragPlayerState.h"
 
 namespace ORVANTE::Kestmoor {
@@ -27,6 +33,7 @@ static const auto k_playerType = engine::Register<Player>("Player")
                                      .Method("Respawn", &Player::Respawn)
                                      .Method("ApplyDamage", &Player::ApplyDamage)
                                      .Method("Die", &Player::Die)
+                                     .Method("ExitWater", &Player::ExitWater)
                                      .Method("ResetJumps", &Player::ResetJumps);
 
 namespace {
@@ -37,6 +44,11 @@ constexpr float k_pushProbeDistance = 0.25f;
 constexpr float k_minSlideLength = 0.00001f;
 // Wall and pole contacts face slightly upward: strictly between level (0) and this normal.y.
 constexpr float k_maxWallNormalY = 0.5f;
+// A spring is touched from above: the contact normal points up more steeply than this.
+constexpr float k_minSpringNormalY = 0.5f;
+// A pole's side is vertical (normal.y 0, give or take rounding): pole contacts are taken from just below
+// level, or a pole touched from the side could never be grabbed.
+constexpr float k_minPoleNormalY = -0.0001f;
 } // namespace
 
 void Player::Awake() {
@@ -46,9 +58,19 @@ void Player::Awake() {
     InitializeHealth();
     InitializeTag();
     OnGroundEnter.AddListener(*this, [this] { ResetJumps(); });
+    TakeStartAsRespawn();
+}
+
+void Player::TakeStartAsRespawn() {
+    // Until a checkpoint says otherwise the player comes back where the scene put it: the origin is inside
+    // the floor or over the void on most levels.
+    if (m_respawnSet) return;
+    m_respawnPosition = transform().position();
+    m_respawnRotation = transform().rotation();
 }
 
 void Player::Start() {
+    TakeStartAsRespawn(); // the pose may have been set after creation (a level placing its player)
     const char* missing = nullptr;
     if (!inputs())
         missing = "a PlayerInputManager";
@@ -118,6 +140,7 @@ void Player::Respawn() {
 void Player::SetRespawn(Vector3 position, engine::Quaternion rotation) {
     m_respawnPosition = position;
     m_respawnRotation = rotation;
+    m_respawnSet = true;
 }
 
 void Player::ApplyDamage(int amount) {
@@ -138,6 +161,27 @@ void Player::ApplyDamage(int amount) {
 void Player::Die() {
     if (Health* h = health()) h->Set(0);
     OnDie.Invoke();
+}
+
+// ---- water and poles ----
+
+Pole* Player::pole() const {
+    return m_pole.get();
+}
+Water* Player::water() const {
+    return m_water.get();
+}
+
+void Player::EnterWater(Water& water) {
+    Health* h = health();
+    if (m_onWater || !h || h->isEmpty()) return;
+    m_water = &water;
+    m_onWater = true;
+    if (auto* machine = states()) machine->Change<SwimPlayerState>();
+}
+
+void Player::ExitWater() {
+    m_onWater = false;
 }
 
 // ---- movement wrappers ----
@@ -230,6 +274,15 @@ void Player::HandleHighLedge(const RaycastHit& hit) {
                        Time::deltaTime());
 }
 
+void Player::OnUpdate() {
+    engine::CharacterController* c = controller();
+    engine::Collider* passed = c->ignoredCollider();
+    if (!passed || states()->IsCurrentOfType<PoleClimbingPlayerState>()) return;
+    // A player on the ground cannot grab, so the pole may push it out at once (no walking through the pole
+    // after climbing down it); in the air it stays passable until the capsule is clear of it.
+    if (isGrounded() || !c->bounds().Intersects(passed->bounds())) c->IgnoreCollider(nullptr);
+}
+
 // ---- contacts during the move ----
 
 void Player::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {
@@ -248,21 +301,50 @@ void Player::PushRigidbody(const engine::ControllerColliderHit& hit) {
     body->setVelocity(body->velocity() + lateralVelocity() * pushForce / body->mass() * Time::deltaTime());
 }
 
+void Player::ReactToEnemy(Enemy& enemy, const engine::ControllerColliderHit& hit) {
+    const PlayerStats& s = *stats()->current();
+    // Coming down onto it, the contact at the feet: a stomp that rebounds at least as fast as the fall.
+    if (velocity.y <= 0.0f && IsPointUnderStep(hit.point)) {
+        setVerticalVelocity(Vector3::up() * std::max(s.minReboundForce, -velocity.y));
+        enemy.ApplyDamage(s.jumpDamage);
+        return;
+    }
+    const EnemyStats* e = enemy.stats() ? enemy.stats()->current() : nullptr;
+    if (e) ApplyDamage(e->contactDamage);
+}
+
 void Player::ReactToContact(const engine::ControllerColliderHit& hit) {
     engine::Collider* collider = hit.collider.get();
     if (!collider) return;
     // Enemies are stomped or hurt the player through their own Enemy component; a collider tagged "Enemy"
     // that carries none causes nothing beyond the push.
-    if (collider->CompareTag(Tags::Enemy)) return;
+    if (collider->CompareTag(Tags::Enemy)) {
+        if (Enemy* enemy = collider->GetComponent<Enemy>()) ReactToEnemy(*enemy, hit);
+        return;
+    }
     if (health()->isEmpty()) return;
     // A spring (a contact from above, normal.y > 0.5) acts only through its own Spring component, so a
     // contact without one goes on to the tests below, which a floor-like normal never passes.
+    if (hit.normal.y > k_minSpringNormalY) {
+        if (Spring* spring = collider->GetComponent<Spring>()) {
+            setVerticalVelocity(Vector3::zero());
+            spring->ApplyForce(*this);
+            return;
+        }
+    }
     if (isGrounded() || m_onWater) return;
+    bool isPole = collider->CompareTag(Tags::Pole);
     float ny = hit.normal.y;
-    if (!(ny > 0.0f && ny < k_maxWallNormalY)) return;
+    if (!(ny > (isPole ? k_minPoleNormalY : 0.0f) && ny < k_maxWallNormalY)) return;
     const PlayerStats& s = *stats()->current();
-    // A climbable pole is grabbed through its Pole component; one without it starts no wall drag either.
-    if (collider->CompareTag(Tags::Pole) && s.canPoleClimb) return;
+    if (isPole && s.canPoleClimb) {
+        // Grabbed through its Pole component; a pole-tagged collider without one starts no wall drag either.
+        if (Pole* p = collider->GetComponent<Pole>()) {
+            m_pole = p;
+            states()->Change<PoleClimbingPlayerState>();
+        }
+        return;
+    }
     if (velocity.y <= 0.0f && s.canWallDrag) {
         m_lastWallNormal = hit.normal;
         states()->Change<WallDragPlayerState>();

@@ -2,8 +2,9 @@
 // The character the user steers: an entity whose verbs take their numbers from the current PlayerStats set,
 // with jumps (multi-jumps, a grace time after walking off an edge, a short hop on early release), damage with
 // knock-back, death and respawn through its Health, sliding off steep slopes and high ledges, and reactions
-// to what the capsule touches while it moves (pushing loose bodies, starting a wall drag). The player's
-// states call these verbs every frame; hazards, enemies and checkpoints call the damage and respawn ones.
+// to what the capsule touches while it moves (pushing loose bodies, grabbing a pole, starting a wall drag).
+// The player's states call these verbs every frame; hazards, enemies and checkpoints call the damage and
+// respawn ones, water volumes put it into the water and take it out.
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ControllerColliderHit.h"
@@ -15,6 +16,10 @@
 #include "framework/player/PlayerStatsManager.h"
 
 namespace ORVANTE::Kestmoor {
+
+class Enemy;
+class Pole;
+class Water;
 
 class Player : public Entity<Player> {
 public:
@@ -30,6 +35,10 @@ public:
     int jumpCounter() const { return m_jumpCounter; }
     // The contact normal that started the last wall drag.
     Vector3 lastWallNormal() const { return m_lastWallNormal; }
+    // The pole of the last grab; kept after the climb ends, overwritten by the next grab.
+    Pole* pole() const;
+    // The water volume last entered; kept after leaving it.
+    Water* water() const;
 
 protected:
     virtual void InitializeInputs();
@@ -48,6 +57,11 @@ public:
     virtual void ApplyDamage(int amount);
     // Empties the health and fires OnDie; the state is not changed.
     virtual void Die();
+    // Nothing when already in water or without hit points; otherwise remembers the volume, sets onWater and
+    // changes to swimming.
+    virtual void EnterWater(Water& water);
+    // Clears onWater; the state stays (swimming ends by its own surface tests).
+    virtual void ExitWater();
 
     using Entity<Player>::Accelerate;
     using Entity<Player>::Decelerate;
@@ -91,19 +105,31 @@ protected:
     // square of the distance to the contact.
     void HandleHighLedge(const RaycastHit& hit) override;
     void Awake() override;
+    // After the move: a pole the controller was told to pass through while climbing stays so, once the climb
+    // is over, until the capsule is clear of it (the jump off does not re-grab it on the way out) or the
+    // player stands on the ground.
+    void OnUpdate() override;
 
     bool m_onWater = false;
     int m_jumpCounter = 0;
     Vector3 m_lastWallNormal;
+    engine::Ref<Pole> m_pole;
+    engine::Ref<Water> m_water;
 
 private:
     // The contact reactions, in the order they are tried for one touched collider.
     void PushRigidbody(const engine::ControllerColliderHit& hit);
     void ReactToContact(const engine::ControllerColliderHit& hit);
+    // A stomp from above (the enemy takes the jump damage) or the enemy's contact damage.
+    void ReactToEnemy(Enemy& enemy, const engine::ControllerColliderHit& hit);
+    // The pose the scene gave the player is its respawn point until the first SetRespawn.
+    void TakeStartAsRespawn();
 
     Vector3 m_respawnPosition;
-    // Identity until the first SetRespawn: a respawn before any checkpoint stands the player upright.
+    // The start pose until the first SetRespawn (identity for a player made outside a scene): a respawn
+    // before any checkpoint stands the player upright where it started.
     engine::Quaternion m_respawnRotation = engine::Quaternion::identity();
+    bool m_respawnSet = false;
     engine::Ref<PlayerInputManager> m_inputs;
     engine::Ref<PlayerStatsManager> m_stats;
     engine::Ref<Health> m_health;

@@ -111,6 +111,7 @@ struct QueryFilter {
     bool solidsOnly = false;                    // controllers: triggers never count
     const Transform* ignoreHierarchy = nullptr; // skip colliders on this transform or below it
     const ColliderProxy* ignore = nullptr;      // skip this collider
+    const ColliderProxy* ignoreAlso = nullptr;  // and this one (a controller's ignored collider)
 };
 
 // A convex query shape in world space: a sphere (a == b) or a capsule between two cap centres.

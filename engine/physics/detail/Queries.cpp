@@ -137,7 +137,7 @@ float PhysicsScene::SegmentDistance(const ColliderProxy& p, Vector3 a, Vector3 b
 
 bool PhysicsScene::Accepts(const ColliderProxy& p, const QueryFilter& f) const {
     if (p.dead || !p.collider || !p.shape) return false;
-    if (&p == f.ignore) return false;
+    if (&p == f.ignore || &p == f.ignoreAlso) return false;
     if (p.isTrigger && (f.solidsOnly || !f.hitTriggers)) return false;
     int layer = p.collider->gameObject().layer;
     if (layer < 0 || layer > 31 || (f.layerMask & (1 << layer)) == 0) return false;

@@ -376,9 +376,10 @@ TEST_F(DamageTest, RespawnRefillsMovesAndIdles) {
     p.ApplyDamage(2);
     p.states()->Change<DiePlayerState>();
     p.velocity = {4, 5, 6};
-    // Before any respawn point: the origin, upright and facing +z.
+    // Before any respawn point: the start pose (where the player was made, upright and facing +z), not the
+    // origin, which on most levels is inside the floor or over the void.
     p.Respawn();
-    EXPECT_EQ(p.transform().position(), Vector3::zero());
+    EXPECT_EQ(p.transform().position(), (Vector3{0, k_standingY, 0}));
     EXPECT_LT(Quaternion::Angle(p.transform().rotation(), Quaternion::identity()), 1e-3f);
     EXPECT_EQ(p.health()->current(), 3);
     EXPECT_TRUE(In<IdlePlayerState>(p));

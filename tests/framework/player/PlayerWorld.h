@@ -1,6 +1,6 @@
 #pragma once
 // A small world for the player's tests: boxes made in code and players put together the way the player
-// prefab is (controller, state machine with the nine states, one tuning set the test may change, input
+// prefab is (controller, state machine with the eleven states, one tuning set the test may change, input
 // manager, health). Input goes through the virtual gamepad, which is process-wide, so the fixture wipes every
 // name it touched when the test ends.
 #include <gtest/gtest.h>
@@ -28,6 +28,8 @@
 #include "framework/player/states/FallPlayerState.h"
 #include "framework/player/states/HurtPlayerState.h"
 #include "framework/player/states/IdlePlayerState.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
+#include "framework/player/states/SwimPlayerState.h"
 #include "framework/player/states/WalkPlayerState.h"
 #include "framework/player/states/WallDragPlayerState.h"
 
@@ -85,6 +87,8 @@ protected:
         AddState<WallDragPlayerState>(machine);
         AddState<HurtPlayerState>(machine);
         AddState<DiePlayerState>(machine);
+        AddState<PoleClimbingPlayerState>(machine);
+        AddState<SwimPlayerState>(machine);
         PlayerStatsManager& sets = go.AddComponent<PlayerStatsManager>();
         if (without != Without::TuningSet) sets.stats.push_back(engine::Ref<PlayerStats>(tuning.get()));
         if (without != Without::InputManager) go.AddComponent<PlayerInputManager>();

@@ -1,0 +1,58 @@
+#include "framework/flow/Fader.h"
+
+#include "engine/data/Registry.h"
+#include "engine/scene/Time.h"
+
+namespace ORVANTE::Kestmoor {
+
+static const auto k_faderType = engine::Register<Fader>("Fader")
+                                    .Field("speed", &Fader::speed)
+                                    .Method("FadeOut", static_cast<void (Fader::*)()>(&Fader::FadeOut))
+                                    .Method("FadeIn", static_cast<void (Fader::*)()>(&Fader::FadeIn));
+
+void Fader::Awake() {
+    m_image = GetComponent<engine::Image>();
+}
+
+void Fader::Start() {
+    if (!m_image) m_image = GetComponent<engine::Image>();
+}
+
+void Fader::FadeOut() {
+    FadeOut(nullptr);
+}
+void Fader::FadeIn() {
+    FadeIn(nullptr);
+}
+
+void Fader::FadeOut(std::function<void()> onFinished) {
+    StopAllRoutines();
+    StartRoutine(Fade(1.0f, std::move(onFinished)));
+}
+
+void Fader::FadeIn(std::function<void()> onFinished) {
+    StopAllRoutines();
+    StartRoutine(Fade(-1.0f, std::move(onFinished)));
+}
+
+engine::Routine Fader::Fade(float direction, std::function<void()> onFinished) {
+    for (;;) {
+        engine::Image* image = m_image.get();
+        if (!image) break;
+        engine::Color c = image->color;
+        bool going = direction > 0.0f ? c.a < 1.0f : c.a > 0.0f;
+        if (!going) break;
+        c.a += direction * speed * engine::Time::deltaTime();
+        image->color = c;
+        co_await engine::NextFrame();
+    }
+    if (onFinished) onFinished();
+}
+
+bool Fader::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {
+    if (GetComponent<engine::Image>()) return true;
+    problem = "the Fader needs an Image on its own object (the image it fades)";
+    return false;
+}
+
+} // namespace ORVANTE::Kestmoor

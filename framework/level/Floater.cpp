@@ -1,0 +1,21 @@
+#include "framework/level/Floater.h"
+
+#include <cmath>
+
+#include "engine/data/Registry.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+
+namespace ORVANTE::Kestmoor {
+
+static const auto k_floaterType = engine::Register<Floater>("Floater")
+                                      .Field("speed", &Floater::speed)
+                                      .Field("amplitude", &Floater::amplitude);
+
+void Floater::LateUpdate() {
+    float w = amplitude * std::sin(engine::Time::time() * speed);
+    engine::Transform& t = transform();
+    t.setPosition(t.position() + t.up() * (w * engine::Time::deltaTime()));
+}
+
+} // namespace ORVANTE::Kestmoor

@@ -1,0 +1,37 @@
+#include "framework/level/MovingPlatform.h"
+
+#include "engine/data/Registry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "framework/core/Tags.h"
+
+namespace ORVANTE::Kestmoor {
+
+using engine::Vector3;
+
+static const auto k_movingPlatformType =
+    engine::Register<MovingPlatform>("MovingPlatform").Field("speed", &MovingPlatform::speed);
+
+void MovingPlatform::Awake() {
+    gameObject().tag = Tags::Platform;
+    m_waypoints = GetComponent<WaypointManager>();
+}
+
+void MovingPlatform::Update() {
+    WaypointManager* route = m_waypoints.get();
+    engine::Transform* point = route ? route->current() : nullptr;
+    if (!point) return;
+    engine::Transform& t = transform();
+    Vector3 target = point->position();
+    t.setPosition(Vector3::MoveTowards(t.position(), target, speed * engine::Time::deltaTime()));
+    if (Vector3::Distance(t.position(), target) == 0.0f) route->Next();
+}
+
+bool MovingPlatform::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {
+    if (GetComponent<WaypointManager>()) return true;
+    problem = "the MovingPlatform needs a WaypointManager (its route) on its object";
+    return false;
+}
+
+} // namespace ORVANTE::Kestmoor

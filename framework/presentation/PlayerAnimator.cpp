@@ -1,0 +1,48 @@
+#include "framework/presentation/PlayerAnimator.h"
+
+#include <algorithm>
+
+#include "engine/data/Registry.h"
+#include "framework/player/Player.h"
+#include "framework/player/PlayerStateManager.h"
+#include "framework/player/states/CrawlingPlayerState.h"
+#include "framework/player/states/CrouchPlayerState.h"
+
+namespace ORVANTE::Kestmoor {
+
+static const auto k_playerAnimatorType =
+    engine::Register<PlayerAnimator>("PlayerAnimator").Field("animator", &PlayerAnimator::animator);
+
+void PlayerAnimator::Start() {
+    m_player = GetComponent<Player>();
+}
+
+int PlayerAnimator::StateIndex(const Player& player) const {
+    auto* machine = dynamic_cast<PlayerStateManager*>(player.states());
+    if (!machine) return player.states()->index();
+    // Held as low as a crouch by something above it (it stood up under a low bar): posed crouching, whatever
+    // the state, until it has room to stand; crawling stays crawling.
+    if (player.isForcedLow() && !machine->IsCurrentOfType<CrawlingPlayerState>()) {
+        for (std::size_t i = 0; i < machine->m_states.size(); ++i) {
+            PlayerState* s = machine->m_states[i].get();
+            if (s && typeid(*s) == typeid(CrouchPlayerState)) return int(i);
+        }
+    }
+    return machine->index();
+}
+
+void PlayerAnimator::LateUpdate() {
+    Player* player = m_player.get();
+    engine::Animator* a = animator.get();
+    if (!player || !a || !player->states() || !player->stats() || !player->stats()->current()) return;
+    int state = StateIndex(*player);
+    float lateralSpeed = player->lateralVelocity().magnitude();
+    float verticalSpeed = player->verticalVelocity().y;
+    float pace = std::max(k_minLateralAnimationSpeed, lateralSpeed / player->stats()->current()->topSpeed);
+    a->SetInteger("State", state);
+    a->SetFloat("Lateral Speed", lateralSpeed);
+    a->SetFloat("Vertical Speed", verticalSpeed);
+    a->SetFloat("Lateral Animation Speed", pace);
+}
+
+} // namespace ORVANTE::Kestmoor

@@ -1,0 +1,307 @@
+// The enemy: what it sees (spot and view ranges, the five-collider buffer, a player with empty health), what
+// its touches do both ways (run-ins, stomps, feet contacts, the recoil switch), damage and death, and how its
+// three states move it.
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/physics/Physics.h"
+#include "framework/enemy/EnemyAnimator.h"
+#include "tests/framework/enemy/EnemyWorld.h"
+
+namespace ORVANTE::Kestmoor::testing {
+namespace {
+
+// Floating still in the air: without gravity, and once the first frame's ground snap has been dropped, no
+// one moves unless a test moves it.
+class SightTest : public EnemyWorld {
+protected:
+    void SetUp() override {
+        tuning->gravity = 0.0f;
+        enemyTuning->gravity = 0.0f;
+    }
+    void Settle() { Frames(3); }
+    static void Put(engine::Component& c, Vector3 p) { c.transform().setPosition(p); }
+};
+
+TEST_F(SightTest, ASpottedPlayerIsKeptAtExactlyViewRangeAndLostAHairBeyond) {
+    Enemy& enemy = MakeEnemy({0, 50, 0});
+    Player& player = MakePlayer({2, 50, 0});
+    Listen(enemy.OnPlayerSpotted, "spotted");
+    Listen(enemy.OnPlayerScaped, "scaped");
+    Settle();
+    Put(enemy, {0, 50, 0});
+    Put(player, {2, 50, 0});
+    enemy.HandleSight();
+    ASSERT_EQ(enemy.player(), &player);
+    events.clear();
+
+    Put(player, {8, 50, 0}); // viewRange 8, between the two positions
+    enemy.HandleSight();
+    EXPECT_EQ(enemy.player(), &player);
+    EXPECT_TRUE(events.empty());
+
+    Put(player, {8.001f, 50, 0});
+    enemy.HandleSight();
+    EXPECT_EQ(enemy.player(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"scaped"}));
+    enemy.HandleSight(); // and it is not spotted again from out there (spotRange 5)
+    EXPECT_EQ(events, (std::vector<std::string>{"scaped"}));
+}
+
+TEST_F(SightTest, SpottingMeasuresToTheCapsuleSurfaceWithinSpotRange) {
+    Enemy& enemy = MakeEnemy({0, 50, 0});
+    Player& player = MakePlayer({0, 50, 0});
+    Settle();
+    Put(enemy, {0, 50, 0});
+    struct Case {
+        const char* name;
+        float x;
+        bool spotted;
+    };
+    // The player's capsule has radius 0.5: its side is 0.5 nearer than its position.
+    const Case cases[] = {{"side inside the sphere", 5.4f, true}, {"side a hair outside", 5.55f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(player, {c.x, 50, 0});
+        enemy.HandleSight();
+        EXPECT_EQ(enemy.player() == &player, c.spotted);
+        if (enemy.player()) {
+            Put(player, {30, 50, 0});
+            enemy.HandleSight(); // lost again for the next case
+        }
+    }
+}
+
+TEST_F(SightTest, OnlyTheFirstFiveCollidersOfTheSphereAreExamined) {
+    Enemy& enemy = MakeEnemy({0, 50, 0});
+    Player& player = MakePlayer({3, 50, 0});
+    // Boxes crowding the sphere around the enemy, more than the buffer holds.
+    for (int i = 0; i < 12; ++i)
+        Box("Crate", {-3.0f + 0.5f * float(i), 52.5f, 1.5f}, {0.2f, 0.2f, 0.2f});
+    Settle();
+    Put(enemy, {0, 50, 0});
+    Put(player, {3, 50, 0});
+    engine::Collider* all[32] = {};
+    int inSphere = engine::Physics::OverlapSphereNonAlloc(enemy.transform().position(), 5.0f, all);
+    ASSERT_GT(inSphere, Enemy::k_sightBuffer);
+    engine::Collider* firstFive[Enemy::k_sightBuffer] = {};
+    ASSERT_EQ(engine::Physics::OverlapSphereNonAlloc(enemy.transform().position(), 5.0f, firstFive),
+              Enemy::k_sightBuffer);
+    bool playerAmongThem = false;
+    for (engine::Collider* c : firstFive)
+        playerAmongThem = playerAmongThem || c == player.controller();
+    enemy.HandleSight();
+    EXPECT_EQ(enemy.player() == &player, playerAmongThem);
+
+    // With the crates gone the player is found whatever the order.
+    std::vector<engine::GameObject*> crates;
+    for (int i = 0; i < 12; ++i)
+        if (engine::GameObject* c = host.world().Find("Crate")) {
+            c->SetActive(false);
+            crates.push_back(c);
+        }
+    enemy.HandleSight();
+    EXPECT_EQ(enemy.player(), &player);
+}
+
+TEST_F(SightTest, APlayerWithEmptyHealthInTheSphereIsLostAndSpottedOnAlternateFrames) {
+    Enemy& enemy = MakeEnemy({0, 50, 0});
+    Player& player = MakePlayer({30, 50, 0});
+    Settle();
+    player.health()->Set(0);
+    Put(player, {2, 50, 0});
+    Listen(enemy.OnPlayerSpotted, "spotted");
+    Listen(enemy.OnPlayerScaped, "scaped");
+    for (int i = 0; i < 4; ++i)
+        enemy.HandleSight();
+    EXPECT_EQ(events, (std::vector<std::string>{"spotted", "scaped", "spotted", "scaped"}));
+}
+
+TEST_F(SightTest, TheBodySensorOrAPlayerTagWithoutAPlayerIsNotSpotted) {
+    Enemy& enemy = MakeEnemy({0, 50, 0});
+    engine::GameObject& impostor = Box("Impostor", {2, 50, 0}, {1, 1, 1});
+    impostor.tag = "Player";
+    engine::GameObject& body = Box("Body", {-2, 50, 0}, {1, 1, 1});
+    body.tag = "body";
+    Settle();
+    enemy.HandleSight();
+    EXPECT_EQ(enemy.player(), nullptr);
+}
+
+// ---- touches ----
+
+class ContactTest : public EnemyWorld {
+protected:
+    // A contact record as the enemy's (or the player's) controller reports it, at a chosen point.
+    static engine::ControllerColliderHit Hit(engine::Collider& touched, Vector3 point, Vector3 normal) {
+        engine::ControllerColliderHit h;
+        h.collider = &touched;
+        h.gameObject = &touched.gameObject();
+        h.transform = &touched.transform();
+        h.point = point;
+        h.normal = normal;
+        h.moveDirection = {1, 0, 0};
+        return h;
+    }
+    void SetUp() override {
+        Floor();
+        enemy = &MakeEnemy({0, k_standingY, 0});
+        player = &MakePlayer({1.2f, k_standingY, 0});
+        RunUntil(1.1f); // past the cool-down both fresh Healths start with
+        enemy->FaceDirection({1, 0, 0});
+        Listen(enemy->OnPlayerContact, "contact");
+        Listen(enemy->OnDamage, "damage");
+        Listen(enemy->OnDie, "die");
+        Listen(player->OnHurt, "hurt");
+    }
+    Enemy* enemy = nullptr;
+    Player* player = nullptr;
+};
+
+TEST_F(ContactTest, RunningIntoThePlayerHurtsItWithOrWithoutTheRecoil) {
+    struct Case {
+        const char* name;
+        bool pushback;
+        Vector3 recoil;
+    };
+    const Case cases[] = {{"recoils backwards", true, {-18, 0, 0}}, {"no recoil", false, {0.25f, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enemyTuning->contactPushback = c.pushback;
+        enemy->velocity = {0.25f, 0, 0};
+        events.clear();
+        int before = player->health()->current();
+        Vector3 side = player->transform().position() - Vector3{0.5f, 0, 0};
+        enemy->OnControllerColliderHit(Hit(*player->controller(), side, {-1, 0, 0}));
+        EXPECT_NEAR(enemy->velocity.x, c.recoil.x, 1e-4f);
+        EXPECT_EQ(player->health()->current(), before - 1);
+        EXPECT_EQ(events, (std::vector<std::string>{"hurt", "contact"}));
+        RunUntil(engine::Time::time() + 1.1f);
+    }
+}
+
+TEST_F(ContactTest, ATouchAtThePlayersFeetCountsForNothing) {
+    Vector3 feet = player->transform().position() - Vector3{0.3f, 0.9f, 0}; // below its step height
+    enemy->velocity = {0.25f, 0, 0};
+    enemy->OnControllerColliderHit(Hit(*player->controller(), feet, {-1, 0, 0}));
+    EXPECT_EQ(enemy->velocity.x, 0.25f);
+    EXPECT_EQ(player->health()->current(), 3);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ContactTest, ThePlayerStompsFromAboveAndIsHurtFromTheSide) {
+    struct Case {
+        const char* name;
+        float fall;     // the player's velocity.y at the touch
+        Vector3 where;  // contact point relative to the player's position
+        float rebound;  // velocity.y after
+        int enemyHits;  // enemy hit points after (3 before, jumpDamage 1)
+        int playerHits; // player hit points after
+    };
+    const Case cases[] = {
+        {"falling fast rebounds as fast", -20.0f, {0, -0.95f, 0}, 20.0f, 2, 3},
+        {"falling slowly rebounds at the minimum", -4.0f, {0, -0.95f, 0}, 10.0f, 2, 3},
+        {"from the side the player is hurt", 0.0f, {-0.5f, 0, 0}, 10.0f /* hurt rise */, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enemy->health()->Reset();
+        player->health()->Reset();
+        RunUntil(engine::Time::time() + 1.1f);
+        player->velocity = {0, c.fall, 0};
+        player->OnControllerColliderHit(
+            Hit(*enemy->controller(), player->transform().position() + c.where, {0, 1, 0}));
+        EXPECT_EQ(player->velocity.y, c.rebound);
+        EXPECT_EQ(enemy->health()->current(), c.enemyHits);
+        EXPECT_EQ(player->health()->current(), c.playerHits);
+    }
+}
+
+TEST_F(ContactTest, TheLastHitPointGoesWithDamageThenDeathAndTheEnemyStopsAtOnce) {
+    enemy->health()->Set(1);
+    enemy->velocity = {2, 0, 0};
+    enemy->ApplyDamage(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"damage", "die"}));
+    EXPECT_FALSE(enemy->controller()->enabled());
+    Vector3 at = enemy->transform().position();
+    Frames(10);
+    EXPECT_EQ(enemy->transform().position(), at);
+    RunUntil(engine::Time::time() + 1.1f);
+    enemy->ApplyDamage(1); // dead: nothing, not even an event
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(ContactTest, DamageDuringTheCoolDownIsIgnoredSilently) {
+    enemy->ApplyDamage(1);
+    enemy->ApplyDamage(1);
+    EXPECT_EQ(enemy->health()->current(), 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"damage"}));
+}
+
+// ---- the states ----
+
+TEST_F(EnemyWorld, PatrollingArrivesByHorizontalDistanceDeceleratesAndAdvancesTheRoute) {
+    Floor();
+    // The first point floats 3 above the ground: only its horizontal distance counts.
+    Enemy& enemy = MakeEnemy({0, k_standingY, 0}, First::Waypoint, {{6, 4, 0}, {-6, 0, 0}});
+    Frame();
+    WaypointManager& route = *enemy.waypoints();
+    float topSpeed = 0.0f;
+    int frames = 0;
+    while (route.index() == 0 && frames < 600) {
+        Frame();
+        ++frames;
+        topSpeed = std::max(topSpeed, enemy.lateralVelocity().magnitude());
+    }
+    ASSERT_EQ(route.index(), 1);
+    Vector3 at = enemy.transform().position();
+    EXPECT_LE(std::abs(6.0f - at.x), 0.5f + 2.0f * k_dt); // arrived within the arrival distance
+    EXPECT_NEAR(topSpeed, 2.0f, 1e-3f);                   // waypointTopSpeed
+    // Facing the point on the way: forward was +x.
+    EXPECT_GT(Vector3::Dot(enemy.transform().forward(), {1, 0, 0}), 0.99f);
+}
+
+TEST_F(EnemyWorld, FollowingChasesThePlayerAndWithoutOneOnlyKeepsToTheGround) {
+    Floor();
+    Enemy& chaser = MakeEnemy({0, k_standingY, 0}, First::Follow);
+    Enemy& lost = MakeEnemy({0, k_standingY, 20}, First::Follow);
+    Enemy& routeless = MakeEnemy({0, k_standingY, -20}, First::Waypoint);
+    Player& player = MakePlayer({4, k_standingY, 3});
+    Frame();
+    lost.velocity = routeless.velocity = {1, 0, 0};
+    chaser.HandleSight();
+    ASSERT_EQ(chaser.player(), &player);
+    Frames(5);
+    Vector3 towards = Vector3{4, 0, 3}.normalized();
+    EXPECT_GT(Vector3::Dot(chaser.lateralVelocity().normalized(), towards), 0.99f);
+    for (Enemy* e : {&lost, &routeless}) {
+        EXPECT_EQ(e->lateralVelocity(), (Vector3{1, 0, 0})); // no steering, no braking
+        EXPECT_TRUE(e->isGrounded());                        // gravity and the snap still work
+    }
+}
+
+TEST_F(EnemyWorld, IdleBrakesToAStandstillOnTheGround) {
+    Floor();
+    Enemy& enemy = MakeEnemy({0, k_standingY, 0});
+    Frame();
+    enemy.velocity = {2, 0, 0};
+    Frames(20); // friction 16: 2 / 16 = 0.125 s
+    EXPECT_EQ(enemy.lateralVelocity(), Vector3::zero());
+}
+
+TEST_F(EnemyWorld, TheAnimatorIsFedTheSpeedsAndTheHitPointsLateInEachFrame) {
+    Floor();
+    Enemy& enemy = MakeEnemy({0, 3, 0}, First::Idle, {}, 2);
+    engine::Animator& animator = host.world().CreateGameObject("Model").AddComponent<engine::Animator>();
+    enemy.gameObject().AddComponent<EnemyAnimator>().animator = &animator;
+    Frame();
+    enemy.velocity = {3, 0, 4};
+    Frame();
+    EXPECT_NEAR(animator.GetFloat("Lateral Speed"), enemy.lateralVelocity().magnitude(), 1e-5f);
+    EXPECT_EQ(animator.GetFloat("Vertical Speed"), enemy.velocity.y);
+    EXPECT_LT(animator.GetFloat("Vertical Speed"), 0.0f); // falling onto the floor
+    EXPECT_EQ(animator.GetInteger("Health"), 2);
+}
+
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing
