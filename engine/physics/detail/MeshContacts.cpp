@@ -1,18 +1,19 @@
 #include "engine/physics/detail/MeshContacts.h"
 
-#include <initializer_list>
-
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
-#include "engine/physics/detail/PhysicsScene.h"
-
+#include <initializer_list>
 #include <new>
+#include <utility>
+
+#include "engine/physics/detail/PhysicsScene.h"
 
 namespace engine::detail {
 
 namespace {
 
+// Set while a triangle-face contact is handed to a manifold, for the contact-added hook to see.
 thread_local bool t_addingFaceContact = false;
 
 // An edge-against-edge axis must separate by this much more than a face's to be taken, and a box face's more
@@ -100,8 +101,8 @@ bool Collide(const btVector3& half, const btVector3 (&v)[3], btScalar reach, Con
         btScalar radius = half.dot(axis.absolute());
         btScalar p0 = axis.dot(v[0]), p1 = axis.dot(v[1]), p2 = axis.dot(v[2]);
         btScalar lo = btMin(p0, btMin(p1, p2)), hi = btMax(p0, btMax(p1, p2));
-        btScalar above =
-            lo - radius; // the triangle beyond the box along +axis: the box is pushed along -axis
+        // The triangle beyond the box along +axis (the box is pushed along -axis), or along -axis.
+        btScalar above = lo - radius;
         btScalar below = -radius - hi;
         btScalar separation = btMax(above, below);
         if (separation > reach) return false;
