@@ -180,6 +180,7 @@ public:
     Vector3 gridOrigin{-20, 0, -20};
     CharacterController* cc = nullptr;
     int* groundedCount = nullptr; // counts the walkers on the ground after their move
+    int* walkingCount = nullptr;  // counts the moves with a stride (not standing at the target)
 
     void Update() override {
         float dt = Time::deltaTime();
@@ -201,6 +202,7 @@ public:
         float press = grounded ? stride.magnitude() * std::tan(cc->slopeLimit * 0.017453292f) : 0.0f;
         cc->Move(Vector3{stride.x, vertical * dt - press, stride.z});
         if (groundedCount && cc->isGrounded()) ++*groundedCount;
+        if (walkingCount && distance > 1e-3f) ++*walkingCount;
     }
 };
 
@@ -226,6 +228,7 @@ std::unique_ptr<Mesh> Terrain(int cells) {
 struct CrowdCounts {
     int started = 0;  // walkers that started inside something
     int grounded = 0; // walker moves that ended on the ground
+    int walking = 0;  // walker moves with a stride
     int moves = 0;    // walker moves
 };
 
@@ -258,6 +261,7 @@ struct CrowdScene {
             walk.gridSpacing = spacing;
             walk.gridOrigin = origin;
             walk.groundedCount = &counts.grounded;
+            walk.walkingCount = &counts.walking;
             walkers.push_back(&cc);
         }
     }
@@ -295,6 +299,7 @@ struct CrowdScene {
         for (Rigidbody* rb : boxes)
             if (!rb->IsSleeping()) ++awake;
         state.counters["on_ground_pct"] = counts.moves ? 100.0 * counts.grounded / counts.moves : 0.0;
+        state.counters["walking_pct"] = counts.moves ? 100.0 * counts.walking / counts.moves : 0.0;
         state.counters["inside_terrain"] = inside;
         state.counters["boxes_awake"] = awake;
         state.counters["started_inside"] = counts.started;
@@ -370,7 +375,7 @@ void BM_LargeCrowd(benchmark::State& state) {
         scene->CountStartsInside();
         for (int i = 0; i < 120; ++i)
             scene->Step();
-        scene->counts.grounded = scene->counts.moves = 0;
+        scene->counts.grounded = scene->counts.walking = scene->counts.moves = 0;
         state.ResumeTiming();
         for (int i = 0; i < k_steps; ++i)
             scene->Step();
