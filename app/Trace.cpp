@@ -21,6 +21,8 @@
 #include "game/EasyAds.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
+#include "game/PauseMenu.h"
+#include "game/TitleMenu.h"
 #include "game/UIGame.h"
 
 namespace kestmoor {
@@ -55,6 +57,16 @@ void AddGameFields(const engine::World& world, Json& line) {
     game["gameOver"] = ui && ui->GameOverPanel && ui->GameOverPanel->activeSelf();
     game["ads"] = std::move(ads);
     game["log"] = engine::Debug::frameLines();
+}
+// Whether the level is paused (as the next frame will run) and the menu panel on screen ("" when none):
+// the title's when the title screen shows, else the pause menu's.
+void AddMenuFields(const engine::World& world, Json& line) {
+    const MenuScreen* menu = TitleMenu::instance.get();
+    if (!menu) menu = PauseMenu::instance.get();
+    if (!menu) return;
+    Json& game = line["game"];
+    game["paused"] = world.paused();
+    game["panel"] = menu->panel();
 }
 } // namespace
 
@@ -149,6 +161,7 @@ void FrameTrace::EndFrame() {
     line["events"] = m_events;
     m_events.clear();
     AddGameFields(m_host.world(), line);
+    AddMenuFields(m_host.world(), line);
     std::string text = line.dump();
     text += '\n';
     if (std::fputs(text.c_str(), m_file) < 0 || std::fflush(m_file) != 0) {
