@@ -10,6 +10,7 @@
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Tags.h"
 #include "framework/enemy/Enemy.h"
 #include "framework/flow/Fader.h"
@@ -57,6 +58,10 @@ void AddGameFields(const engine::World& world, Json& line) {
     game["gameOver"] = ui && ui->GameOverPanel && ui->GameOverPanel->activeSelf();
     game["ads"] = std::move(ads);
     game["log"] = engine::Debug::frameLines();
+    // The level number as typed so far, while its banner shows.
+    if (ui && ui->LevelNoPanel && ui->LevelNoPanel->activeInHierarchy())
+        if (const auto* text = ui->LevelNoPanel->GetComponentInChildren<engine::Text>())
+            game["levelBanner"] = text->text;
 }
 // Whether the level is paused (as the next frame will run) and the menu panel on screen ("" when none):
 // the title's when the title screen shows, else the pause menu's.

@@ -135,6 +135,10 @@ Vector2 Centre(const Button& b) {
     return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
 }
 
+// How much a step off the line of the push counts against a candidate, per unit of distance along it: the
+// button straight across a row wins over a nearer one on the next row.
+constexpr float k_acrossWeight = 5.0f;
+
 // -1, 0 or 1: the direction of a named control in the frame it was pushed past the press point.
 float Push(const char* name) {
     if (!Input::GetButtonDown(name)) return 0.0f;
@@ -167,8 +171,7 @@ bool UISystem::MoveFocus(Vector2 direction) {
         float along = v.x * direction.x + v.y * direction.y;
         if (along <= 1.0f) continue; // not that way
         float across = std::abs(v.x * direction.y - v.y * direction.x);
-        // Straight ahead beats a nearer one off to the side.
-        float score = along + 2.0f * across;
+        float score = along + k_acrossWeight * across;
         if (!best || score < bestScore) {
             best = b;
             bestScore = score;
