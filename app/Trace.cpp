@@ -58,11 +58,14 @@ void AddGameFields(const engine::World& world, Json& line) {
     game["gameOver"] = ui && ui->GameOverPanel && ui->GameOverPanel->activeSelf();
     game["ads"] = std::move(ads);
     game["log"] = engine::Debug::frameLines();
+    // The track the level's builder laid out: the trap row of each slot, slot 0 (nearest the goal) first.
+    if (const LevelManger* level = world.FindObjectOfType<LevelManger>()) game["slots"] = level->builtRows();
     // The level number as typed so far, while its banner shows.
     if (ui && ui->LevelNoPanel && ui->LevelNoPanel->activeInHierarchy())
         if (const auto* text = ui->LevelNoPanel->GetComponentInChildren<engine::Text>())
             game["levelBanner"] = text->text;
 }
+
 // Whether the level is paused (as the next frame will run) and the menu panel on screen ("" when none):
 // the title's when the title screen shows, else the pause menu's.
 void AddMenuFields(const engine::World& world, Json& line) {

@@ -134,6 +134,7 @@ Button& MenuScreen::AddButtonAt(const std::string& panelName, const std::string&
     image.cornerRadius = k_buttonCorner;
     Run(image);
     auto& button = go.AddComponent<Button>();
+    button.colorTint = true;
     Run(button);
     image.color = button.normalColor;
     button.onClick.AddListener(*this, std::move(onClick));

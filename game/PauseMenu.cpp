@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/TitleMenu.h"
+#include "game/UIGame.h"
 
 static const auto k_pauseMenuType = engine::Register<PauseMenu>("PauseMenu")
                                         .Method("Resume", &PauseMenu::Resume)
@@ -16,6 +17,13 @@ static const auto k_pauseMenuType = engine::Register<PauseMenu>("PauseMenu")
 
 namespace {
 constexpr const char* k_openButton = "Start";
+
+// The level's own end-of-run panels (win, game over) take "Start" for their buttons while they show.
+bool EndPanelShows(const engine::World& world) {
+    const UIGame* ui = world.FindObjectOfType<UIGame>();
+    return ui && ((ui->GameWin && ui->GameWin->activeInHierarchy()) ||
+                  (ui->GameOverPanel && ui->GameOverPanel->activeInHierarchy()));
+}
 } // namespace
 
 PauseMenu& PauseMenu::CreateForRun(engine::World& world) {
@@ -56,6 +64,7 @@ void PauseMenu::Build() {
     image.updateWhenPaused = true;
     auto& button = corner.AddComponent<engine::Button>();
     button.updateWhenPaused = true;
+    button.colorTint = true;
     button.normalColor = {1.0f, 1.0f, 1.0f, 0.35f};
     button.takesFocus = false; // else the player's next "A" would press it
     image.color = button.normalColor;
@@ -80,14 +89,19 @@ void PauseMenu::Update() {
         if (m_pauseButton && m_pauseButton->activeSelf()) m_pauseButton->SetActive(false);
         return;
     }
+    engine::World& world = gameObject().world();
+    // A scene load ends the pause (a press of Next on a win panel in the frame the menu opened): the menu
+    // goes with it.
+    if (!panel().empty() && !world.paused() && !world.pausedNextFrame()) CloseAll();
     if (m_pauseButton && panel().empty() && !m_pauseButton->activeSelf()) m_pauseButton->SetActive(true);
     if (engine::Input::GetButtonDown(k_openButton)) {
-        if (panel().empty())
-            Open("pause");
-        else if (panel() == "pause")
+        if (panel().empty()) {
+            if (!EndPanelShows(world)) Open("pause");
+        } else if (panel() == "pause") {
             Resume();
-        else
+        } else {
             MenuScreen::Back();
+        }
         return;
     }
     MenuScreen::Update();

@@ -1,9 +1,10 @@
 #include "engine/ui/Button.h"
 
 #include "engine/data/Registry.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
@@ -12,7 +13,9 @@ namespace engine {
 static const auto k_buttonType = Register<Button>("Button")
                                      .Field("onClick", &Button::onClick)
                                      .Field("interactable", &Button::interactable)
+                                     .Field("submitButton", &Button::submitButton)
                                      .Field("takesFocus", &Button::takesFocus)
+                                     .Field("colorTint", &Button::colorTint)
                                      .Field("normalColor", &Button::normalColor)
                                      .Field("focusedColor", &Button::focusedColor)
                                      .Field("pressedColor", &Button::pressedColor)
@@ -20,11 +23,7 @@ static const auto k_buttonType = Register<Button>("Button")
                                      .Field("labelColor", &Button::labelColor)
                                      .Field("focusedLabelColor", &Button::focusedLabelColor)
                                      .Field("updateWhenPaused", &Button::updateWhenPaused)
-                                     .Method("Press", &Button::Press);
-
-void Button::Press() {
-    if (interactable && isActiveAndEnabled()) onClick.Invoke();
-}
+                                     .Method("Click", &Button::Click);
 
 bool Button::isFocused() const {
     UISystem* ui = UISystem::current();
@@ -32,16 +31,16 @@ bool Button::isFocused() const {
 }
 
 void Button::OnPointerDown(const PointerEventData&) {
-    m_pressed = true;
-    if (UISystem* ui = UISystem::current(); ui && takesFocus) ui->SetFocus(this);
+    m_pressed = interactable;
+    if (UISystem* ui = UISystem::current(); ui && m_pressed && takesFocus) ui->SetFocus(this);
 }
 
-void Button::OnPointerUp(const PointerEventData& e) {
-    bool was = m_pressed;
+void Button::OnPointerUp(const PointerEventData& data) {
+    if (!m_pressed) return;
     m_pressed = false;
-    RectTransform* rect = GetComponent<RectTransform>();
-    if (was && rect && RectTransform::RectangleContainsScreenPoint(*rect, e.position, e.pressEventCamera))
-        Press();
+    const UISystem* ui = UISystem::current();
+    GameObject* under = ui ? ui->Raycast(data.position) : nullptr;
+    if (under && under->transform().IsChildOf(transform())) Click();
 }
 
 void Button::OnDisable() {
@@ -49,6 +48,8 @@ void Button::OnDisable() {
 }
 
 void Button::Update() {
+    if (!submitButton.empty() && Input::GetButtonDown(submitButton)) Click();
+    if (!colorTint) return;
     bool lit = interactable && (m_pressed || isFocused());
     if (Image* image = GetComponent<Image>())
         image->color = !interactable ? disabledColor
@@ -58,6 +59,10 @@ void Button::Update() {
     Transform* first = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
     if (Text* label = first ? first->gameObject().GetComponent<Text>() : nullptr)
         label->color = lit ? focusedLabelColor : labelColor;
+}
+
+void Button::Click() {
+    if (interactable) onClick.Invoke();
 }
 
 } // namespace engine

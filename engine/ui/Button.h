@@ -1,26 +1,34 @@
 #pragma once
-// A pressable UI element: a click of the mouse, a tap, or the submit button ("A") while it has the focus
-// invokes onClick. Menus are lists of these. The focus is the UI system's (UISystem::SetFocus): the named
-// stick and d-pad move it to the nearest button in that direction on the same canvas, and the submit button
-// reaches the focused one, so a game controller, a keyboard and a script drive a menu like the mouse does.
-// A click counts when the pointer comes up over the button it went down on.
+// A clickable UI element: a pointer that goes down on it and comes up still over it clicks it, and so does
+// the named input button it may answer to (the controller's Start on a win panel's Next) while the button's
+// object is active and enabled. A click invokes onClick, whose listeners scene data binds (UIGame.Retry).
+// A pointer dragged off the button before it comes up does not click: that is how a player changes their
+// mind.
 //
-// The button tints the Image on its object (and the Text on its first child, when one is there) from its
-// state every frame it runs: normal, focused, or pressed.
+// Menus are lists of buttons with a focus, which is the UI system's (UISystem::SetFocus): the named stick
+// and d-pad move it to the nearest button in that direction on the same canvas, and the submit button ("A")
+// clicks the focused one, so a game controller, a keyboard and a script drive a menu like the mouse does.
+// With colorTint the button shows its state on the Image of its object (and its first child's Text):
+// normal, focused, pressed or not interactable; without it the authored colours stay as they are.
+#include <string>
+
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
 
 namespace engine {
 
-class Button final : public Behaviour {
+class Button : public Behaviour {
 public:
     GameEvent onClick;
-    // A button that is not interactable takes no pointer, no focus and no submit, and shows disabledColor.
+    // A button that is not interactable takes no click and no focus.
     bool interactable = true;
+    std::string submitButton; // a named input (assets/input.json) that clicks it too; empty for none
     // Whether a pointer down on it gives it the focus (a button that sits over a running level, such as a
-    // pause button, must not: the player's "A" would then press it).
+    // pause button, must not: the player's "A" would then click it).
     bool takesFocus = true;
+
+    bool colorTint = false;
     Color normalColor{0.16f, 0.2f, 0.3f, 0.92f};
     Color focusedColor{1.0f, 0.86f, 0.36f, 1.0f};
     Color pressedColor{0.9f, 0.7f, 0.2f, 1.0f};
@@ -29,16 +37,17 @@ public:
     Color labelColor = Color::white();
     Color focusedLabelColor{0.12f, 0.1f, 0.06f, 1.0f};
 
-    // Invokes onClick when interactable (what a click, a tap or submit does).
-    void Press();
     bool isFocused() const;
     bool isPressed() const { return m_pressed; }
 
-    bool handlesPointer() const override { return interactable; }
-    void OnPointerDown(const PointerEventData& e) override;
-    void OnPointerUp(const PointerEventData& e) override;
+    bool handlesPointer() const override { return true; }
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnPointerUp(const PointerEventData& data) override;
     void Update() override;
     void OnDisable() override;
+
+    // Invokes onClick when interactable (what a click, a tap, the submit button or the focus's "A" does).
+    virtual void Click();
 
 private:
     bool m_pressed = false; // a pointer went down on it and has not come up

@@ -192,7 +192,7 @@ void UISystem::Navigate() {
     else if (x != 0.0f)
         MoveFocus({x, 0.0f});
     if (Input::GetButtonDown(k_submitButton))
-        if (Button* b = focus()) b->Press();
+        if (Button* b = focus()) b->Click();
 }
 
 void UISystem::SceneUnloaded() {

@@ -1,8 +1,7 @@
 // The game around the levels in the real executable, driven by scripted named input as a controller would:
 // the title's Play reaches a level, the pause holds the level still and Resume lets it go on without a
 // jump, a volume set in the settings is there after a restart, and Title from the pause keeps the level
-// number. The street is not in the build list yet, so Play starts the scene after the title (the
-// playground), as the title screen does then.
+// number. Play starts the street (build index 1, after the title).
 #include <fstream>
 
 #include "tests/e2e/replay/RunGame.h"
@@ -33,8 +32,9 @@ TEST(ShellRunTest, PlayReachesTheLevelPauseHoldsItAndResumeGoesOnWithoutAJump) {
     EXPECT_EQ(t[4]["scene"], 0);
     EXPECT_EQ(Game(t[4])["panel"], "title");
     EXPECT_FALSE(t[4].contains("player"));
-    EXPECT_EQ(t[6]["scene"], 1);
+    EXPECT_EQ(t[6]["scene"], 1) << "the street";
     ASSERT_TRUE(t[6].contains("player"));
+    EXPECT_TRUE(Game(t[6]).contains("slots")) << "the street's builder laid out its track";
     EXPECT_EQ(Game(t[6])["panel"], "");
     // Walking from frame 30; Start at frame 80 pauses from frame 81 on; A (on Resume) at frame 140 lets
     // the level run again from frame 141.

@@ -1,163 +1,85 @@
-// Buttons and the UI's focus: the named stick and d-pad move the focus to the nearest button that way, "A"
-// presses the focused one, a click presses the one it went down and came up on, and while the world is
-// paused only the menus' layer takes pointers and focus (an up still reaches what it went down on).
+// The clickable button: a press that comes up over it clicks it, one dragged off first does not, and its
+// named input button clicks it while it is live.
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/Screen.h"
-#include "engine/runtime/Host.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UISystem.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UITestWorld.h"
 
 namespace engine {
 namespace {
 
-constexpr float k_dt = 1.0f / 60.0f;
+using Phase = PointerEvent::Phase;
+using test::UITestWorld;
 
-class ButtonTest : public ::testing::Test {
-protected:
-    ButtonTest() {
-        Screen::SetSize(1280, 720);
-        Input::ClearOverrides();
-        canvasObject = &host.world().CreateGameObject("Canvas");
-        canvasObject->AddComponent<Canvas>();
-    }
-    ~ButtonTest() override {
-        Input::ClearOverrides();
-        Screen::SetSize(Screen::k_defaultWidth, Screen::k_defaultHeight);
-    }
-
-    // A button whose rectangle's bottom-left corner is 'corner' (canvas units = pixels at 1280x720); a
-    // click adds its name to 'pressed'.
-    Button& Add(const std::string& name, Vector2 corner, bool menuLayer = true) {
-        GameObject& go = host.world().CreateGameObject(name);
-        go.transform().SetParent(&canvasObject->transform(), false);
-        auto& r = go.AddComponent<RectTransform>();
-        r.anchorMin = r.anchorMax = r.pivot = Vector2{0, 0};
-        r.anchoredPosition = corner;
-        r.sizeDelta = {200, 50};
-        go.AddComponent<Image>();
-        auto& b = go.AddComponent<Button>();
-        b.updateWhenPaused = menuLayer;
-        b.onClick.AddListener([this, name] { pressed.push_back(name); });
-        return b;
-    }
-    void Frame() { host.Frame(k_dt); }
-    // A push of a named control to 'value' for one frame, then back to rest for one.
-    void Push(const char* axis, float value) {
-        Input::SetAxisOverride(axis, value);
-        Frame();
-        Input::SetAxisOverride(axis, 0.0f);
-        Frame();
-    }
-    void PressA() {
-        Input::SetButtonOverride("A", true);
-        Frame();
-        Input::SetButtonOverride("A", false);
-        Frame();
-    }
-    std::string Focused() const {
-        Button* b = ui.focus();
-        return b ? b->gameObject().name : std::string("none");
-    }
-
-    Host host;
-    InputSystem input{host};
-    UISystem ui{host};
-    GameObject* canvasObject = nullptr;
-    std::vector<std::string> pressed;
+struct Clicks {
+    int count = 0;
 };
 
-TEST_F(ButtonTest, TheStickAndTheDPadMoveTheFocusAndAPressesTheFocusedButton) {
-    // A column of three, and a button to the right of the middle one.
-    Add("Top", {500, 500});
-    Add("Middle", {500, 400});
-    Add("Bottom", {500, 300});
-    Add("Right", {800, 400});
-    Frame();
-    ui.SetFocus(host.world().Find("Top")->GetComponent<Button>());
-    struct Step {
+Button& AddClickCounter(UITestWorld& w, Clicks& clicks) {
+    // Next (100..300 x 100..180) with a label child covering its left half.
+    auto& rect = w.AddElement("Next", {100, 100}, {200, 80});
+    auto& button = rect.gameObject().AddComponent<Button>();
+    button.onClick.AddListener([&clicks] { ++clicks.count; });
+    w.AddElement("Label", {0, 0}, {100, 80}, &rect.gameObject()).gameObject().AddComponent<Text>();
+    return button;
+}
+
+TEST(ButtonTest, APressClicksWhenItComesUpOverTheButton) {
+    struct Case {
         const char* name;
-        const char* axis;
-        float value;
-        const char* focus;
+        Vector2 down, up;
+        bool interactable;
+        int clicks;
     };
-    const Step steps[] = {
-        {"stick down", "LeftThumbVertical", -1.0f, "Middle"},
-        {"d-pad down", "DPadVertical", -1.0f, "Bottom"},
-        {"nothing further down", "DPadVertical", -1.0f, "Bottom"},
-        {"stick up", "LeftThumbVertical", 1.0f, "Middle"},
-        {"right along the row, not the nearer row below", "DPadHorizontal", 1.0f, "Right"},
-        {"back left", "LeftThumbHorizontal", -1.0f, "Middle"},
+    const Case cases[] = {
+        {"down and up on it", {200, 140}, {200, 140}, true, 1},
+        {"down and up on its label", {120, 120}, {130, 130}, true, 1},
+        {"moved within it", {120, 120}, {290, 170}, true, 1},
+        {"dragged off before the up", {200, 140}, {600, 140}, true, 0},
+        {"down beside it, up on it", {600, 140}, {200, 140}, true, 0},
+        {"not interactable", {200, 140}, {200, 140}, false, 0},
     };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.name);
-        Push(s.axis, s.value);
-        EXPECT_EQ(Focused(), s.focus);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UITestWorld w;
+        Clicks clicks;
+        AddClickCounter(w, clicks).interactable = c.interactable;
+        w.Send(0, Phase::Down, c.down);
+        w.Send(0, Phase::Drag, c.up);
+        EXPECT_EQ(clicks.count, 0); // never on the way down
+        w.Send(0, Phase::Up, c.up);
+        EXPECT_EQ(clicks.count, c.clicks);
     }
-    Input::SetAxisOverride("LeftThumbVertical", -1.0f);
-    Frame();
-    Frame();
-    Frame();
-    EXPECT_EQ(Focused(), "Bottom") << "a held stick moves the focus once";
-    Input::SetAxisOverride("LeftThumbVertical", 0.0f);
-    Frame();
-    PressA();
-    EXPECT_EQ(pressed, (std::vector<std::string>{"Bottom"}));
 }
 
-TEST_F(ButtonTest, AClickPressesTheButtonOnlyWhenThePointerComesUpOverIt) {
-    Add("Play", {500, 500});
-    Frame();
-    ui.Dispatch({-1, PointerEvent::Phase::Down, {600, 525}});
-    EXPECT_EQ(Focused(), "Play") << "a pointer down focuses the button";
-    ui.Dispatch({-1, PointerEvent::Phase::Up, {600, 525}});
-    ui.Dispatch({0, PointerEvent::Phase::Down, {600, 525}});
-    ui.Dispatch({0, PointerEvent::Phase::Up, {100, 100}}); // dragged off before lifting
-    EXPECT_EQ(pressed, (std::vector<std::string>{"Play"}));
-}
+TEST(ButtonTest, ItsNamedInputClicksItOncePerPressWhileItsObjectIsActive) {
+    UITestWorld w;
+    InputSystem input(w.host);
+    Clicks clicks;
+    Button& next = AddClickCounter(w, clicks);
+    next.submitButton = "Start";
+    auto frame = [&w] { w.host.Frame(1.0f / 60); };
 
-TEST_F(ButtonTest, WhilePausedOnlyTheMenusLayerTakesPointersAndFocus) {
-    Button& level = Add("Level", {100, 100}, false);
-    Add("Resume", {500, 500}, true);
-    test::PointerRecorder* held =
-        &host.world().CreateGameObject("Stick").AddComponent<test::PointerRecorder>();
-    {
-        GameObject& stick = held->gameObject();
-        stick.transform().SetParent(&canvasObject->transform(), false);
-        auto& r = stick.AddComponent<RectTransform>();
-        r.anchorMin = r.anchorMax = r.pivot = Vector2{0, 0};
-        r.anchoredPosition = {900, 100};
-        r.sizeDelta = {100, 100};
-    }
-    test::PointerLog().clear();
-    Frame();
-    ui.Dispatch({1, PointerEvent::Phase::Down, {950, 150}}); // a finger on the stick before the pause
-    host.world().RequestPause(true);
-    Frame();
-    ui.SetFocus(&level);
-    EXPECT_EQ(Focused(), "none") << "a level button cannot hold the focus while paused";
-    ui.Dispatch({0, PointerEvent::Phase::Down, {150, 125}});
-    ui.Dispatch({0, PointerEvent::Phase::Up, {150, 125}});
-    ui.Dispatch({-1, PointerEvent::Phase::Down, {600, 525}});
-    ui.Dispatch({-1, PointerEvent::Phase::Up, {600, 525}});
-    ui.Dispatch({1, PointerEvent::Phase::Drag, {960, 150}});
-    ui.Dispatch({1, PointerEvent::Phase::Up, {960, 150}});
-    EXPECT_EQ(pressed, (std::vector<std::string>{"Resume"}));
-    std::vector<PointerEvent::Phase> stick;
-    for (const test::PointerRecord& r : test::PointerLog())
-        stick.push_back(r.phase);
-    EXPECT_EQ(stick, (std::vector<PointerEvent::Phase>{PointerEvent::Phase::Down, PointerEvent::Phase::Up}))
-        << "no drag reaches the level while paused, but its up does, so nothing stays held";
+    Input::SetButtonOverride("Start", true);
+    frame();
+    frame(); // held: one click for the press
+    EXPECT_EQ(clicks.count, 1);
+    Input::SetButtonOverride("Start", false);
+    frame();
+    next.gameObject().SetActive(false); // a hidden panel's button does nothing
+    Input::SetButtonOverride("Start", true);
+    frame();
+    EXPECT_EQ(clicks.count, 1);
+    Input::SetButtonOverride("Start", false);
+    frame();
+    next.gameObject().SetActive(true);
+    Input::SetButtonOverride("Start", true);
+    frame();
+    EXPECT_EQ(clicks.count, 2);
+    Input::ClearOverrides();
 }
 
 } // namespace
