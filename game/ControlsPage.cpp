@@ -60,8 +60,32 @@ std::string TouchWords(const std::string& control) {
     return "-";
 }
 
+// What a control does, in the game's words, or "" when it has no use a player needs to know.
+std::string ActionWords(const std::string& control) {
+    struct Action {
+        std::string_view control, words;
+    };
+    static constexpr Action k_actions[] = {{"LeftThumbHorizontal", "Move"},
+                                           {"LeftThumbVertical", "Move"},
+                                           {"A", "Jump, confirm"},
+                                           {"B", "Back"},
+                                           {"X", "Run, dive"},
+                                           {"LeftTrigger", "Crouch"},
+                                           {"Start", "Pause"}};
+    for (const Action& a : k_actions)
+        if (a.control == control) return std::string(a.words);
+    return "";
+}
+
+// Adds a word to a comma-separated list unless the list holds it already.
 void Join(std::string& out, const std::string& word) {
-    if (word.empty() || out.find(word) != std::string::npos) return;
+    if (word.empty()) return;
+    for (std::size_t at = 0; at <= out.size();) {
+        std::size_t end = out.find(", ", at);
+        if (end == std::string::npos) end = out.size();
+        if (out.compare(at, end - at, word) == 0) return;
+        at = end + 2;
+    }
     if (!out.empty()) out += ", ";
     out += word;
 }
@@ -94,7 +118,8 @@ bool ReadControlRows(const std::string& path, std::vector<ControlRow>& rows, std
         return false;
     }
     for (const auto& [name, c] : root["controls"].items()) {
-        ControlRow row{name, "", "", TouchWords(name)};
+        std::string action = ActionWords(name);
+        ControlRow row{action.empty() ? name : name + " (" + action + ")", "", "", TouchWords(name)};
         if (c.is_object()) {
             AddKeys(c.value("negative", Json()), row.keyboard);
             AddKeys(c.value("positive", Json()), row.keyboard);

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct ControlRow {
-    std::string name;       // "A"
+    std::string name;       // "A (Jump, confirm)": the control and, when it has one, what it does
     std::string keyboard;   // "Space"
     std::string controller; // "A button"
     std::string touch;      // "A button (right)", or "-"

@@ -19,7 +19,7 @@ using engine::Vector2;
 
 namespace {
 // The house style, shared by every panel.
-const engine::Color k_cardColor{0.07f, 0.09f, 0.15f, 0.9f};
+const engine::Color k_cardColor{0.07f, 0.09f, 0.15f, 0.95f};
 const engine::Color k_dimColor{0.0f, 0.0f, 0.0f, 0.45f};
 const engine::Color k_titleColor = engine::Color::white();
 const engine::Color k_noteColor{0.82f, 0.86f, 0.95f, 1.0f};
@@ -255,13 +255,14 @@ void MenuScreen::BuildControls() {
     } else {
         columns[0] += "\n" + error;
     }
-    const float widths[4] = {260.0f, 300.0f, 300.0f, 240.0f};
+    const float widths[4] = {380.0f, 270.0f, 270.0f, 180.0f};
     float x = -550.0f;
     for (int i = 0; i < 4; ++i) {
         Text& t = AddText(*p.card, columns[i], {0.5f, 0.5f}, {0.5f, 0.5f}, {x + widths[i] * 0.5f, 10.0f},
-                          {widths[i], 460.0f}, 17);
+                          {widths[i], 460.0f}, 18);
         t.alignment = engine::TextAnchor::UpperLeft;
-        t.bold = i == 0;
+        t.lineSpacing = 1.12f;
+        t.bold = false;
         t.shadowOffset = 0.0f;
         t.color = i == 0 ? k_titleColor : k_noteColor;
         x += widths[i];

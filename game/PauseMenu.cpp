@@ -46,7 +46,7 @@ bool PauseMenu::inLevel() const {
 }
 
 void PauseMenu::Build() {
-    AddPanel("pause", "Paused", {520.0f, 440.0f});
+    AddPanel("pause", "Paused", {520.0f, 430.0f});
     AddButton("pause", "Resume", [this] { Resume(); });
     AddButton("pause", "Restart", [this] { Restart(); });
     AddButton("pause", "Settings", [this] { Open("settings"); });
@@ -56,9 +56,10 @@ void PauseMenu::Build() {
     AddButton("quit", "Keep playing", [this] { Back(); });
     AddButton("quit", "Quit", [] { engine::Application::Quit(); });
 
-    // The on-screen pause button, for fingers and the mouse; it takes no focus while the level runs.
+    // The on-screen pause button, for fingers and the mouse, at the top right below a banner ad's height;
+    // it takes no focus while the level runs.
     engine::GameObject& corner = AddElement(canvasObject(), "Pause Button", {1.0f, 1.0f}, {1.0f, 1.0f},
-                                            {-60.0f, -60.0f}, {76.0f, 76.0f});
+                                            {-60.0f, -140.0f}, {76.0f, 76.0f});
     auto& image = corner.AddComponent<engine::Image>();
     image.cornerRadius = 38.0f;
     image.updateWhenPaused = true;
