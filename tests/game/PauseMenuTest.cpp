@@ -12,6 +12,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/PauseMenu.h"
 #include "game/TitleMenu.h"
+#include "game/UIGame.h"
 #include "tests/game/GameWorld.h"
 
 namespace game::testing {
@@ -89,6 +90,18 @@ TEST_F(PauseMenuTest, BGoesBackAPageAndFromThePausePanelResumes) {
     Tap("B");
     EXPECT_EQ(menu->panel(), "");
     EXPECT_FALSE(host.world().paused());
+}
+
+TEST_F(PauseMenuTest, StartIsLeftToTheLevelsWinPanelWhileItShows) {
+    engine::GameObject& win = host.world().CreateGameObject("Win Panel");
+    auto& screens = host.world().CreateGameObject("Screens").AddComponent<UIGame>();
+    screens.GameWin = &win;
+    Frame();
+    Tap("Start");
+    EXPECT_EQ(menu->panel(), "") << "Start is the win panel's Next";
+    win.SetActive(false);
+    Tap("Start");
+    EXPECT_EQ(menu->panel(), "pause");
 }
 
 TEST_F(PauseMenuTest, ClosingTheWindowInALevelAsksFirst) {
