@@ -20,6 +20,7 @@
 #include "framework/player/states/PoleClimbingPlayerState.h"
 #include "framework/presentation/PlayerAnimator.h"
 #include "game/EasyAds.h"
+#include "game/EnemyRobot.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
 #include "game/PauseMenu.h"
@@ -75,6 +76,22 @@ void AddMenuFields(const engine::World& world, Json& line) {
     Json& game = line["game"];
     game["paused"] = world.paused();
     game["panel"] = menu->panel();
+}
+
+// The police robots, when the scene has any: where each stands, whether it chases, its animation "State" and
+// whether it has caught the player.
+void AddPoliceFields(const engine::World& world, Json& line) {
+    Json robots = Json::array();
+    for (std::size_t i = 0; i < world.objectCount(); ++i) {
+        const engine::GameObject& go = world.objectAt(i);
+        if (!go.activeInHierarchy()) continue;
+        if (const EnemyRobot* r = go.GetComponent<EnemyRobot>())
+            robots.push_back(Json{{"position", Vec(go.transform().position())},
+                                  {"angry", r->angry},
+                                  {"state", r->anim ? r->anim->GetInteger("State") : 0},
+                                  {"caught", r->hasCaught()}});
+    }
+    if (!robots.empty()) line["police"] = std::move(robots);
 }
 } // namespace
 
@@ -170,6 +187,7 @@ void FrameTrace::EndFrame() {
     m_events.clear();
     AddGameFields(m_host.world(), line);
     AddMenuFields(m_host.world(), line);
+    AddPoliceFields(m_host.world(), line);
     std::string text = line.dump();
     text += '\n';
     if (std::fputs(text.c_str(), m_file) < 0 || std::fflush(m_file) != 0) {
