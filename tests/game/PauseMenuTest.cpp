@@ -14,6 +14,7 @@
 #include "game/TitleMenu.h"
 #include "game/UIGame.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace game::testing {
 namespace {
@@ -71,6 +72,20 @@ TEST_F(PauseMenuTest, StartPausesTheLevelAndAOnResumeLetsItGoOn) {
     EXPECT_EQ(level->updates, before + 4);
 }
 
+TEST_F(PauseMenuTest, FramesOfTheLevelAndOfThePauseAllocateNothing) {
+    Frames(3);
+    {
+        engine::test::AllocationCounter allocations;
+        Frames(30);
+        EXPECT_EQ(allocations.count(), 0u) << "a running level with the pause menu waiting";
+    }
+    Tap("Start");
+    Frames(3);
+    engine::test::AllocationCounter allocations;
+    Frames(30);
+    EXPECT_EQ(allocations.count(), 0u) << "the pause panel open";
+}
+
 TEST_F(PauseMenuTest, BGoesBackAPageAndFromThePausePanelResumes) {
     Tap("Start");
     engine::Input::SetAxisOverride("DPadVertical", -1.0f);
@@ -124,6 +139,8 @@ TEST_F(PauseMenuTest, OnTheTitleScreenThePauseMenuKeepsOutOfTheWay) {
     EXPECT_FALSE(host.world().paused());
     EXPECT_EQ(TitleMenu::instance->panel(), "title");
     EXPECT_EQ(Focused(), "Play");
+    EXPECT_NE(host.world().Find("Playground"), nullptr);
+    EXPECT_EQ(host.world().Find("Roof"), nullptr) << "no roof scene in the build list, no Roof button";
 }
 
 } // namespace
