@@ -35,6 +35,11 @@ void Run(engine::Behaviour& b) {
     b.updateWhenPaused = true;
 }
 
+// The label AddButtonAt puts on every button, as its first child.
+Text& LabelOf(Button& button) {
+    return *button.transform().GetChild(0)->gameObject().GetComponent<Text>();
+}
+
 std::string OnOff(bool on) {
     return on ? "On" : "Off";
 }
@@ -217,23 +222,11 @@ void MenuScreen::BuildSettings() {
         ApplySettings();
         RefreshSettings();
     };
-    m_muteLabel = AddButton(page, "Sound", [toggle] { toggle(k_muteKey, StoredMute()); })
-                      .transform()
-                      .GetChild(0)
-                      ->gameObject()
-                      .GetComponent<Text>();
+    m_muteLabel = &LabelOf(AddButton(page, "Sound", [toggle] { toggle(k_muteKey, StoredMute()); }));
     m_fullscreenLabel =
-        AddButton(page, "Fullscreen", [toggle] { toggle(k_fullscreenKey, StoredFullscreen()); })
-            .transform()
-            .GetChild(0)
-            ->gameObject()
-            .GetComponent<Text>();
+        &LabelOf(AddButton(page, "Fullscreen", [toggle] { toggle(k_fullscreenKey, StoredFullscreen()); }));
     m_frameTimesLabel =
-        AddButton(page, "Frame times", [toggle] { toggle(k_frameTimesKey, StoredFrameTimes()); })
-            .transform()
-            .GetChild(0)
-            ->gameObject()
-            .GetComponent<Text>();
+        &LabelOf(AddButton(page, "Frame times", [toggle] { toggle(k_frameTimesKey, StoredFrameTimes()); }));
     AddButton(page, "Controls", [this] { Open("controls"); });
     AddButton(page, "Back", [this] { Back(); });
 }
