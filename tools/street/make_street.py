@@ -368,8 +368,24 @@ def updraft_wall(f):
                                      {"type": "Floater", "speed": 2, "amplitude": 0.6, "id": f.new_id()}]})
 
 
-# Rows in table order; row 10 is the bonus row (every slot of a bonus level). The police, drone, thug and
-# updraft rows come after it.
+def pole_wall(f):
+    # A brick wall across the street, higher than a double jump, with a lamp pole standing before it: jump onto
+    # the pole, climb above the wall, circle round to the wall's side and leap off over it.
+    f.box("High Wall", (0, 3.1, 1.0), (2 * STREET_HALF, 6.2, 0.6), "brick", solid=True)
+    f.box("High Wall Coping", (0, 6.25, 1.0), (2 * STREET_HALF + 0.2, 0.1, 0.8), "stone")
+    look = f.new_id()
+    f.obj("Pole", (0, 0, -0.6), children=[look],
+          comps=[{"type": "CapsuleCollider", "center": [0, 4.0, 0], "radius": 0.3, "height": 8.0},
+                 {"type": "Pole"}])
+    f.objects.append({"id": look, "name": "Pole Look", "_child": True,
+                      "transform": {"position": [0, 4.0, 0], "scale": [0.6, 4.0, 0.6]},
+                      "components": [{"type": "MeshFilter", "primitive": "cylinder", "id": f.new_id()},
+                                     {"type": "MeshRenderer", "material": "materials/mustard.json", "id": f.new_id()}]})
+    f.box("Pole Lamp", (0, 8.1, -0.6), (0.7, 0.25, 0.7), "lamp_glow")
+
+
+# Rows in table order; row 10 is the bonus row (every slot of a bonus level). The police, drone, thug,
+# updraft and pole rows come after it.
 TRAPS = [
     ("cones", cones, (0, 0, 0), (0, 0, 0), 2),
     ("low_board", low_board, (0, 0, 0), (0, 0, 0), 2),
@@ -386,6 +402,7 @@ TRAPS = [
     ("drones", drones, (0, 0, 0), (0, 0, 0), 2),
     ("patrol_enemy", patrol_enemy, (0, 0, 0), (0, 0, 0), 2),
     ("updraft_wall", updraft_wall, (0, 0, 0), (0, 0, 0), 2),
+    ("pole_wall", pole_wall, (0, 0, 0), (0, 0, 0), 2),
 ]
 
 

@@ -36,10 +36,11 @@ float Distance2D(const Json& a, const Json& b) {
 TEST(StreetPoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheParkedCarAndCatchesThePlayer) {
     // Up the right lane into the robot's cone as it turns the car's near end, on past the car, then left
     // behind it: the robot follows round the car and catches the player there.
-    std::vector<Json> t = PlayStreet(Scratch(), "25", "street_police.json", 420);
+    std::vector<Json> t = PlayStreet(Scratch(), "24", "street_police.json", 420);
     ASSERT_EQ(t.size(), 420u);
     ASSERT_EQ(t[0]["game"]["slots"].back(), k_policeRow);
     ASSERT_TRUE(t[0].contains("police"));
+    ASSERT_EQ(t[0]["police"].size(), 1u) << "the level's one police car";
 
     // The parked car's block (along the road at the slot) and the robot's radius.
     const float carHalfX = 0.9f, carHalfZ = 2.15f, robotRadius = 0.4f;
@@ -95,7 +96,7 @@ TEST(StreetPoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheParkedCarAndCa
 
 TEST(StreetPoliceRunTest, ADroneAcrossTheRoadCatchesThePlayerWhoRunsIntoIt) {
     // Straight up the road, the stick held throughout, into the first drone's flight.
-    std::vector<Json> t = PlayStreet(Scratch(), "18", "street_drone.json", 240);
+    std::vector<Json> t = PlayStreet(Scratch(), "26", "street_drone.json", 240);
     ASSERT_EQ(t.size(), 240u);
     ASSERT_EQ(t[0]["game"]["slots"].back(), k_dronesRow);
     EXPECT_FALSE(t[0].contains("police")) << "no robot in this level";

@@ -23,6 +23,8 @@
 #include "framework/enemy/Enemy.h"
 #include "framework/flow/Score.h"
 #include "framework/player/Player.h"
+#include "framework/player/PlayerStateManager.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
 #include "game/EasyAds.h"
 #include "game/EnemyRobot.h"
 #include "game/LevelManger.h"
@@ -156,6 +158,19 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
          WaitThenRun(5.6f, [](const Play& p) { return p.X("Enemy") < -3.5f; }), 1.0f},
         {"scaffold: the updraft carries the player over, a burger on the way", 14,
          [](const Play& p, int) { p.Run(0.0f); }, 1.2f},
+        {"high wall: jump onto the pole, climb it, circle to the wall's side and leap off over", 15,
+         [stage = 0, at = 0](const Play& p, int frame) mutable {
+             const float poleZ = k_trapZ - 0.6f;
+             bool onPole = p.player.states()->IsCurrentOfType<PoleClimbingPlayerState>();
+             if (stage == 0 && p.z() > poleZ - 3.2f) stage = 1, at = frame;         // jump at it
+             if (stage == 1 && onPole) stage = 2;                                   // climb
+             if (stage == 2 && p.player.transform().position().y > 7.0f) stage = 3; // circle round
+             if (stage == 3 && p.z() > poleZ + 0.4f && std::abs(p.x()) < 0.15f) stage = 4, at = frame;
+             p.Jump((stage == 1 && frame - at < 15) || (stage == 4 && frame - at < 10));
+             Input::SetAxisOverride("LeftThumbHorizontal", stage == 3 ? 1.0f : 0.0f);
+             Input::SetAxisOverride("LeftThumbVertical", 1.0f); // toward the goal, up the pole
+         },
+         1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
