@@ -55,6 +55,8 @@ void AddGameFields(const engine::World& world, Json& line) {
     game["gameOver"] = ui && ui->GameOverPanel && ui->GameOverPanel->activeSelf();
     game["ads"] = std::move(ads);
     game["log"] = engine::Debug::frameLines();
+    // The track the level's builder laid out: the trap row of each slot, slot 0 (nearest the goal) first.
+    if (const LevelManger* level = world.FindObjectOfType<LevelManger>()) game["slots"] = level->builtRows();
 }
 } // namespace
 

@@ -99,6 +99,8 @@ void LevelManger::Start() {
     if (gameType == GameType::Roof) return;
 
     const int rows = int(TrapElement.size());
+    m_builtRows.clear();
+    m_builtRows.reserve(std::size_t(count));
     int built = 0;
     for (int i = 0; i < count; ++i) {
         Nextpoint = DistencePoints * float(i);
@@ -114,6 +116,7 @@ void LevelManger::Start() {
         }
         Place(TrapElement[std::size_t(idx)]);
         if (drawn) TrapElement[std::size_t(idx)].Limt -= 1;
+        m_builtRows.push_back(idx);
         ++built;
     }
     // One spacing beyond the last slot (FirstPoint - Nextpoint - DistencePoints after a whole build).

@@ -60,10 +60,14 @@ public:
     // The most slots a level has.
     static constexpr int k_maxSlots = 10;
 
+    // The row of each slot the last build filled, slot 0 first (what a trace or a test reads of the track).
+    const std::vector<int>& builtRows() const { return m_builtRows; }
+
 protected:
     // Creates the trap of one row at slot distance Nextpoint.
     virtual void Place(const Trap& row);
 
 private:
     float Nextpoint = 0.0f; // distance of the current slot from FirstPoint; after the build, of the last one
+    std::vector<int> m_builtRows;
 };

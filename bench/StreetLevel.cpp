@@ -1,0 +1,110 @@
+// The street at its longest: the stored number of levels won at 10, so the builder lays out ten slots. How
+// long loading it takes with the level build (the scene switch and the first frame, whose start step runs
+// the builder and every trap's creation), and what one headless frame of it then costs once everything has
+// settled (the level number typed and hidden, the raft shuttling, the food bobbing, the player standing at
+// the start), with the allocations of each frame counted (there should be none).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/ads/HouseAds.h"
+#include "engine/runtime/Host.h"
+#include "engine/runtime/PlayerPrefs.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/Debug.h"
+#include "engine/scene/World.h"
+#include "game/LevelManger.h"
+#include "game/LevelNo.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr float k_dt = 1.0f / 60.0f;
+constexpr int k_levelsWon = 10;
+constexpr int k_settleFrames = 240; // past the level number's 3.4 s on screen
+
+// A settings folder of the benchmark's own with the stored number set, and the house ads the desktop game
+// shows (the banner is up in every frame measured).
+struct Street {
+    fs::path data = fs::temp_directory_path() / ("kestmoor-bench-street-" + std::to_string(::getpid()));
+    std::unique_ptr<engine::HouseAds> ads;
+    engine::Host host;
+
+    Street() {
+        engine::Debug::SetEchoToStderr(false);
+        fs::create_directories(data);
+        engine::PlayerPrefs::SetDataDirectory(data.string());
+        engine::PlayerPrefs::SetInt(k_levelNoKey, k_levelsWon);
+        std::string error;
+        ads = engine::HouseAds::Load("data/HouseAds.json", &error);
+        if (!ads) std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    ~Street() {
+        engine::PlayerPrefs::SetDataDirectory("");
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+
+    // Loads the street and runs its first frame; the number of slots built, or -1 with the message.
+    int Load(std::string& error) {
+        if (!engine::SceneManager::LoadSceneNow("street", &error)) return -1;
+        host.Frame(k_dt);
+        const LevelManger* level = host.world().FindObjectOfType<LevelManger>();
+        return level ? int(level->builtRows().size()) : -1;
+    }
+};
+
+void BM_StreetLoadAtTenWins(benchmark::State& state) {
+    Street street;
+    std::string error;
+    Clock::duration loading{};
+    int slots = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        slots = street.Load(error);
+        loading += Clock::now() - start;
+        if (slots < 0) {
+            state.SkipWithError(error.empty() ? "the street has no LevelManger" : error.c_str());
+            return;
+        }
+    }
+    const double ms = std::chrono::duration<double, std::milli>(loading).count();
+    state.counters["ms_per_load"] = state.iterations() > 0 ? ms / double(state.iterations()) : 0.0;
+    state.counters["slots"] = slots;
+    state.counters["objects"] = double(street.host.world().objectCount());
+}
+BENCHMARK(BM_StreetLoadAtTenWins)->Unit(benchmark::kMillisecond);
+
+void BM_StreetFrameAtTenWins(benchmark::State& state) {
+    Street street;
+    std::string error;
+    const int slots = street.Load(error);
+    if (slots != LevelManger::k_maxSlots) {
+        state.SkipWithError(("the street did not build ten slots: " + error).c_str());
+        return;
+    }
+    for (int i = 0; i < k_settleFrames; ++i)
+        street.host.Frame(k_dt);
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        engine::test::AllocationCounter counter;
+        street.host.Frame(k_dt);
+        allocations += counter.count();
+    }
+    state.counters["slots"] = slots;
+    state.counters["allocations_per_frame"] =
+        state.iterations() > 0 ? double(allocations) / double(state.iterations()) : 0.0;
+}
+BENCHMARK(BM_StreetFrameAtTenWins)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

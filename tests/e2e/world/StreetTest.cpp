@@ -1,0 +1,196 @@
+// The shipped street (assets/scenes/street.json) as the game needs it: what the level holds for the game
+// layer's lookups, and the track and the fall-out at work in it. Loaded by name into a headless host with the
+// stored number of levels won set in a settings folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Host.h"
+#include "engine/runtime/PlayerPrefs.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/Debug.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UISystem.h"
+#include "framework/flow/Fader.h"
+#include "framework/flow/HUD.h"
+#include "framework/flow/Respawner.h"
+#include "framework/flow/Score.h"
+#include "framework/player/Player.h"
+#include "game/EasyAds.h"
+#include "game/LevelManger.h"
+#include "game/LevelNo.h"
+#include "game/PlayerManger.h"
+#include "game/UIGame.h"
+#include "game/Win.h"
+#include "tests/support/AllocationCounter.h"
+
+namespace ORVANTE::Kestmoor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float k_dt = 1.0f / 60.0f;
+
+class StreetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kestmoor-street-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_data = pattern;
+        engine::PlayerPrefs::SetDataDirectory(m_data);
+        engine::Debug::SetEchoToStderr(false);
+        LevelManger::lastRandomNumber = 0;
+        EasyAds::instance = nullptr;
+    }
+    void TearDown() override {
+        engine::Debug::SetEchoToStderr(true);
+        engine::PlayerPrefs::SetDataDirectory("");
+        engine::TimeControl::Reset();
+        std::error_code ec;
+        fs::remove_all(m_data, ec);
+    }
+    void Load(int levelsWon) {
+        engine::PlayerPrefs::SetInt(k_levelNoKey, levelsWon);
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("street", &error)) << error;
+        host.Frame(k_dt); // the builder lays out the track before the first frame
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            host.Frame(k_dt);
+    }
+    template <class T> T* Find() { return host.world().FindObjectOfType<T>(); }
+
+    engine::Host host;
+    engine::InputSystem input{host};
+    engine::UISystem ui{host};
+    std::string m_data;
+};
+
+TEST_F(StreetTest, TheLevelHoldsWhatTheGameLooksUp) {
+    Load(0);
+    LevelManger* level = Find<LevelManger>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->gameType, LevelManger::GameType::Street);
+    ASSERT_GE(level->TrapElement.size(), 11u);
+    EXPECT_EQ(level->BounsLevelThing, 10);
+    EXPECT_EQ(level->TrapElement[10].Limt, 0); // the bonus row is never drawn at random
+    for (std::size_t i = 0; i < level->TrapElement.size(); ++i)
+        EXPECT_TRUE(level->TrapElement[i].Template) << "row " << i;
+
+    Player* player = Find<Player>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(level->Player.get(), &player->transform());
+    EXPECT_EQ(player->GetComponent<PlayerManger>(), Find<PlayerManger>());
+    ASSERT_GT(player->transform().childCount(), 0);
+    EXPECT_EQ(player->transform().GetChild(0)->localScale().x, 1.0f); // the model, the player's size
+    bool body = false;
+    for (int i = 0; i < player->transform().childCount(); ++i) {
+        engine::GameObject& c = player->transform().GetChild(i)->gameObject();
+        body = body || (c.CompareTag("body") && c.GetComponent<engine::Collider>());
+    }
+    EXPECT_TRUE(body);
+
+    EXPECT_NE(Find<Score>(), nullptr);
+    EXPECT_NE(Find<Respawner>(), nullptr);
+    EXPECT_NE(Find<Fader>(), nullptr);
+    EXPECT_NE(Find<HUD>(), nullptr);
+    UIGame* screens = Find<UIGame>();
+    ASSERT_NE(screens, nullptr);
+    EXPECT_TRUE(screens->GameWin && screens->GameOverPanel && screens->Help);
+    EXPECT_FALSE(screens->GameWin->activeSelf());
+    EXPECT_FALSE(screens->GameOverPanel->activeSelf());
+    EXPECT_TRUE(screens->Help->activeSelf()); // the first level
+    ASSERT_TRUE(EasyAds::instance);
+
+    // The goal stands past the first slot, where every level length reaches it.
+    ::Win* goal = Find<::Win>();
+    ASSERT_NE(goal, nullptr);
+    const engine::Collider* trigger = goal->GetComponent<engine::Collider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
+    EXPECT_GT(trigger->bounds().min().z, level->FirstPoint);
+}
+
+// Off the street past its closed end (the player put over the end wall): the fall ends in the fall-out
+// volume, and the player comes back at the start the builder gave it for this level's length, not where the
+// scene file put it.
+TEST_F(StreetTest, AFallOffTheStreetRespawnsAtTheStartOfTheBuiltTrack) {
+    Load(3); // eight slots
+    Player* player = Find<Player>();
+    LevelManger* level = Find<LevelManger>();
+    ASSERT_TRUE(player && level);
+    ASSERT_EQ(level->builtRows().size(), 8u);
+    const engine::Vector3 start = player->transform().position();
+    EXPECT_FLOAT_EQ(start.z, level->FirstPoint - 8 * level->DistencePoints);
+    Score* score = Find<Score>();
+    ASSERT_NE(score, nullptr);
+    const int lives = score->lives();
+
+    player->transform().setPosition({0.0f, 12.0f, 30.0f}); // beyond the end wall, where the street ends
+    player->velocity = engine::Vector3::zero();
+    bool died = false;
+    for (int i = 0; i < 600 && score->lives() == lives; ++i) {
+        host.Frame(k_dt);
+        died = died || player->health()->current() == 0;
+    }
+    EXPECT_TRUE(died);
+    ASSERT_EQ(score->lives(), lives - 1); // the frame of the respawn
+    EXPECT_NEAR(player->transform().position().z, start.z, 0.05f);
+    EXPECT_NEAR(player->transform().position().x, start.x, 0.05f);
+}
+
+// Frames of the longest street and of the bonus street allocate nothing once the level number has gone:
+// the raft shuttling, food and coins bobbing and spinning, the follow camera and the HUD.
+TEST_F(StreetTest, ItsFramesAllocateNothing) {
+    for (int levelsWon : {10, 4}) {
+        SCOPED_TRACE("levels won " + std::to_string(levelsWon));
+        Load(levelsWon);
+        Frames(240); // the level number typed, held and hidden
+        std::size_t allocations = 0;
+        for (int i = 0; i < 180; ++i) {
+            engine::test::AllocationCounter counter;
+            host.Frame(k_dt);
+            allocations += counter.count();
+        }
+        EXPECT_EQ(allocations, 0u);
+    }
+}
+
+// The follow camera looks down the street from behind the player at every level length: at the furthest
+// start it still stands in the open street, clear of the wall that closes it and of the house fronts.
+TEST_F(StreetTest, TheFollowCameraStandsInTheOpenStreetAtEveryLength) {
+    for (int levelsWon : {0, 1, 2, 3, 10}) {
+        SCOPED_TRACE("levels won " + std::to_string(levelsWon));
+        Load(levelsWon);
+        Frames(2);
+        engine::Camera* camera = engine::Camera::main();
+        Player* player = Find<Player>();
+        ASSERT_TRUE(camera && player);
+        const engine::Vector3 at = camera->transform().position();
+        EXPECT_LT(at.z, player->transform().position().z); // behind the player
+        engine::Collider* inside[4] = {};
+        const int n = engine::Physics::OverlapSphereNonAlloc(at, camera->nearClipPlane, inside, 4,
+                                                             engine::Physics::DefaultRaycastLayers,
+                                                             engine::QueryTriggerInteraction::Ignore);
+        EXPECT_EQ(n, 0) << "the camera at z " << at.z << " is inside "
+                        << (n > 0 ? inside[0]->gameObject().name : "");
+        // Nothing solid between the camera and the player (the ray stops short of the player's capsule).
+        const engine::Vector3 toPlayer = player->transform().position() - at;
+        engine::RaycastHit hit;
+        EXPECT_FALSE(engine::Physics::Raycast(at, toPlayer, hit, toPlayer.magnitude() - 1.0f,
+                                              engine::Physics::DefaultRaycastLayers,
+                                              engine::QueryTriggerInteraction::Ignore))
+            << "the view of the player is blocked by "
+            << (hit.collider ? hit.collider->gameObject().name : "");
+    }
+}
+
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing

@@ -1,0 +1,177 @@
+// Every row of the shipped street's trap table can be passed by a player who reads it, without a scratch:
+// each case puts one trap of the row alone on the street (the built track cleared away), the player ten
+// units before it running toward the goal, and plays it the way the trap asks (a jump at the right spot,
+// a crawl, a change of lane, a wait for the raft). The run must come out beyond the trap, on the street,
+// with its health whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/math/Quaternion.h"
+#include "engine/runtime/Host.h"
+#include "engine/runtime/PlayerPrefs.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/Debug.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UISystem.h"
+#include "framework/flow/Score.h"
+#include "framework/player/Player.h"
+#include "game/EasyAds.h"
+#include "game/LevelManger.h"
+
+namespace ORVANTE::Kestmoor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Input;
+using engine::Vector3;
+constexpr float k_dt = 1.0f / 60.0f;
+constexpr float k_trapZ = 0.0f; // where the one trap stands (slot 0)
+
+class StreetTrapsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kestmoor-street-traps-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_data = pattern;
+        engine::PlayerPrefs::SetDataDirectory(m_data);
+        engine::Debug::SetEchoToStderr(false);
+        LevelManger::lastRandomNumber = 0;
+        EasyAds::instance = nullptr;
+    }
+    void TearDown() override {
+        Input::ClearOverrides();
+        engine::Debug::SetEchoToStderr(true);
+        engine::PlayerPrefs::SetDataDirectory("");
+        engine::TimeControl::Reset();
+        std::error_code ec;
+        fs::remove_all(m_data, ec);
+    }
+
+    engine::Host host;
+    engine::InputSystem input{host};
+    engine::UISystem ui{host};
+    std::string m_data;
+};
+
+struct Play {
+    Player& player;
+    engine::World& world;
+    float x() const { return player.transform().position().x; }
+    float z() const { return player.transform().position().z; }
+    // The stick toward +z (the goal), steering toward a lane.
+    void Run(float toX = 0.0f) const {
+        float h = toX - x();
+        Input::SetAxisOverride("LeftThumbHorizontal", h > 0.2f ? 1.0f : h < -0.2f ? -1.0f : 0.0f);
+        Input::SetAxisOverride("LeftThumbVertical", 1.0f);
+    }
+    void Stop() const {
+        Input::SetAxisOverride("LeftThumbHorizontal", 0.0f);
+        Input::SetAxisOverride("LeftThumbVertical", 0.0f);
+    }
+    void Jump(bool held) const { Input::SetButtonOverride("A", held); }
+    void Crouch(bool held) const { Input::SetAxisOverride("LeftTrigger", held ? 1.0f : 0.0f); }
+    float Raft() const {
+        engine::GameObject* raft = world.Find("Raft");
+        return raft ? raft->transform().position().z : 1e9f;
+    }
+};
+
+// A jump held for a quarter of a second once the player is past 'from'.
+std::function<void(const Play&, int)> JumpAt(float from) {
+    return [from, at = -1](const Play& p, int frame) mutable {
+        p.Run();
+        if (at < 0 && p.z() > from) at = frame;
+        p.Jump(at >= 0 && frame - at < 15);
+    };
+}
+
+TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
+    struct Case {
+        const char* name;
+        int row;
+        std::function<void(const Play&, int)> play;
+        float scale; // the player's size after it (food changes it)
+    };
+    const Case cases[] = {
+        {"cones: jump them", 0, JumpAt(k_trapZ - 2.6f), 1.0f},
+        {"roadworks board: crawl under it", 1,
+         [](const Play& p, int) {
+             p.Run();
+             p.Crouch(p.z() > k_trapZ - 3.0f && p.z() < k_trapZ + 1.0f);
+         },
+         1.0f},
+        {"roadworks board: a well-timed jump clears it (the way on a phone)", 1, JumpAt(k_trapZ - 2.8f),
+         1.0f},
+        {"trench: the spring throws the player over", 2, [](const Play& p, int) { p.Run(); }, 1.0f},
+        {"wall from the left: the right lane", 3, [](const Play& p, int) { p.Run(4.0f); }, 1.0f},
+        {"wall from the right: the left lane", 4, [](const Play& p, int) { p.Run(-4.0f); }, 1.0f},
+        {"burger cart: a burger on the way", 5, [](const Play& p, int) { p.Run(4.2f); }, 1.2f},
+        {"pepper cart: a pepper on the way", 6, [](const Play& p, int) { p.Run(-4.2f); }, 0.8f},
+        {"canal: wait for the raft, ride it, step off", 7,
+         [stage = 0](const Play& p, int) mutable {
+             // To the bank; onto the raft once it waits there; off once it waits at the far bank.
+             if (stage == 0 && p.z() > k_trapZ - 5.2f) stage = 1;
+             if (stage == 1 && std::abs(p.Raft() - (k_trapZ - 2.0f)) < 0.01f) stage = 2;
+             if (stage == 2 && p.z() > k_trapZ - 1.8f) stage = 3;
+             if (stage == 3 && std::abs(p.Raft() - (k_trapZ + 2.0f)) < 0.01f) stage = 4;
+             if (stage == 1 || stage == 3)
+                 p.Stop();
+             else
+                 p.Run();
+         },
+         1.0f},
+        {"spike strip: jump it", 8, JumpAt(k_trapZ - 3.0f), 1.0f},
+        {"barrier: jump it", 9, JumpAt(k_trapZ - 2.2f), 1.0f},
+        {"bonus spring and coins", 10, [](const Play& p, int) { p.Run(); }, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input::ClearOverrides();
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("street", &error)) << error;
+        host.Frame(k_dt);
+        engine::World& world = host.world();
+        LevelManger* level = world.FindObjectOfType<LevelManger>();
+        Player* player = world.FindObjectOfType<Player>();
+        ASSERT_TRUE(level && player);
+        ASSERT_LT(std::size_t(c.row), level->TrapElement.size());
+        for (std::size_t i = 0; i < world.objectCount(); ++i) {
+            engine::GameObject& go = world.objectAt(i);
+            if (!go.transform().parent() && go.name.ends_with("(Clone)")) world.Destroy(go);
+        }
+        host.Frame(k_dt); // gone at the end of the frame
+        const Trap& row = level->TrapElement[std::size_t(c.row)];
+        ASSERT_TRUE(row.Template);
+        world.Instantiate(*row.Template, row.PostionOffset + Vector3{0, 0, k_trapZ},
+                          engine::Quaternion::Euler(row.RotationOffset));
+        player->transform().setPosition({0.0f, 1.02f, k_trapZ - 10.0f});
+        player->SetRespawn({0.0f, 1.02f, k_trapZ - 10.0f}, engine::Quaternion::identity());
+        host.Frame(k_dt);
+
+        Play p{*player, world};
+        int frame = 0;
+        for (; frame < 900 && p.z() < k_trapZ + 7.0f; ++frame) {
+            c.play(p, frame);
+            host.Frame(k_dt);
+            ASSERT_EQ(player->health()->current(), 3) << "hurt at frame " << frame << ", z " << p.z();
+        }
+        EXPECT_GE(p.z(), k_trapZ + 7.0f) << "stuck at x " << p.x() << ", z " << p.z();
+        EXPECT_GT(player->transform().position().y, 0.5f); // on the street, not under it
+        EXPECT_NEAR(player->transform().GetChild(0)->localScale().x, c.scale, 1e-4f);
+        if (c.row == 10) {
+            Score* score = world.FindObjectOfType<Score>();
+            ASSERT_NE(score, nullptr);
+            EXPECT_GT(score->coins(), 0);
+        }
+    }
+}
+
+} // namespace
+} // namespace ORVANTE::Kestmoor::testing

@@ -1,0 +1,479 @@
+#!/usr/bin/env python3
+"""Writes the street level (assets/scenes/street.json) and its trap prefabs (assets/prefabs/street/).
+
+The street is authored from code because it is long and regular: a road with pavements and kerbs between two
+rows of house fronts, closed at both ends. The level builder lays the traps out on it when the level starts.
+Run from the repository root: python3 tools/street/make_street.py
+"""
+import json
+import os
+import random
+
+# The track: slot 0 at FIRST_POINT, then one SPACING further toward -z per slot (up to 10 slots); the player
+# starts one spacing beyond the last slot and runs toward +z. The goal stands past slot 0.
+FIRST_POINT = 0.0
+SPACING = 10.0
+MAX_SLOTS = 10
+START_Z = FIRST_POINT - SPACING * MAX_SLOTS  # the furthest start, one spacing beyond slot 9
+GOAL_Z = FIRST_POINT + 9.0
+END_Z = FIRST_POINT + 15.0   # the fence that closes the street past the goal
+BACK_Z = START_Z - 15.0      # the wall behind the furthest start, behind its follow camera too
+ROAD_HALF = 4.5              # asphalt from -4.5 to 4.5
+STREET_HALF = 7.0            # pavements to 7; the house fronts stand there
+KERB = 0.15                  # pavement height above the road (below the player's step)
+
+
+class File:
+    def __init__(self):
+        self.objects = []
+        self.next_id = 1
+
+    def new_id(self):
+        i = self.next_id
+        self.next_id += 1
+        return i
+
+    def obj(self, name, pos=(0, 0, 0), rot=None, scale=None, comps=(), children=(), tag=None, active=True,
+            prefab=None, oid=None):
+        o = {"id": oid if oid is not None else self.new_id(), "name": name}
+        if prefab:
+            o["prefab"] = prefab
+        if tag:
+            o["tag"] = tag
+        if not active:
+            o["active"] = False
+        t = {"position": [round(v, 4) for v in pos]}
+        if rot:
+            t["rotation"] = list(rot)
+        if scale:
+            t["scale"] = [round(v, 4) for v in scale]
+        o["transform"] = t
+        if children:
+            o["children"] = list(children)
+        cs = []
+        for c in comps:
+            c = dict(c)
+            c.setdefault("id", self.new_id())
+            cs.append(c)
+        if cs:
+            o["components"] = cs
+        self.objects.append(o)
+        return o
+
+    def box(self, name, pos, scale, material, solid=False, rot=None, primitive="cube", shadows=True):
+        comps = [{"type": "MeshFilter", "primitive": primitive},
+                 {"type": "MeshRenderer", "material": "materials/" + material + ".json"}]
+        if not shadows:
+            comps[1]["castShadows"] = False
+        if solid:
+            comps.insert(0, {"type": "BoxCollider"})
+        return self.obj(name, pos, rot, scale, comps)
+
+    def write(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write('{"objects": [\n')
+            f.write(",\n".join("  " + json.dumps(o) for o in self.objects))
+            f.write("\n]}\n")
+
+
+def group(f, name, pos, build, rot=None):
+    """An empty root with the objects build() adds as its children (positions relative to the root)."""
+    first = len(f.objects)
+    root = f.obj(name, pos, rot)
+    build()
+    root["children"] = [o["id"] for o in f.objects[first + 1:] if o.get("_top", True)]
+    return root
+
+
+# ---- trap prefabs -------------------------------------------------------------------------------------------
+# Each stands at its slot (local origin on the road's centre line at the slot's z) and spans the street.
+# Every one can be passed by a player who reads it: jump, crawl, steer round, or take the spring or the lift.
+
+def prefab(name, build):
+    f = File()
+    root = f.obj(name)
+    start = len(f.objects)
+    build(f)
+    root["children"] = [o["id"] for o in f.objects[start:] if not o.pop("_child", False)]
+    return f
+
+
+def child(o):
+    o["_child"] = True
+    return o
+
+
+def cones(f):
+    # A row of cones across the street, a hurting strip under them: jump it.
+    f.obj("Hurt", (0, 0.4, 0), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * STREET_HALF, 0.8, 0.8]},
+                                      {"type": "Hazard", "damage": 1}])
+    for i in range(11):
+        x = -6.25 + i * 1.25
+        f.obj("Cone", (x, 0, 0), prefab="prefabs/showcase/traffic_cone.json", scale=(1.3, 1.6, 1.3))
+    f.box("Tape", (0, 0.62, 0), (2 * STREET_HALF - 0.6, 0.06, 0.03), "awning_red", shadows=False)
+
+
+def low_board(f):
+    # A roadworks board across the street with a crawl space under it: crouch and crawl (a perfect jump also
+    # clears it).
+    f.box("Board", (0, 2.3, 0), (2 * STREET_HALF, 2.0, 0.3), "mustard", solid=True)
+    for y in (1.55, 3.05):
+        f.box("Stripe", (0, y, -0.17), (2 * STREET_HALF, 0.18, 0.04), "metal_dark", shadows=False)
+    for x in (-6.7, 6.7):
+        f.box("Leg", (x, 0.65, 0), (0.25, 1.3, 0.25), "metal_dark", solid=True)
+    f.box("Lamp", (0, 3.45, 0), (0.35, 0.25, 0.35), "lamp_glow")
+
+
+def spring_trench(f):
+    # An open trench across the street (it hurts), a spring pad before it that throws the player over; a
+    # running jump from the edge clears it too.
+    f.obj("Trench Hurt", (0, 0.0, 0.25), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * STREET_HALF, 0.12, 4.5]},
+                                             {"type": "Hazard", "damage": 1}])
+    f.box("Trench", (0, 0.005, 0.25), (2 * STREET_HALF - 0.1, 0.02, 4.5), "metal_dark", shadows=False)
+    for z in (-2.0, 2.5):
+        f.box("Edge", (0, 0.02, z), (2 * STREET_HALF - 0.1, 0.04, 0.15), "cone_orange", shadows=False)
+    f.obj("Spring", (0, 0.125, -3.4), scale=(8.0, 0.25, 1.4),
+          comps=[{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "cube"},
+                 {"type": "MeshRenderer", "material": "materials/car_red.json"}, {"type": "AudioSource"},
+                 {"type": "Spring", "force": 25, "clip": "sounds/spring.wav"}])
+    f.box("Spring Base", (0, 0.05, -3.4), (8.4, 0.1, 1.6), "metal_dark")
+
+
+def leaning_wall(f):
+    # A brick wall leaning back over the road from the left house front: steer round it on the right.
+    f.box("Wall", (-3.0, 1.9, 0), (8.0, 3.8, 0.6), "brick", solid=True, rot=(-12, 0, 0))
+    f.box("Coping", (-3.0, 3.75, -0.4), (8.2, 0.2, 0.8), "stone", rot=(-12, 0, 0))
+    f.box("Prop", (-3.0, 1.2, 1.2), (0.3, 2.6, 0.3), "wood", rot=(-35, 0, 0))
+
+
+def food(size, material, stand_material, name):
+    def build(f):
+        # A food cart in the middle of the road; its food on both sides, eaten in passing.
+        f.box("Cart", (0, 0.75, 0), (2.6, 1.3, 1.6), stand_material, solid=True)
+        f.box("Canopy", (0, 2.3, 0), (3.2, 0.12, 2.0), "awning_" + ("red" if size > 0 else "green"))
+        for x in (-1.4, 1.4):
+            f.box("Pole", (x, 1.6, 0.8), (0.08, 1.4, 0.08), "metal_dark")
+        for x in (-4.2, 4.2):
+            look = File.new_id(f)
+            fid = f.new_id()
+            item = f.obj(name, (x, 1.0, 0), oid=fid,
+                         comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.8},
+                                {"type": "Food", "id": fid + 10000},
+                                {"type": "Collectable", "times": 1, "display": look, "clip": "sounds/coin.wav",
+                                 "onCollect": [{"target": fid + 10000, "component": "Food", "method": "ChangeSize",
+                                                "args": [size]}]}],
+                         children=[look])
+            f.objects.append({"id": look, "name": name + " Look", "_child": True,
+                              "transform": {"position": [0, 0, 0], "scale": [0.7, 0.5, 0.7]},
+                              "components": [{"type": "MeshFilter", "primitive": "sphere", "id": f.new_id()},
+                                             {"type": "MeshRenderer", "material": "materials/" + material + ".json", "id": f.new_id()},
+                                             {"type": "Rotator", "space": 0, "eulers": [0, 120, 0], "id": f.new_id()},
+                                             {"type": "Floater", "speed": 2, "amplitude": 0.3, "id": f.new_id()}]})
+    return build
+
+
+def lift_canal(f):
+    # A canal across the street (it hurts), too wide for a running jump; a raft shuttles over it and waits at
+    # each bank.
+    # The hurting water is a little narrower than the canal: stepping from the bank onto a waiting raft is safe.
+    f.obj("Canal Hurt", (0, 0.0, 0), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * STREET_HALF, 0.1, 6.6]},
+                                        {"type": "Hazard", "damage": 1}])
+    f.box("Canal", (0, 0.005, 0), (2 * STREET_HALF - 0.1, 0.02, 7.0), "water", shadows=False)
+    for z in (-3.55, 3.55):
+        f.box("Bank", (0, 0.03, z), (2 * STREET_HALF - 0.1, 0.06, 0.2), "stone", shadows=False)
+    a = f.obj("Raft Stop South", (0, 0.05, -2.0))
+    b = f.obj("Raft Stop North", (0, 0.05, 2.0))
+    f.obj("Raft", (0, 0.05, -2.0), scale=(6.0, 0.3, 3.0),
+          comps=[{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "cube"},
+                 {"type": "MeshRenderer", "material": "materials/wood.json"},
+                 {"type": "WaypointManager", "mode": 1, "waitTime": 1.0, "waypoints": [a["id"], b["id"]]},
+                 {"type": "MovingPlatform", "speed": 3}])
+
+
+def spikes(f):
+    # A spike strip across the street: jump it.
+    f.obj("Hurt", (0, 0.25, 0), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * STREET_HALF, 0.5, 2.4]},
+                                       {"type": "Hazard", "damage": 1}])
+    f.box("Strip", (0, 0.04, 0), (2 * STREET_HALF - 0.1, 0.08, 2.4), "metal_dark")
+    for i in range(14):
+        for j in range(3):
+            f.box("Spike", (-6.5 + i * 1.0, 0.3, -0.8 + j * 0.8), (0.3, 0.45, 0.3), "trim", primitive="cone")
+
+
+def barrier(f):
+    # Concrete road barriers across the street: jump over.
+    f.box("Barrier", (0, 0.55, 0), (2 * STREET_HALF, 1.1, 0.7), "stone", solid=True)
+    f.box("Barrier Top", (0, 1.12, 0), (2 * STREET_HALF, 0.06, 0.3), "trim")
+    for i in range(7):
+        f.box("Stripe", (-6.0 + i * 2.0, 0.6, -0.36), (0.9, 0.3, 0.03), "cone_orange", shadows=False)
+
+
+def bonus_coins(f):
+    # The bonus row: a spring under an arc of coins.
+    f.obj("Spring", (0, 0.125, -3.0), scale=(3.0, 0.25, 1.4),
+          comps=[{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "cube"},
+                 {"type": "MeshRenderer", "material": "materials/car_blue.json"}, {"type": "AudioSource"},
+                 {"type": "Spring", "force": 18, "clip": "sounds/spring.wav"}])
+    f.box("Spring Base", (0, 0.05, -3.0), (3.4, 0.1, 1.6), "metal_dark")
+    for k in range(5):
+        z = -1.5 + k * 1.5
+        y = 1.2 + 3.2 * (1 - ((k - 2) / 2.5) ** 2)
+        look = f.new_id()
+        cid = f.new_id()
+        f.obj("Coin", (0, y, z), oid=cid, children=[look],
+              comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.7},
+                     {"type": "ScoreController", "id": cid + 10000},
+                     {"type": "Collectable", "times": 1, "display": look, "clip": "sounds/coin.wav",
+                      "onCollect": [{"target": cid + 10000, "component": "ScoreController", "method": "AddCoins", "args": [1]}]}])
+        f.objects.append({"id": look, "name": "Coin Look", "_child": True,
+                          "transform": {"position": [0, 0, 0], "rotation": [90, 0, 0], "scale": [0.9, 0.12, 0.9]},
+                          "components": [{"type": "MeshFilter", "primitive": "cylinder", "id": f.new_id()},
+                                         {"type": "MeshRenderer", "material": "materials/coin.json", "id": f.new_id()},
+                                         {"type": "Rotator", "space": 0, "eulers": [0, 180, 0], "id": f.new_id()}]})
+
+
+# Rows in table order; row 10 is the bonus row (every slot of a bonus level). The police and drone rows
+# come after it.
+TRAPS = [
+    ("cones", cones, (0, 0, 0), (0, 0, 0), 2),
+    ("low_board", low_board, (0, 0, 0), (0, 0, 0), 2),
+    ("spring_trench", spring_trench, (0, 0, 0), (0, 0, 0), 2),
+    ("leaning_wall", leaning_wall, (0, 0, 0), (0, 0, 0), 2),
+    ("leaning_wall", None, (0, 0, 0), (0, 180, 0), 2),  # the same wall from the right house front
+    ("burger_cart", food(1, "mustard", "wood", "Burger"), (0, 0, 0), (0, 0, 0), 2),
+    ("pepper_cart", food(-1, "car_red", "teal", "Pepper"), (0, 0, 0), (0, 0, 0), 2),
+    ("raft_canal", lift_canal, (0, 0, 0), (0, 0, 0), 2),
+    ("spikes", spikes, (0, 0, 0), (0, 0, 0), 2),
+    ("barrier", barrier, (0, 0, 0), (0, 0, 0), 2),
+    ("bonus_coins", bonus_coins, (0, 0, 0), (0, 0, 0), 0),
+]
+
+
+# ---- the street ---------------------------------------------------------------------------------------------
+
+HOUSE_COLOURS = ["cream", "lilac", "terracotta", "teal", "mustard", "brick", "stone", "cream", "lilac", "terracotta"]
+AWNINGS = ["awning_red", "awning_blue", "awning_green"]
+
+
+def house(f, side, z0, width, height, colour, awning, rng):
+    """A house front along the street on one side (-1 left, +1 right), from z0 to z0 + width."""
+    depth = 6.0
+    cx = side * (STREET_HALF + depth / 2)
+    cz = z0 + width / 2
+    face = side * STREET_HALF  # x of the front wall
+    out = -side                # toward the street
+    f.obj("House", (cx, height / 2, cz), scale=(depth, height, width),
+          comps=[{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "cube"},
+                 {"type": "MeshRenderer", "material": "materials/" + colour + ".json"}])
+    f.box("Cornice", (cx + out * 0.1, height + 0.1, cz), (depth + 0.4, 0.2, width + 0.1), "trim")
+    f.box("Roof", (cx, height + 0.45, cz), (depth - 0.4, 0.5, width - 0.3), "roof")
+    f.box("Plinth", (face + out * 0.04, 0.45, cz), (0.1, 0.9, width), "trim")
+    # Shop on the ground floor, windows above.
+    f.box("Door", (face + out * 0.05, 1.25, z0 + 0.9), (0.1, 2.5, 1.1), "door", shadows=False)
+    f.box("Shop Window", (face + out * 0.05, 1.6, cz + 0.6), (0.1, 1.7, width - 3.2), "glass", shadows=False)
+    f.box("Awning", (face + out * 0.7, 2.9, cz + 0.6), (1.5, 0.08, width - 2.8), awning, rot=(0, 0, side * -18))
+    floors = int((height - 3.2) // 2.8)
+    cols = max(1, int(width // 2.4))
+    for fl in range(floors):
+        y = 4.4 + fl * 2.8
+        for c in range(cols):
+            z = z0 + (c + 0.5) * width / cols
+            f.box("Window", (face + out * 0.05, y, z), (0.1, 1.5, 1.0), "glass", shadows=False)
+            f.box("Sill", (face + out * 0.12, y - 0.85, z), (0.24, 0.12, 1.3), "trim")
+
+
+def street():
+    rng = random.Random(12)
+    f = File()
+    f.obj("Render Settings", comps=[{"type": "RenderSettings", "skyTopColor": [0.26, 0.5, 0.88],
+                                      "skyHorizonColor": [0.82, 0.89, 0.96], "groundColor": [0.5, 0.54, 0.48],
+                                      "sunSize": 1.2, "ambientSkyColor": [0.48, 0.55, 0.66],
+                                      "ambientGroundColor": [0.38, 0.34, 0.3], "ambientIntensity": 1.0,
+                                      "fog": True, "fogColor": [0.82, 0.89, 0.96], "fogStart": 45, "fogEnd": 140}])
+    f.obj("Sun", (0, 30, 0), rot=(42, 35, 0), comps=[{"type": "Light", "color": [1.0, 0.95, 0.86], "intensity": 1.05,
+                                                    "shadows": True, "shadowStrength": 0.8, "shadowDistance": 60}])
+    # The level comes first: its builder moves the player before the player takes its start as respawn.
+    level_id = f.new_id()
+    player_id = f.new_id()
+    table = []
+    for name, _, off, rot, limt in TRAPS:
+        table.append({"Template": "prefabs/street/" + name + ".json", "PostionOffset": list(off),
+                      "RotationOffset": list(rot), "Limt": limt})
+    f.obj("Level", oid=level_id, comps=[{"type": "LevelManger", "FirstPoint": FIRST_POINT, "DistencePoints": SPACING,
+                                          "Player": player_id, "PlayerPostion": [0, 1.02, 0], "BounsLevelThing": 10,
+                                          "TrapElement": table}])
+    f.obj("Ads", comps=[{"type": "EasyAds"}, {"type": "FPS60"}])
+
+    # Ground: road, pavements a kerb higher, the houses; all one floor under them.
+    length = END_Z - BACK_Z + 2
+    mid = (END_Z + BACK_Z) / 2
+    f.obj("Street Floor", (0, -0.5, mid), comps=[{"type": "BoxCollider", "size": [2 * STREET_HALF + 12, 1, length]}])
+    f.box("Asphalt", (0, -0.05, mid), (2 * ROAD_HALF, 0.1, length), "asphalt")
+    for side in (-1, 1):
+        w = STREET_HALF - ROAD_HALF
+        f.box("Pavement", (side * (ROAD_HALF + w / 2), KERB / 2, mid), (w, KERB, length), "paving", solid=True)
+        f.box("Kerb", (side * (ROAD_HALF + 0.1), KERB / 2 + 0.005, mid), (0.2, KERB + 0.01, length), "curb")
+    z = BACK_Z + 3
+    while z < END_Z:
+        f.box("Lane Mark", (0, 0.005, z), (0.18, 0.02, 2.4), "road_line", shadows=False)
+        z += 6
+    for k in range(7):
+        f.box("Crossing", (-3.6 + k * 1.2, 0.005, GOAL_Z - 3.0), (0.6, 0.02, 2.6), "road_line", shadows=False)
+    # House fronts on both sides, from behind the start to past the goal.
+    for side in (-1, 1):
+        z = BACK_Z - 2
+        i = 0 if side < 0 else 3
+        while z < END_Z + 4:
+            width = rng.choice([7.0, 8.0, 9.0, 10.0])
+            height = rng.choice([8.5, 10.0, 11.5, 12.5])
+            house(f, side, z, width, height, HOUSE_COLOURS[i % len(HOUSE_COLOURS)], AWNINGS[i % 3], rng)
+            z += width
+            i += 1
+        # Street lamps along the pavement (no collider: nothing to snag on).
+        z = BACK_Z + 6
+        while z < END_Z:
+            x = side * (STREET_HALF - 0.6)
+            f.box("Lamp Post", (x, 2.0, z), (0.12, 4.0, 0.12), "metal_dark", primitive="cylinder")
+            f.box("Lamp", (x - side * 0.4, 4.0, z), (0.5, 0.22, 0.3), "lamp_glow")
+            z += 14
+    # The ends of the street: a wall behind the furthest start, a fence past the goal.
+    # Both are higher than a double jump reaches: nobody leaves the street over them.
+    f.box("Back Wall", (0, 4.5, BACK_Z - 0.5), (2 * STREET_HALF + 2, 9, 1), "brick", solid=True)
+    f.box("End Wall", (0, 4.5, END_Z + 0.8), (2 * STREET_HALF + 2, 9, 0.6), "brick", solid=True)
+    f.box("End Wall Coping", (0, 9.1, END_Z + 0.8), (2 * STREET_HALF + 2.2, 0.2, 0.8), "stone")
+    f.box("End Fence", (0, 1.1, END_Z + 0.3), (2 * STREET_HALF, 2.2, 0.15), "wood")
+    for k in range(9):
+        f.box("Fence Post", (-7 + k * 1.75, 1.2, END_Z + 0.2), (0.25, 2.4, 0.25), "trim")
+    # The goal: an arch over the road with its trigger; the body entering it wins the level.
+    f.obj("Goal", (0, 2.0, GOAL_Z), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * STREET_HALF, 4, 1]},
+                                         {"type": "Win"}])
+    for x in (-5.2, 5.2):
+        f.box("Goal Post", (x, 2.4, GOAL_Z), (0.35, 4.8, 0.35), "trim", primitive="cylinder")
+    f.box("Goal Banner", (0, 4.7, GOAL_Z), (10.8, 0.9, 0.15), "gold")
+    f.box("Goal Line", (0, 0.01, GOAL_Z), (2 * ROAD_HALF, 0.02, 0.5), "road_line", shadows=False)
+    # Below the street: a fall ends in a respawn at the start.
+    f.obj("Fall Out", (0, -25, mid), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [200, 10, 400]},
+                                           {"type": "Hazard", "damage": 99}])
+
+    f.obj("Player", (0, 1.02, FIRST_POINT - SPACING * 5), prefab="prefabs/street/player.json", oid=player_id)
+    # The follow camera keeps its authored look down the street at a fixed offset from the player.
+    f.obj("Main Camera", (0, 7.0, FIRST_POINT - SPACING * 5 - 11), rot=(22, 0, 0), tag="MainCamera",
+          comps=[{"type": "Camera", "fieldOfView": 55},
+                 {"type": "PlayerCamera", "fieldOfView": 55, "offset": [0, 6.0, -11.0]}])
+    f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
+                         {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
+    ui(f)
+    return f
+
+
+def rect(anchor=(0.5, 0.5), pivot=None, pos=(0, 0), size=(100, 100), stretch=False):
+    r = {"type": "RectTransform"}
+    if stretch:
+        return r
+    r.update({"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot or anchor),
+              "anchoredPosition": list(pos), "sizeDelta": list(size)})
+    return r
+
+
+def text(f, name, s, pos, size, font, colour=(1, 1, 1, 1), bold=True, align="middleCenter", anchor=(0.5, 0.5)):
+    return f.obj(name, comps=[rect(anchor, None, pos, size),
+                              {"type": "Text", "text": s, "fontSize": font, "bold": bold, "color": list(colour),
+                               "alignment": align, "shadowOffset": 2}])
+
+
+def panel(f, name, colour, size, children, active=False, pos=(0, 0)):
+    o = f.obj(name, active=active, comps=[rect((0.5, 0.5), None, pos, size),
+                                        {"type": "Image", "color": list(colour), "cornerRadius": 24}])
+    o["children"] = [c["id"] for c in children]
+    return o
+
+
+def button(f, name, label, pos, colour, target, method, submit):
+    lab = text(f, name + " Label", label, (0, 0), (260, 80), 36)
+    o = f.obj(name, comps=[rect((0.5, 0.5), None, pos, (260, 80)),
+                           {"type": "Image", "color": list(colour), "cornerRadius": 18},
+                           {"type": "Button", "submitButton": submit,
+                            "onClick": [{"target": target, "component": "UIGame", "method": method, "args": []}]}])
+    o["children"] = [lab["id"]]
+    return o
+
+
+def ui(f):
+    # The HUD, the game's screens, the touch controls and the fader, each on its own canvas.
+    lives = text(f, "HUD Lives", "", (24, -84), (320, 40), 30, align="upperLeft", anchor=(0, 1))
+    coins = text(f, "HUD Coins", "", (24, -124), (320, 40), 30, (1.0, 0.86, 0.36, 1), align="upperLeft", anchor=(0, 1))
+    health = text(f, "HUD Health", "", (24, -164), (320, 40), 30, (1.0, 0.55, 0.55, 1), align="upperLeft", anchor=(0, 1))
+    for t in (lives, coins, health):
+        t["components"][0]["pivot"] = [0, 1]
+    hud = f.obj("HUD", children=[lives["id"], coins["id"], health["id"]],
+                comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 1},
+                       {"type": "HUD", "lives": lives["components"][1]["id"], "coins": coins["components"][1]["id"],
+                        "health": health["components"][1]["id"], "livesFormat": "LIVES  00",
+                        "coinsFormat": "COINS  000", "healthFormat": "HEALTH  0"}])
+
+    ui_id = f.new_id()
+    screens_id = f.new_id()
+    level_text = text(f, "Level Text", "", (0, 0), (520, 90), 56)
+    level_panel = panel(f, "Level No Panel", (0.05, 0.07, 0.12, 0.55), (560, 110), [level_text], active=True,
+                        pos=(0, 170))
+    help_text = text(f, "Help Text",
+                     "Run to the goal! Jump cones, spikes and barriers;\ncrawl under boards; take springs and rafts.",
+                     (0, 0), (620, 80), 24, bold=False)
+    help_panel = panel(f, "Help", (0.05, 0.07, 0.12, 0.5), (650, 100), [help_text], active=True, pos=(0, -250))
+    win_title = text(f, "Win Title", "Level complete!", (0, 70), (560, 80), 54, (1.0, 0.86, 0.36, 1))
+    next_button = button(f, "Next Button", "Next", (0, -50), (0.2, 0.62, 0.3, 1), ui_id, "Retry", "Start")
+    win_panel = panel(f, "Win Panel", (0.05, 0.07, 0.12, 0.78), (620, 280), [win_title, next_button])
+    over_title = text(f, "Game Over Title", "Caught!", (0, 70), (560, 80), 54, (1.0, 0.5, 0.45, 1))
+    retry_button = button(f, "Retry Button", "Retry", (0, -50), (0.75, 0.3, 0.25, 1), ui_id, "Retry", "Start")
+    over_panel = panel(f, "Game Over Panel", (0.05, 0.07, 0.12, 0.78), (620, 280), [over_title, retry_button])
+    f.obj("Screens", oid=screens_id, children=[level_panel["id"], help_panel["id"], win_panel["id"], over_panel["id"]],
+          comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 5},
+                 {"type": "UIGame", "id": ui_id, "GameOverPanel": over_panel["id"], "GameWin": win_panel["id"],
+                  "LevelNoPanel": level_panel["id"], "Help": help_panel["id"]}])
+
+    knob_rect = f.new_id()
+    knob = f.obj("Knob", comps=[{"type": "RectTransform", "id": knob_rect, "sizeDelta": [100, 100]},
+                                {"type": "Image", "color": [1, 1, 1, 0.6], "cornerRadius": 50}])
+    stick = f.obj("Thumb Stick", children=[knob["id"]],
+                  comps=[rect((0, 0), None, (200, 200), (240, 240)),
+                         {"type": "Image", "color": [1, 1, 1, 0.25], "cornerRadius": 120},
+                         {"type": "VirtualThumbStick", "stick": knob_rect}])
+    a = f.obj("Button A", comps=[rect((1, 0), None, (-170, 170), (140, 140)),
+                                 {"type": "Image", "color": [1, 1, 1, 0.35], "cornerRadius": 70},
+                                 {"type": "VirtualButton", "buttonName": "A"}])
+    x = f.obj("Button X", comps=[rect((1, 0), None, (-340, 110), (110, 110)),
+                                 {"type": "Image", "color": [1, 1, 1, 0.35], "cornerRadius": 55},
+                                 {"type": "VirtualButton", "buttonName": "X"}])
+    # As in the test level: the stick, jump and run. (The trigger that crouches is an axis, which no on-screen
+    # button drives; on a phone the roadworks board is jumped.)
+    f.obj("Touch Controls", children=[stick["id"], a["id"], x["id"]],
+          comps=[rect(stretch=True), {"type": "Canvas"}])
+    f.obj("Fader", comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 10},
+                          {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": False},
+                          {"type": "Fader", "speed": 1}])
+
+
+def fix_children(f):
+    """Objects listed as someone's child are not roots; the loader takes the children lists as they stand."""
+    for o in f.objects:
+        o.pop("_child", None)
+        o.pop("_top", None)
+
+
+def main():
+    written = set()
+    for name, build, _, _, _ in TRAPS:
+        if build is None or name in written:
+            continue
+        p = prefab(name.replace("_", " ").title(), build)
+        fix_children(p)
+        p.write("assets/prefabs/street/" + name + ".json")
+        written.add(name)
+    s = street()
+    fix_children(s)
+    s.write("assets/scenes/street.json")
+
+
+if __name__ == "__main__":
+    main()
