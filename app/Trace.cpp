@@ -19,6 +19,7 @@
 #include "framework/player/states/PoleClimbingPlayerState.h"
 #include "framework/presentation/PlayerAnimator.h"
 #include "game/EasyAds.h"
+#include "game/EnemyRobot.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
 #include "game/UIGame.h"
@@ -57,6 +58,22 @@ void AddGameFields(const engine::World& world, Json& line) {
     game["log"] = engine::Debug::frameLines();
     // The track the level's builder laid out: the trap row of each slot, slot 0 (nearest the goal) first.
     if (const LevelManger* level = world.FindObjectOfType<LevelManger>()) game["slots"] = level->builtRows();
+}
+
+// The police robots, when the scene has any: where each stands, whether it chases, its animation "State" and
+// whether it has caught the player.
+void AddPoliceFields(const engine::World& world, Json& line) {
+    Json robots = Json::array();
+    for (std::size_t i = 0; i < world.objectCount(); ++i) {
+        const engine::GameObject& go = world.objectAt(i);
+        if (!go.activeInHierarchy()) continue;
+        if (const EnemyRobot* r = go.GetComponent<EnemyRobot>())
+            robots.push_back(Json{{"position", Vec(go.transform().position())},
+                                  {"angry", r->angry},
+                                  {"state", r->anim ? r->anim->GetInteger("State") : 0},
+                                  {"caught", r->hasCaught()}});
+    }
+    if (!robots.empty()) line["police"] = std::move(robots);
 }
 } // namespace
 
@@ -151,6 +168,7 @@ void FrameTrace::EndFrame() {
     line["events"] = m_events;
     m_events.clear();
     AddGameFields(m_host.world(), line);
+    AddPoliceFields(m_host.world(), line);
     std::string text = line.dump();
     text += '\n';
     if (std::fputs(text.c_str(), m_file) < 0 || std::fflush(m_file) != 0) {

@@ -21,6 +21,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMeshDebugView.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -75,6 +76,7 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
         host.Frame(dt);
         if (engine::Input::KeyDown(engine::Key::F3))
             engine::FrameStats::setOverlayVisible(!engine::FrameStats::overlayVisible());
+        if (engine::Input::KeyDown(engine::Key::F4)) engine::NavMeshDebugView::Toggle(host.world());
         bool last = frame + 1 == frames;
         if (last && !options.screenshot.empty()) {
             std::string error;

@@ -1,0 +1,329 @@
+#include "engine/navigation/detail/NavScene.h"
+
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/data/Mesh.h"
+#include "engine/navigation/NavMeshSettings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/runtime/Host.h"
+#include "engine/scene/Debug.h"
+#include "engine/scene/Transform.h"
+
+namespace engine::detail {
+
+namespace {
+
+// Polygons of the mesh carry one area and one flag: walkable ground.
+constexpr unsigned char k_groundArea = RC_WALKABLE_AREA;
+constexpr unsigned short k_walkFlag = 1;
+// Search nodes of one path query; a street of a few hundred polygons needs far fewer.
+constexpr int k_queryNodes = 4096;
+// Polygons narrower than this many cells squared are dropped as noise; regions smaller than the merge area
+// join their neighbours.
+constexpr int k_minRegionCells = 8;
+constexpr int k_mergeRegionCells = 20;
+// Longest polygon edge along a wall (units) and how far a simplified contour may stray (cells).
+constexpr float k_maxEdgeLength = 12.0f;
+constexpr float k_maxSimplificationError = 1.3f;
+constexpr int k_vertsPerPoly = 6;
+
+void AddTriangle(std::vector<float>& verts, std::vector<int>& tris, Vector3 a, Vector3 b, Vector3 c,
+                 Vector3 outward) {
+    // Recast takes (b - a) x (c - a) as the face's normal: it must point out of the solid (up for a floor).
+    Vector3 n = Vector3::Cross(b - a, c - a);
+    if (Vector3::Dot(n, outward) < 0.0f) std::swap(b, c);
+    int base = int(verts.size() / 3);
+    for (Vector3 v : {a, b, c}) {
+        verts.push_back(v.x);
+        verts.push_back(v.y);
+        verts.push_back(v.z);
+    }
+    tris.push_back(base);
+    tris.push_back(base + 1);
+    tris.push_back(base + 2);
+}
+
+// The six faces of a box given by its eight corners (bit 0: +x, bit 1: +y, bit 2: +z).
+void AddBox(std::vector<float>& verts, std::vector<int>& tris, const Vector3 (&c)[8]) {
+    static constexpr int k_faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                          {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    Vector3 middle;
+    for (const Vector3& p : c)
+        middle += p;
+    middle = middle / 8.0f;
+    for (const auto& f : k_faces) {
+        Vector3 faceMiddle = (c[f[0]] + c[f[1]] + c[f[2]] + c[f[3]]) / 4.0f;
+        Vector3 outward = faceMiddle - middle;
+        AddTriangle(verts, tris, c[f[0]], c[f[1]], c[f[2]], outward);
+        AddTriangle(verts, tris, c[f[0]], c[f[2]], c[f[3]], outward);
+    }
+}
+
+// A character's own parts (a body volume below its controller) move with it; so do the pieces an exclusion
+// hook names, and everything below them.
+bool Excluded(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        if (t->gameObject().GetComponent<CharacterController>()) return true;
+        for (auto hook : NavScene::exclusions())
+            if (hook(t->gameObject())) return true;
+    }
+    return false;
+}
+
+struct Recast {
+    rcContext ctx{false};
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* compact = nullptr;
+    rcContourSet* contours = nullptr;
+    rcPolyMesh* poly = nullptr;
+    rcPolyMeshDetail* detail = nullptr;
+    ~Recast() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(compact);
+        rcFreeContourSet(contours);
+        rcFreePolyMesh(poly);
+        rcFreePolyMeshDetail(detail);
+    }
+};
+
+} // namespace
+
+NavScene::NavScene(World& world) : m_world(world) {
+    m_filter.setIncludeFlags(k_walkFlag);
+    m_filter.setExcludeFlags(0);
+    Host* host = Host::current();
+    if (host && &host->world() == &world) {
+        m_host = host;
+        host->AddSubsystem(*this);
+    }
+}
+
+NavScene::~NavScene() {
+    if (m_host) m_host->RemoveSubsystem(*this);
+    Clear();
+}
+
+NavScene& NavScene::Of(World& world) {
+    return world.extension<NavScene>();
+}
+
+NavScene* NavScene::Current() {
+    World* w = World::current();
+    return w ? &Of(*w) : nullptr;
+}
+
+std::vector<bool (*)(const GameObject&)>& NavScene::exclusions() {
+    static std::vector<bool (*)(const GameObject&)> hooks;
+    return hooks;
+}
+
+void NavScene::SceneUnloaded() {
+    Clear();
+}
+
+void NavScene::Clear() {
+    dtFreeNavMeshQuery(m_query);
+    dtFreeNavMesh(m_mesh);
+    m_query = nullptr;
+    m_mesh = nullptr;
+    if (m_built) ++m_generation;
+    m_built = false;
+}
+
+void NavScene::EnsureBuilt() {
+    if (m_built || m_world.isInert()) return;
+    Build();
+}
+
+void NavScene::Gather(std::vector<float>& verts, std::vector<int>& tris) const {
+    std::vector<Collider*> colliders;
+    for (std::size_t i = 0; i < m_world.objectCount(); ++i) {
+        GameObject& go = m_world.objectAt(i);
+        if (!go.activeInHierarchy()) continue;
+        colliders.clear();
+        go.GetComponents(colliders);
+        if (colliders.empty() || Excluded(go)) continue;
+        const Transform& t = go.transform();
+        for (Collider* c : colliders) {
+            if (!c->enabled() || c->isTrigger() || c->attachedRigidbody()) continue;
+            if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+                Vector3 half = box->size() * 0.5f;
+                Vector3 corners[8];
+                for (int k = 0; k < 8; ++k) {
+                    Vector3 local{box->center().x + ((k & 1) ? half.x : -half.x),
+                                  box->center().y + ((k & 2) ? half.y : -half.y),
+                                  box->center().z + ((k & 4) ? half.z : -half.z)};
+                    corners[k] = t.TransformPoint(local);
+                }
+                AddBox(verts, tris, corners);
+            } else if (auto* mc = dynamic_cast<MeshCollider*>(c)) {
+                const Mesh* mesh = mc->mesh().get();
+                if (!mesh) continue;
+                for (std::size_t k = 0; k + 2 < mesh->triangles.size(); k += 3) {
+                    Vector3 a = t.TransformPoint(mesh->vertices[std::size_t(mesh->triangles[k])]);
+                    Vector3 b = t.TransformPoint(mesh->vertices[std::size_t(mesh->triangles[k + 1])]);
+                    Vector3 d = t.TransformPoint(mesh->vertices[std::size_t(mesh->triangles[k + 2])]);
+                    // Physics meshes are solid from both sides; for walking, a face counts from above.
+                    AddTriangle(verts, tris, a, b, d, Vector3::up());
+                }
+            } else {
+                // Spheres and capsules (poles, posts) stand in as their world box: an agent walks round them
+                // at its radius either way.
+                Bounds b = c->bounds();
+                Vector3 corners[8];
+                for (int k = 0; k < 8; ++k)
+                    corners[k] = {(k & 1) ? b.max().x : b.min().x, (k & 2) ? b.max().y : b.min().y,
+                                  (k & 4) ? b.max().z : b.min().z};
+                AddBox(verts, tris, corners);
+            }
+        }
+    }
+}
+
+void NavScene::Build() {
+    Clear();
+    m_built = true; // a scene whose geometry yields no mesh is not retried every frame
+    ++m_generation;
+
+    NavMeshSettings defaults;
+    const NavMeshSettings* s = m_world.FindObjectOfType<NavMeshSettings>();
+    if (!s) s = &defaults;
+
+    std::vector<float> verts;
+    std::vector<int> tris;
+    Gather(verts, tris);
+    const int nv = int(verts.size() / 3), nt = int(tris.size() / 3);
+    if (nt == 0) return;
+
+    rcConfig cfg;
+    std::memset(&cfg, 0, sizeof(cfg));
+    cfg.cs = s->cellSize;
+    cfg.ch = s->cellHeight;
+    cfg.walkableSlopeAngle = s->maxSlope;
+    cfg.walkableHeight = int(std::ceil(s->agentHeight / cfg.ch));
+    cfg.walkableClimb = int(std::floor(s->agentClimb / cfg.ch));
+    // The border cells of a floor are dropped as ledges, and a wall's rasterised footprint spills into the
+    // cells it touches: both already keep about one cell of room, which the erosion need not add again.
+    cfg.walkableRadius = std::max(0, int(std::ceil(s->agentRadius / cfg.cs - 1.0f - 1e-3f)));
+    cfg.maxEdgeLen = int(k_maxEdgeLength / cfg.cs);
+    cfg.maxSimplificationError = k_maxSimplificationError;
+    cfg.minRegionArea = k_minRegionCells * k_minRegionCells;
+    cfg.mergeRegionArea = k_mergeRegionCells * k_mergeRegionCells;
+    cfg.maxVertsPerPoly = k_vertsPerPoly;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    Recast rc;
+    auto fail = [](const char* step) { Debug::Log(std::string("navigation mesh: ") + step + " failed"); };
+    rc.solid = rcAllocHeightfield();
+    if (!rc.solid ||
+        !rcCreateHeightfield(&rc.ctx, *rc.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return fail("heightfield");
+    std::vector<unsigned char> areas(std::size_t(nt), 0);
+    rcMarkWalkableTriangles(&rc.ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
+    if (!rcRasterizeTriangles(&rc.ctx, verts.data(), nv, tris.data(), areas.data(), nt, *rc.solid,
+                              cfg.walkableClimb))
+        return fail("rasterising");
+    rcFilterLowHangingWalkableObstacles(&rc.ctx, cfg.walkableClimb, *rc.solid);
+    rcFilterLedgeSpans(&rc.ctx, cfg.walkableHeight, cfg.walkableClimb, *rc.solid);
+    rcFilterWalkableLowHeightSpans(&rc.ctx, cfg.walkableHeight, *rc.solid);
+
+    rc.compact = rcAllocCompactHeightfield();
+    if (!rc.compact ||
+        !rcBuildCompactHeightfield(&rc.ctx, cfg.walkableHeight, cfg.walkableClimb, *rc.solid, *rc.compact))
+        return fail("compact heightfield");
+    if (!rcErodeWalkableArea(&rc.ctx, cfg.walkableRadius, *rc.compact)) return fail("erosion");
+    if (!rcBuildDistanceField(&rc.ctx, *rc.compact)) return fail("distance field");
+    if (!rcBuildRegions(&rc.ctx, *rc.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("regions");
+    rc.contours = rcAllocContourSet();
+    if (!rc.contours ||
+        !rcBuildContours(&rc.ctx, *rc.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *rc.contours))
+        return fail("contours");
+    rc.poly = rcAllocPolyMesh();
+    if (!rc.poly || !rcBuildPolyMesh(&rc.ctx, *rc.contours, cfg.maxVertsPerPoly, *rc.poly))
+        return fail("polygons");
+    rc.detail = rcAllocPolyMeshDetail();
+    if (!rc.detail || !rcBuildPolyMeshDetail(&rc.ctx, *rc.poly, *rc.compact, cfg.detailSampleDist,
+                                             cfg.detailSampleMaxError, *rc.detail))
+        return fail("detail mesh");
+    if (rc.poly->npolys == 0) return;
+    for (int i = 0; i < rc.poly->npolys; ++i) {
+        if (rc.poly->areas[i] == k_groundArea) rc.poly->flags[i] = k_walkFlag;
+    }
+
+    // Surfaces come out one cell height above the geometry (a span's top is the cell above the surface):
+    // lowered here, agents stand on the floor itself.
+    for (int i = 0; i < rc.detail->nverts; ++i)
+        rc.detail->verts[i * 3 + 1] -= cfg.ch;
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = rc.poly->verts;
+    params.vertCount = rc.poly->nverts;
+    params.polys = rc.poly->polys;
+    params.polyAreas = rc.poly->areas;
+    params.polyFlags = rc.poly->flags;
+    params.polyCount = rc.poly->npolys;
+    params.nvp = rc.poly->nvp;
+    params.detailMeshes = rc.detail->meshes;
+    params.detailVerts = rc.detail->verts;
+    params.detailVertsCount = rc.detail->nverts;
+    params.detailTris = rc.detail->tris;
+    params.detailTriCount = rc.detail->ntris;
+    params.walkableHeight = s->agentHeight;
+    params.walkableRadius = s->agentRadius;
+    params.walkableClimb = s->agentClimb;
+    rcVcopy(params.bmin, rc.poly->bmin);
+    rcVcopy(params.bmax, rc.poly->bmax);
+    params.bmin[1] -= cfg.ch;
+    params.bmax[1] -= cfg.ch;
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("Detour data");
+    m_mesh = dtAllocNavMesh();
+    if (!m_mesh || dtStatusFailed(m_mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        dtFreeNavMesh(m_mesh);
+        m_mesh = nullptr;
+        return fail("Detour mesh");
+    }
+    m_query = dtAllocNavMeshQuery();
+    if (!m_query || dtStatusFailed(m_query->init(m_mesh, k_queryNodes))) {
+        Clear();
+        m_built = true;
+        return fail("Detour query");
+    }
+}
+
+dtPolyRef NavScene::NearestPoly(Vector3 p, float maxReach, Vector3& nearest) const {
+    if (!m_query) return 0;
+    const float pos[3] = {p.x, p.y, p.z};
+    // A small box first: the nearest polygon of a wide box may be a floor far below the one under the point.
+    for (float reach = 0.5f;; reach *= 4.0f) {
+        reach = std::min(reach, maxReach);
+        const float ext[3] = {reach, std::max(reach, 1.0f) * 2.0f, reach};
+        dtPolyRef ref = 0;
+        float out[3];
+        if (dtStatusSucceed(m_query->findNearestPoly(pos, ext, &m_filter, &ref, out)) && ref) {
+            nearest = {out[0], out[1], out[2]};
+            return ref;
+        }
+        if (reach >= maxReach) return 0;
+    }
+}
+
+} // namespace engine::detail

@@ -1,0 +1,64 @@
+#pragma once
+// The per-world navigation state behind NavMesh and NavMeshAgent: the Detour mesh and its query object, built
+// from the world's static colliders once per scene. Only the module's .cpp files include this header.
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "engine/runtime/Subsystem.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class Host;
+class NavMeshSettings;
+
+namespace detail {
+
+class NavScene final : public World::Extension, public Subsystem {
+public:
+    explicit NavScene(World& world);
+    ~NavScene() override;
+    NavScene(const NavScene&) = delete;
+    NavScene& operator=(const NavScene&) = delete;
+
+    // The world's navigation state, made (and registered with the host) on first use.
+    static NavScene& Of(World& world);
+    // The current world's state if it has one, or null.
+    static NavScene* Current();
+
+    void BeginFrame() override { EnsureBuilt(); }
+    void SceneUnloaded() override;
+
+    void EnsureBuilt();
+    bool built() const { return m_built; }
+    // Bumped at every build and every clear: an agent placed on an older mesh places itself again.
+    unsigned generation() const { return m_generation; }
+    const dtNavMesh* mesh() const { return m_mesh; }
+    const dtNavMeshQuery* query() const { return m_query; }
+    dtNavMeshQuery* query() { return m_query; }
+    const dtQueryFilter& filter() const { return m_filter; }
+
+    // The polygon nearest to p, searching ever wider boxes up to maxReach units; 0 when none.
+    dtPolyRef NearestPoly(Vector3 p, float maxReach, Vector3& nearest) const;
+
+    static std::vector<bool (*)(const GameObject&)>& exclusions();
+
+private:
+    void Clear();
+    void Build();
+    void Gather(std::vector<float>& verts, std::vector<int>& tris) const;
+
+    World& m_world;
+    Host* m_host = nullptr;
+    dtNavMesh* m_mesh = nullptr;
+    dtNavMeshQuery* m_query = nullptr;
+    dtQueryFilter m_filter;
+    bool m_built = false;
+    unsigned m_generation = 0;
+};
+
+} // namespace detail
+} // namespace engine

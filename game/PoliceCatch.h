@@ -1,0 +1,18 @@
+#pragma once
+// The catch, as a police robot and a drone both make it: the player's animation goes to "State" 0 and its
+// per-frame update stops at once; half a second later the game-over panel shows and an interstitial is
+// asked for (UIGame's GameOver); a drone's path follower then stops for good.
+#include "engine/paths/SplineFollower.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+class GameObject;
+}
+
+// Seconds the caught player stands frozen before the game-over panel.
+constexpr float k_catchFreezeSeconds = 0.5f;
+
+// Runs on the catching behaviour (StartRoutine); a player or follower destroyed meanwhile is skipped.
+engine::Routine PoliceCatch(engine::Ref<engine::GameObject> playerObject,
+                            engine::Ref<engine::SplineFollower> stopAfter);

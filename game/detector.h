@@ -1,0 +1,34 @@
+#pragma once
+// A police robot's vision cone: a trigger volume drawn by two cone meshes. When the player's body (a collider
+// tagged "body") enters it, the cones take their alarm look for good and the robot (Police) turns from its
+// patrol to the chase: its capsule collider on, angry, its navigation agent on, its path follower held with
+// no timed resume. Every entry does that again; after the robot's catch the cone's object is off and nothing
+// enters it.
+#include <string>
+
+#include "engine/render/Material.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+class detector : public engine::Behaviour {
+public:
+    engine::Ref<engine::Material> Cone_material; // both cones while calm
+    engine::Ref<engine::Material> Cone_Alert;    // both cones after the alarm
+    engine::Ref<engine::GameObject> cone;        // first cone mesh
+    engine::Ref<engine::GameObject> cone1;       // second cone mesh
+    engine::Ref<engine::GameObject> Police;      // the robot this cone alarms
+
+    void Start() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    // Police is set and carries what the alarm switches (EnemyRobot, CapsuleCollider, NavMeshAgent,
+    // SplineFollower); a whole scene also holds the screens (UIGame) and the player's size (PlayerManger).
+    bool CheckAuthoring(const engine::AuthoringScope& scope, std::string& problem) const override;
+
+    static constexpr const char* k_bodyTag = "body";
+
+private:
+    void SetConeMaterial(const engine::Ref<engine::Material>& material) const;
+};
+
+// The scene-wide part of the police's authoring check: the screens and the player's size must exist.
+bool PoliceSceneHasScreensAndPlayer(const engine::AuthoringScope& scope, std::string& problem);
