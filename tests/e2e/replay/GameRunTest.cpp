@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / "kestmoor-e2e" / ("GameRunTest." + name);
+    fs::path dir = fs::path(KESTMOOR_EXE).parent_path() / "e2e-scratch" / ("GameRunTest." + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

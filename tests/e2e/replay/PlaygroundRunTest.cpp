@@ -30,7 +30,7 @@ std::string Quote(const std::string& s) {
 // Runs the playground headless with a script from tests/data/scripts and returns its trace, a line a frame.
 std::vector<Json> Play(const char* script, int frames) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() / "kestmoor-e2e" /
+    fs::path dir = fs::path(KESTMOOR_EXE).parent_path() / "e2e-scratch" /
                    (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(dir);
     fs::create_directories(dir);

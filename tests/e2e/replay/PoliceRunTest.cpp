@@ -31,7 +31,7 @@ std::string Quote(const std::string& s) {
 // Runs the game headless on a test scene with a script for 300 frames; the trace's lines, or none when the
 // run failed.
 std::vector<Json> RunPolice(const std::string& name, const std::string& scene, const std::string& script) {
-    fs::path dir = fs::temp_directory_path() / "kestmoor-e2e" / ("PoliceRunTest." + name);
+    fs::path dir = fs::path(KESTMOOR_EXE).parent_path() / "e2e-scratch" / ("PoliceRunTest." + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string data = KESTMOOR_TEST_DATA_DIR;
