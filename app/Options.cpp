@@ -33,7 +33,8 @@ const char* UsageText() {
            "  --record FILE        record the run (scene, seed, every frame's time and input) to FILE\n"
            "  --replay FILE        play a recording back instead of the devices; the run is identical\n"
            "  --trace FILE         write one JSON line per frame (player state and events, game state)\n"
-           "  F3 shows frame times; Escape or closing the window quits. Without a display, a window run\n"
+           "  F3 shows frame times; Escape (or a controller's Start) pauses a level; closing the window\n"
+           "  asks first in a level, and the title's Quit ends the game. Without a display, a window run\n"
            "  needs --frames (it then draws offscreen); otherwise use --headless, or run under xvfb-run\n"
            "exit status: 0 when done, 1 when no window can be opened, 2 for bad options, a scene that fails\n"
            "to load, or a bad or missing input, recording, trace or screenshot path\n";

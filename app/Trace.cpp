@@ -10,6 +10,7 @@
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
 #include "framework/core/Tags.h"
 #include "framework/enemy/Enemy.h"
 #include "framework/flow/Fader.h"
@@ -22,6 +23,8 @@
 #include "game/EnemyRobot.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
+#include "game/PauseMenu.h"
+#include "game/TitleMenu.h"
 #include "game/UIGame.h"
 
 namespace kestmoor {
@@ -58,6 +61,21 @@ void AddGameFields(const engine::World& world, Json& line) {
     game["log"] = engine::Debug::frameLines();
     // The track the level's builder laid out: the trap row of each slot, slot 0 (nearest the goal) first.
     if (const LevelManger* level = world.FindObjectOfType<LevelManger>()) game["slots"] = level->builtRows();
+    // The level number as typed so far, while its banner shows.
+    if (ui && ui->LevelNoPanel && ui->LevelNoPanel->activeInHierarchy())
+        if (const auto* text = ui->LevelNoPanel->GetComponentInChildren<engine::Text>())
+            game["levelBanner"] = text->text;
+}
+
+// Whether the level is paused (as the next frame will run) and the menu panel on screen ("" when none):
+// the title's when the title screen shows, else the pause menu's.
+void AddMenuFields(const engine::World& world, Json& line) {
+    const MenuScreen* menu = TitleMenu::instance.get();
+    if (!menu) menu = PauseMenu::instance.get();
+    if (!menu) return;
+    Json& game = line["game"];
+    game["paused"] = world.paused();
+    game["panel"] = menu->panel();
 }
 
 // The police robots, when the scene has any: where each stands, whether it chases, its animation "State" and
@@ -168,6 +186,7 @@ void FrameTrace::EndFrame() {
     line["events"] = m_events;
     m_events.clear();
     AddGameFields(m_host.world(), line);
+    AddMenuFields(m_host.world(), line);
     AddPoliceFields(m_host.world(), line);
     std::string text = line.dump();
     text += '\n';

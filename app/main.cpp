@@ -32,6 +32,8 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Random.h"
 #include "engine/ui/UISystem.h"
+#include "game/GameSettings.h"
+#include "game/PauseMenu.h"
 
 namespace {
 
@@ -57,7 +59,18 @@ std::string FindAssets(const kestmoor::Options& o, const char* argv0) {
 // measure yet).
 constexpr float k_fixedFrameTime = 1.0f / 60.0f;
 
-// Frames until --frames, a closed window, Escape or a signal; the last of --frames is saved when
+// Whether the run ends after this frame: the game asked to quit, or the window was closed where nothing
+// asks first (in a level the pause menu asks "Quit the game?" and the run goes on).
+bool QuitNow() {
+    if (engine::Application::quitAsked()) return true;
+    if (!engine::Input::quitRequested()) return false;
+    engine::Input::ClearQuitRequest();
+    PauseMenu* menu = PauseMenu::instance.get();
+    return !(menu && menu->AskToQuit());
+}
+
+// Frames until --frames, the game's Quit, a closed window (asked first in a level) or a signal; the last of
+// --frames is saved when
 // --screenshot asks. Each frame's time is the clock's (shown at the pace of Application::targetFrameRate
 // when it is set), a replay's recorded one, or with a script the fixed 1/60 s, however long the frame took.
 int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Options& options,
@@ -65,7 +78,13 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
     using Clock = std::chrono::steady_clock;
     Clock::time_point previous = Clock::now();
     float dt = k_fixedFrameTime;
+    bool fullscreen = window.isFullscreen();
     for (long long frame = 0; !g_stop && (frames < 0 || frame < frames); ++frame) {
+        // The settings' fullscreen: borderless at the desktop's size; the drawable size below follows.
+        if (engine::Application::fullscreen() != fullscreen) {
+            fullscreen = engine::Application::fullscreen();
+            if (!window.SetFullscreen(fullscreen)) std::fprintf(stderr, "kestmoor: fullscreen refused\n");
+        }
         // The layout of canvases and the placing of fingers in this frame follow the window's size now.
         engine::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
         // A replay runs every frame with its recorded time step, whatever the clock says now.
@@ -86,7 +105,7 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
             }
         }
         window.Present();
-        if (engine::Input::quitRequested() || engine::Input::KeyDown(engine::Key::Escape)) break;
+        if (QuitNow()) break;
 
         if (int fps = engine::Application::targetFrameRate(); fps > 0) {
             auto due = previous +
@@ -138,7 +157,7 @@ int main(int argc, char** argv) {
     }
     if (!options.headless) {
         engine::WindowOptions w;
-        w.fullscreen = options.fullscreen;
+        w.fullscreen = options.fullscreen || StoredFullscreen();
         w.vsync = options.vsync;
         w.api = options.gles ? engine::GraphicsApi::GLES30 : engine::GraphicsApi::OpenGL33;
         window = engine::Window::Open(w, &error);
@@ -152,6 +171,9 @@ int main(int argc, char** argv) {
     std::string audioError;
     engine::Audio::Initialise(options.mute, options.headless, &audioError);
     if (!audioError.empty()) std::fprintf(stderr, "kestmoor: no sound: %s\n", audioError.c_str());
+    // The stored settings: volume, overlay, fullscreen (--fullscreen wins for this run).
+    ApplySettings();
+    if (options.fullscreen) engine::Application::setFullscreen(true);
 
     engine::Host host;
     if (!engine::Input::LoadBindings(engine::Assets::root() + "/input.json", &error))
@@ -212,6 +234,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
         return 2;
     }
+    // The pause menu of every level, made once for the run: it outlives scene loads.
+    PauseMenu::CreateForRun(host.world());
     if (replay && !options.scene.empty()) {
         // The recording names its scene; a --scene beside it must be the same one.
         std::string asked;
@@ -259,6 +283,7 @@ int main(int argc, char** argv) {
                 engine::Screen::SetSize(w, h);
             }
             host.Frame(replay ? replay->frameTime(std::size_t(frame)) : k_fixedFrameTime);
+            if (QuitNow()) break;
         }
     } else {
         status = RunWindow(host, *window, options, replay.get(), script != nullptr, frames);

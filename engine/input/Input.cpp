@@ -438,6 +438,10 @@ bool Input::quitRequested() {
     return State().quit;
 }
 
+void Input::ClearQuitRequest() {
+    State().quit = false;
+}
+
 bool Input::GetKey(Key key) {
     int i = int(key);
     return i > 0 && i < detail::k_keyCount && State().keyNow[std::size_t(i)];

@@ -85,8 +85,10 @@ public:
     // This frame's pointer events, in the order they happened.
     static const std::vector<PointerEvent>& pointerEvents();
 
-    // The window was closed (or the system asked the game to quit).
+    // The window was closed (or the system asked the game to quit). It stays set until cleared, so a game
+    // that asks "quit?" first clears it and hears the next close.
     static bool quitRequested();
+    static void ClearQuitRequest();
 
     // A physical key: held now; went down this frame; went up this frame (debug toggles such as F3).
     static bool GetKey(Key key);

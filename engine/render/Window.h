@@ -42,6 +42,11 @@ public:
     const std::string& rendererName() const { return m_renderer; }
     const std::string& versionString() const { return m_version; }
 
+    // Borderless at the desktop's size, or back to the window it was; false (nothing changed) when the
+    // video driver refuses. The drawable size follows on the next frame.
+    bool SetFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+
     // Shows what was drawn since the last call.
     void Present();
     // Blocks until the GPU has finished everything asked of it (benchmarks time whole frames with it).

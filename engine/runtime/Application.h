@@ -11,6 +11,15 @@ public:
     static int targetFrameRate() { return s_targetFrameRate; }
     static void setTargetFrameRate(int fps) { s_targetFrameRate = fps; }
 
+    // Asks the app to end after the current frame (the title's Quit, a confirmed quit from a level).
+    static void Quit() { s_quitAsked = true; }
+    static bool quitAsked() { return s_quitAsked; }
+    // Whether the game wants its window to cover the desktop (borderless, at the desktop's size). The app
+    // applies a change before the next frame; the game lays itself out for the window's drawable size, so
+    // nothing else has to follow.
+    static bool fullscreen() { return s_fullscreen; }
+    static void setFullscreen(bool fullscreen) { s_fullscreen = fullscreen; }
+
 private:
 #if defined(__ANDROID__) || defined(KESTMOOR_IOS)
     static inline bool s_isMobile = true;
@@ -18,6 +27,8 @@ private:
     static inline bool s_isMobile = false;
 #endif
     static inline int s_targetFrameRate = -1;
+    static inline bool s_quitAsked = false;
+    static inline bool s_fullscreen = false;
 };
 
 } // namespace engine

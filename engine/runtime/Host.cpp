@@ -55,9 +55,10 @@ void Host::Frame(float dt) {
     World& w = *m_world;
     Debug::ClearFrameLines();
 
-    // 1. clocks
+    // 1. clocks. While the world is paused scaled time stands still (timeScale itself is left as the game
+    // set it); the menus that run then read unscaledDeltaTime.
     float unscaled = std::clamp(dt, 0.0f, Time::maximumDeltaTime());
-    float scaled = unscaled * Time::timeScale();
+    float scaled = w.paused() ? 0.0f : unscaled * Time::timeScale();
     TimeControl::NextFrame();
     TimeControl::SetUnscaledDeltaTime(unscaled);
     TimeControl::SetDeltaTime(scaled);
@@ -88,13 +89,14 @@ void Host::Frame(float dt) {
         m_subsystems[i]->BeginFrame();
     // 5-7. update, routines, late update
     w.RunUpdates();
-    w.routines().Step();
+    if (!w.paused()) w.routines().Step();
     w.RunLateUpdates();
     // 8. render
     for (std::size_t i = 0; i < m_subsystems.size(); ++i)
         m_subsystems[i]->Render();
-    // 9. destroys, then a scene load
+    // 9. destroys, a pause asked for during the frame, then a scene load
     w.ProcessDestroys();
+    w.ApplyPauseRequest();
     if (m_endOfFrame) {
         auto action = std::move(m_endOfFrame);
         m_endOfFrame = nullptr;

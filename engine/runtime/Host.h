@@ -7,7 +7,11 @@
 //   4. subsystems' BeginFrame (input edges, pointer events)
 //   5. Update       6. routines whose wait is over       7. LateUpdate
 //   8. subsystems' Render
-//   9. pending destroys, then a pending scene load
+//   9. pending destroys, a pause asked for during the frame, then a pending scene load
+// Pause lives here, in the engine, once for every level: World::RequestPause holds every behaviour except
+// those marked updateWhenPaused (the menus' layer), stops scaled time, fixed steps and routines, and the UI
+// gives pointers only to the menus; the frame still draws. Game code opens its pause panel and asks for the
+// pause; nothing in the framework or the levels needs to know.
 // The app calls Frame with the measured frame time; tests and headless runs with a fixed one.
 #include <cstdint>
 #include <functional>

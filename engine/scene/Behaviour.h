@@ -46,9 +46,15 @@ public:
     // Whether this behaviour takes pointer events (the UI gives a pointer to the topmost one that does).
     virtual bool handlesPointer() const { return false; }
 
+    // Part of the layer that keeps running while the world is paused (World::RequestPause): the menus and
+    // their buttons. Every other behaviour holds still then: no Start, Update, LateUpdate, FixedUpdate,
+    // routine step or pointer down/drag reaches it until the pause ends.
+    bool updateWhenPaused = false;
+
 protected:
     Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other), m_enabled(other.m_enabled) {}
+    Behaviour(const Behaviour& other)
+        : Component(other), updateWhenPaused(other.updateWhenPaused), m_enabled(other.m_enabled) {}
 
 private:
     friend class World;

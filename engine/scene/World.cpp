@@ -232,6 +232,9 @@ void World::UnloadSceneObjects() {
     for (auto& go : m_objects)
         if (!go->m_transform->parent() && !go->m_persistent && !go->m_dead) roots.push_back(go.get());
     DestroyNow(roots, {});
+    // A new scene starts running, whatever paused the old one.
+    m_paused = false;
+    m_pauseRequest = -1;
 }
 
 void World::BeginBatch() {
@@ -288,13 +291,19 @@ void World::Adopt(World& source) {
     EndBatch();
 }
 
+void World::ApplyPauseRequest() {
+    if (m_pauseRequest < 0) return;
+    m_paused = m_pauseRequest == 1;
+    m_pauseRequest = -1;
+}
+
 void World::RunStarts() {
     std::size_t n = m_toStart.size();
     if (n == 0) return;
     bool any = false;
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = m_toStart[i];
-        if (b->m_started || !b->m_activeAndEnabled) continue;
+        if (b->m_started || !b->m_activeAndEnabled || !RunsNow(*b)) continue;
         b->m_started = true;
         any = true;
         b->Start();
@@ -305,21 +314,21 @@ void World::RunStarts() {
 void World::RunFixedUpdates() {
     for (std::size_t i = 0; i < m_fixedUpdates.size(); ++i) {
         Behaviour* b = m_fixedUpdates[i];
-        if (b->m_activeAndEnabled && b->m_started) b->FixedUpdate();
+        if (b->m_activeAndEnabled && b->m_started && RunsNow(*b)) b->FixedUpdate();
     }
 }
 
 void World::RunUpdates() {
     for (std::size_t i = 0; i < m_updates.size(); ++i) {
         Behaviour* b = m_updates[i];
-        if (b->m_activeAndEnabled && b->m_started) b->Update();
+        if (b->m_activeAndEnabled && b->m_started && RunsNow(*b)) b->Update();
     }
 }
 
 void World::RunLateUpdates() {
     for (std::size_t i = 0; i < m_lateUpdates.size(); ++i) {
         Behaviour* b = m_lateUpdates[i];
-        if (b->m_activeAndEnabled && b->m_started) b->LateUpdate();
+        if (b->m_activeAndEnabled && b->m_started && RunsNow(*b)) b->LateUpdate();
     }
 }
 

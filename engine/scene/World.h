@@ -62,6 +62,18 @@ public:
     // and wakes them together. The source world is left empty.
     void Adopt(World& source);
 
+    // The pause of the level: while paused only behaviours marked updateWhenPaused start and update, routines
+    // and fixed steps wait, and scaled time stands still (the host sees to the clocks). A request takes
+    // effect at the end of the frame it is made in (before a pending scene load), so an input edge that a
+    // menu acts on in one frame never reaches the level: the press that resumes is over by the first frame
+    // the level runs again. A scene unload ends the pause.
+    void RequestPause(bool paused) { m_pauseRequest = paused ? 1 : 0; }
+    bool paused() const { return m_paused; }
+    // The pause as it will be in the next frame (a request made this frame, else the current one).
+    bool pausedNextFrame() const { return m_pauseRequest < 0 ? m_paused : m_pauseRequest == 1; }
+    // The host applies a pending request at the end of the frame; tests may call it between frames.
+    void ApplyPauseRequest();
+
     // Frame phases, in the order the host calls them.
     void RunStarts();
     void RunFixedUpdates();
@@ -101,7 +113,12 @@ private:
     void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) const;
     GameObject& CloneHierarchy(const GameObject& original, Transform* parent);
 
+    // Whether a behaviour takes part in the frame phases now (the pause holds all but the menus).
+    bool RunsNow(const Behaviour& b) const { return !m_paused || b.updateWhenPaused; }
+
     Kind m_kind;
+    bool m_paused = false;
+    int m_pauseRequest = -1;                            // -1 none, 0 resume, 1 pause
     std::vector<std::unique_ptr<GameObject>> m_objects; // creation order
     std::vector<Behaviour*> m_toStart;                  // made, not yet started
     std::vector<Behaviour*> m_updates;

@@ -1,10 +1,13 @@
 #include "engine/ui/UISystem.h"
 
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -16,10 +19,17 @@ namespace {
 
 UISystem* g_current = nullptr;
 
+// Whether a behaviour hears pointers now: the pause leaves only the menus' layer listening.
+bool Listens(const Behaviour& b) {
+    if (!b.isActiveAndEnabled() || !b.handlesPointer()) return false;
+    World* w = World::current();
+    return !(w && w->paused()) || b.updateWhenPaused;
+}
+
 bool HasHandler(const GameObject& go) {
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(&go.componentAt(i));
-        if (b && b->isActiveAndEnabled() && b->handlesPointer()) return true;
+        if (b && Listens(*b)) return true;
     }
     return false;
 }
@@ -60,6 +70,7 @@ void Deliver(GameObject& target, PointerEvent::Phase phase, const PointerEventDa
     for (std::size_t i = 0; i < target.componentCount(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(&target.componentAt(i));
         if (!b || !b->isActiveAndEnabled() || !b->handlesPointer()) continue;
+        if (phase != PointerEvent::Phase::Up && !Listens(*b)) continue;
         switch (phase) {
         case PointerEvent::Phase::Down:
             b->OnPointerDown(data);
@@ -94,6 +105,94 @@ void UISystem::BeginFrame() {
     const std::vector<PointerEvent>& events = Input::pointerEvents();
     for (std::size_t i = 0; i < events.size(); ++i)
         Dispatch(events[i]);
+    Navigate();
+}
+
+namespace {
+// Whether a button may hold the focus now.
+bool Focusable(const Button& b) {
+    if (!b.isActiveAndEnabled() || !b.interactable) return false;
+    World* w = World::current();
+    return !(w && w->paused()) || b.updateWhenPaused;
+}
+
+Canvas* RootCanvas(const Button& b) {
+    auto* rect = b.GetComponent<RectTransform>();
+    Canvas* c = rect ? rect->canvas() : nullptr;
+    while (c && !c->isRootCanvas()) {
+        Transform* up = c->transform().parent();
+        auto* upRect = up ? up->gameObject().GetComponent<RectTransform>() : nullptr;
+        c = upRect ? upRect->canvas() : nullptr;
+    }
+    return c;
+}
+
+Vector2 Centre(const Button& b) {
+    auto* rect = b.GetComponent<RectTransform>();
+    if (!rect) return {};
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+// How much a step off the line of the push counts against a candidate, per unit of distance along it: the
+// button straight across a row wins over a nearer one on the next row.
+constexpr float k_acrossWeight = 5.0f;
+
+// -1, 0 or 1: the direction of a named control in the frame it was pushed past the press point.
+float Push(const char* name) {
+    if (!Input::GetButtonDown(name)) return 0.0f;
+    float v = Input::GetAxis(name);
+    return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f;
+}
+} // namespace
+
+Button* UISystem::focus() const {
+    Button* b = m_focus.get();
+    return b && Focusable(*b) ? b : nullptr;
+}
+
+void UISystem::SetFocus(Button* button) {
+    m_focus = Ref<Button>(button);
+}
+
+bool UISystem::MoveFocus(Vector2 direction) {
+    Button* from = focus();
+    if (!from || (direction.x == 0.0f && direction.y == 0.0f)) return false;
+    Canvas* canvas = RootCanvas(*from);
+    Vector2 origin = Centre(*from);
+    m_candidates.clear();
+    m_host.world().FindObjectsOfType(m_candidates);
+    Button* best = nullptr;
+    float bestScore = 0.0f;
+    for (Button* b : m_candidates) {
+        if (b == from || !Focusable(*b) || RootCanvas(*b) != canvas) continue;
+        Vector2 v = Centre(*b) - origin;
+        float along = v.x * direction.x + v.y * direction.y;
+        if (along <= 1.0f) continue; // not that way
+        float across = std::abs(v.x * direction.y - v.y * direction.x);
+        float score = along + k_acrossWeight * across;
+        if (!best || score < bestScore) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    if (best) m_focus = Ref<Button>(best);
+    return best != nullptr;
+}
+
+void UISystem::Navigate() {
+    if (!focus()) return;
+    float y = Push("LeftThumbVertical");
+    if (y == 0.0f) y = Push("DPadVertical");
+    float x = Push("LeftThumbHorizontal");
+    if (x == 0.0f) x = Push("DPadHorizontal");
+    if (y != 0.0f)
+        MoveFocus({0.0f, y});
+    else if (x != 0.0f)
+        MoveFocus({x, 0.0f});
+    if (Input::GetButtonDown(k_submitButton))
+        if (Button* b = focus()) b->Click();
 }
 
 void UISystem::SceneUnloaded() {

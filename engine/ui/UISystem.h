@@ -4,7 +4,15 @@
 // and its up then go to the same element wherever the pointer is, until it comes up. The app and tests make
 // one, after the InputSystem, and it registers itself with the host. It also hands the renderer what the
 // canvases show (images, labels) and the F3 frame-time overlay, bottom canvas first.
+//
+// It keeps the focus of the menus: one Button at a time. Each frame, after the pointers, a fresh push of the
+// named "LeftThumbVertical"/"LeftThumbHorizontal" or "DPadVertical"/"DPadHorizontal" moves it to the nearest
+// interactable button in that direction on the same canvas, and a press of "A" (k_submitButton) presses the
+// focused button. While the world is paused only behaviours marked updateWhenPaused receive pointer downs
+// and drags, and only such buttons keep or take the focus; an up still reaches whatever it went down on, so
+// nothing in the level stays held through a pause.
 #include <array>
+#include <vector>
 
 #include "engine/math/Vector2.h"
 #include "engine/render/Overlay.h"
@@ -15,6 +23,7 @@
 namespace engine {
 
 class Behaviour;
+class Button;
 class Camera;
 class GameObject;
 class Host;
@@ -44,6 +53,16 @@ public:
     // The object that receives a pointer's drags and up, or null when that pointer is not down on one.
     GameObject* pointerTarget(int pointerId) const;
 
+    // The focused button, or null. Setting a button that is gone or hidden later reads as null.
+    Button* focus() const;
+    void SetFocus(Button* button);
+    // Moves the focus one step in a direction (x right, y up, in screen terms); false when no button lies
+    // that way.
+    bool MoveFocus(Vector2 direction);
+
+    // The named button that presses the focused button.
+    static constexpr const char* k_submitButton = "A";
+
     // Every enabled canvas's graphics, in drawing order, then the F3 overlay when it is showing (for this
     // system's own world only).
     void BuildOverlay(World& world, OverlayList& list) override;
@@ -62,8 +81,12 @@ private:
     Press* FindPress(int pointerId);
     const Press* FindPress(int pointerId) const;
 
+    void Navigate();
+
     Host& m_host;
     UISystem* m_previous = nullptr;
+    Ref<Button> m_focus;
+    std::vector<Button*> m_candidates;                // reused by MoveFocus
     std::array<Press, k_maxPointers + 1> m_presses{}; // every finger plus the mouse
 };
 

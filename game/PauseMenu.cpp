@@ -1,0 +1,134 @@
+#include "game/PauseMenu.h"
+
+#include "engine/data/Registry.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/TitleMenu.h"
+#include "game/UIGame.h"
+
+static const auto k_pauseMenuType = engine::Register<PauseMenu>("PauseMenu")
+                                        .Method("Resume", &PauseMenu::Resume)
+                                        .Method("Restart", &PauseMenu::Restart)
+                                        .Method("ToTitle", &PauseMenu::ToTitle);
+
+namespace {
+constexpr const char* k_openButton = "Start";
+
+// The level's own end-of-run panels (win, game over) take "Start" for their buttons while they show.
+bool EndPanelShows(const engine::World& world) {
+    const UIGame* ui = world.FindObjectOfType<UIGame>();
+    return ui && ((ui->GameWin && ui->GameWin->activeInHierarchy()) ||
+                  (ui->GameOverPanel && ui->GameOverPanel->activeInHierarchy()));
+}
+} // namespace
+
+PauseMenu& PauseMenu::CreateForRun(engine::World& world) {
+    if (PauseMenu* live = instance.get()) return *live;
+    engine::GameObject& go = world.CreateGameObject("Pause Menu");
+    return go.AddComponent<PauseMenu>();
+}
+
+void PauseMenu::Awake() {
+    if (instance && instance.get() != this) {
+        gameObject().world().Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    gameObject().world().DontDestroyOnLoad(gameObject());
+}
+
+bool PauseMenu::inLevel() const {
+    return !TitleMenu::instance;
+}
+
+void PauseMenu::Build() {
+    AddPanel("pause", "Paused", {520.0f, 430.0f});
+    AddButton("pause", "Resume", [this] { Resume(); });
+    AddButton("pause", "Restart", [this] { Restart(); });
+    AddButton("pause", "Settings", [this] { Open("settings"); });
+    AddButton("pause", "Title", [this] { ToTitle(); });
+
+    AddPanel("quit", "Quit the game?", {520.0f, 290.0f});
+    AddButton("quit", "Keep playing", [this] { Back(); });
+    AddButton("quit", "Quit", [] { engine::Application::Quit(); });
+
+    // The on-screen pause button, for fingers and the mouse, at the top right below a banner ad's height;
+    // it takes no focus while the level runs.
+    engine::GameObject& corner = AddElement(canvasObject(), "Pause Button", {1.0f, 1.0f}, {1.0f, 1.0f},
+                                            {-60.0f, -140.0f}, {76.0f, 76.0f});
+    auto& image = corner.AddComponent<engine::Image>();
+    image.cornerRadius = 38.0f;
+    image.updateWhenPaused = true;
+    auto& button = corner.AddComponent<engine::Button>();
+    button.updateWhenPaused = true;
+    button.colorTint = true;
+    button.normalColor = {1.0f, 1.0f, 1.0f, 0.35f};
+    button.takesFocus = false; // else the player's next "A" would press it
+    image.color = button.normalColor;
+    button.onClick.AddListener(*this, [this] {
+        if (inLevel() && panel().empty()) Open("pause");
+    });
+    AddText(corner, "II", {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {}, 30);
+    m_pauseButton = &corner;
+    PanelChanged();
+}
+
+void PauseMenu::PanelChanged() {
+    if (m_pauseButton) m_pauseButton->SetActive(inLevel() && panel().empty());
+    // A panel over the title screen (none is opened there) would not pause anything.
+    gameObject().world().RequestPause(inLevel() && !panel().empty());
+}
+
+void PauseMenu::Update() {
+    if (!inLevel()) {
+        // The title screen: nothing of ours shows; a panel left open by a load is closed.
+        if (!panel().empty()) CloseAll();
+        if (m_pauseButton && m_pauseButton->activeSelf()) m_pauseButton->SetActive(false);
+        return;
+    }
+    engine::World& world = gameObject().world();
+    // A scene load ends the pause (a press of Next on a win panel in the frame the menu opened): the menu
+    // goes with it.
+    if (!panel().empty() && !world.paused() && !world.pausedNextFrame()) CloseAll();
+    if (m_pauseButton && panel().empty() && !m_pauseButton->activeSelf()) m_pauseButton->SetActive(true);
+    if (engine::Input::GetButtonDown(k_openButton)) {
+        if (panel().empty()) {
+            if (!EndPanelShows(world)) Open("pause");
+        } else if (panel() == "pause") {
+            Resume();
+        } else {
+            MenuScreen::Back();
+        }
+        return;
+    }
+    MenuScreen::Update();
+}
+
+bool PauseMenu::AskToQuit() {
+    if (!inLevel()) return false;
+    if (panel() != "quit") Open("quit");
+    return true;
+}
+
+void PauseMenu::Resume() {
+    CloseAll();
+}
+
+void PauseMenu::Restart() {
+    CloseAll();
+    engine::Scene active = engine::SceneManager::GetActiveScene();
+    if (active.buildIndex >= 0)
+        engine::SceneManager::LoadScene(active.buildIndex);
+    else if (active.isValid())
+        engine::SceneManager::LoadScene(active.path);
+}
+
+void PauseMenu::ToTitle() {
+    CloseAll();
+    int title = engine::SceneManager::buildList().IndexOfName(TitleMenu::k_sceneName);
+    engine::SceneManager::LoadScene(title >= 0 ? title : 0);
+}

@@ -1,0 +1,75 @@
+#include "game/TitleMenu.h"
+
+#include "engine/data/Registry.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "game/LevelNo.h"
+
+static const auto k_titleMenuType = engine::Register<TitleMenu>("TitleMenu")
+                                        .Field("gameName", &TitleMenu::gameName)
+                                        .Method("Play", &TitleMenu::Play)
+                                        .Method("Roof", &TitleMenu::Roof)
+                                        .Method("Playground", &TitleMenu::Playground)
+                                        .Method("Quit", &TitleMenu::Quit);
+
+namespace {
+bool Listed(const char* scene) {
+    return engine::SceneManager::buildList().IndexOfName(scene) >= 0;
+}
+} // namespace
+
+void TitleMenu::Awake() {
+    instance = this;
+}
+
+void TitleMenu::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+std::string TitleMenu::LevelLabel() {
+    return "Level " + std::to_string((long long)StoredLevelNo() + 1);
+}
+
+void TitleMenu::Build() {
+    // No card and no dimming: the street shows through, the name stands over it.
+    engine::GameObject& root = AddPanel("title", "", {480.0f, 360.0f}, false, false);
+    engine::Text& name =
+        AddText(root, gameName, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -130.0f}, {0.0f, 120.0f}, 96);
+    name.shadowOffset = 5.0f;
+    engine::Text& level =
+        AddText(root, LevelLabel(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -220.0f}, {0.0f, 50.0f}, 34);
+    level.color = {1.0f, 0.86f, 0.36f, 1.0f};
+    AddButton("title", "Play", [this] { Play(); });
+    if (Listed(k_roofScene)) AddButton("title", "Roof", [this] { Roof(); });
+    if (Listed(k_playgroundScene)) AddButton("title", "Playground", [this] { Playground(); });
+    AddButton("title", "Settings", [this] { Open("settings"); });
+    AddButton("title", "Quit", [this] { Quit(); });
+    Open("title");
+}
+
+void TitleMenu::Back() {
+    if (panel() != "title") MenuScreen::Back(); // the title itself is the bottom of the stack
+}
+
+void TitleMenu::Play() {
+    if (Listed(k_streetScene)) {
+        engine::SceneManager::LoadScene(k_streetScene);
+        return;
+    }
+    int self = engine::SceneManager::GetActiveScene().buildIndex;
+    if (self + 1 < engine::SceneManager::sceneCountInBuildSettings())
+        engine::SceneManager::LoadScene(self + 1);
+}
+
+void TitleMenu::Roof() {
+    if (Listed(k_roofScene)) engine::SceneManager::LoadScene(k_roofScene);
+}
+
+void TitleMenu::Playground() {
+    if (Listed(k_playgroundScene)) engine::SceneManager::LoadScene(k_playgroundScene);
+}
+
+void TitleMenu::Quit() {
+    engine::Application::Quit();
+}

@@ -1,0 +1,164 @@
+// Buttons and the UI's focus: the named stick and d-pad move the focus to the nearest button that way, "A"
+// presses the focused one, a click presses the one it went down and came up on, and while the world is
+// paused only the menus' layer takes pointers and focus (an up still reaches what it went down on).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/Host.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "tests/engine/ui/UITestWorld.h"
+
+namespace engine {
+namespace {
+
+constexpr float k_dt = 1.0f / 60.0f;
+
+class ButtonFocusTest : public ::testing::Test {
+protected:
+    ButtonFocusTest() {
+        Screen::SetSize(1280, 720);
+        Input::ClearOverrides();
+        canvasObject = &host.world().CreateGameObject("Canvas");
+        canvasObject->AddComponent<Canvas>();
+    }
+    ~ButtonFocusTest() override {
+        Input::ClearOverrides();
+        Screen::SetSize(Screen::k_defaultWidth, Screen::k_defaultHeight);
+    }
+
+    // A button whose rectangle's bottom-left corner is 'corner' (canvas units = pixels at 1280x720); a
+    // click adds its name to 'pressed'.
+    Button& Add(const std::string& name, Vector2 corner, bool menuLayer = true) {
+        GameObject& go = host.world().CreateGameObject(name);
+        go.transform().SetParent(&canvasObject->transform(), false);
+        auto& r = go.AddComponent<RectTransform>();
+        r.anchorMin = r.anchorMax = r.pivot = Vector2{0, 0};
+        r.anchoredPosition = corner;
+        r.sizeDelta = {200, 50};
+        go.AddComponent<Image>();
+        auto& b = go.AddComponent<Button>();
+        b.updateWhenPaused = menuLayer;
+        b.onClick.AddListener([this, name] { pressed.push_back(name); });
+        return b;
+    }
+    void Frame() { host.Frame(k_dt); }
+    // A push of a named control to 'value' for one frame, then back to rest for one.
+    void Push(const char* axis, float value) {
+        Input::SetAxisOverride(axis, value);
+        Frame();
+        Input::SetAxisOverride(axis, 0.0f);
+        Frame();
+    }
+    void PressA() {
+        Input::SetButtonOverride("A", true);
+        Frame();
+        Input::SetButtonOverride("A", false);
+        Frame();
+    }
+    std::string Focused() const {
+        Button* b = ui.focus();
+        return b ? b->gameObject().name : std::string("none");
+    }
+
+    Host host;
+    InputSystem input{host};
+    UISystem ui{host};
+    GameObject* canvasObject = nullptr;
+    std::vector<std::string> pressed;
+};
+
+TEST_F(ButtonFocusTest, TheStickAndTheDPadMoveTheFocusAndAPressesTheFocusedButton) {
+    // A column of three, and a button to the right of the middle one.
+    Add("Top", {500, 500});
+    Add("Middle", {500, 400});
+    Add("Bottom", {500, 300});
+    Add("Right", {800, 400});
+    Frame();
+    ui.SetFocus(host.world().Find("Top")->GetComponent<Button>());
+    struct Step {
+        const char* name;
+        const char* axis;
+        float value;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {"stick down", "LeftThumbVertical", -1.0f, "Middle"},
+        {"d-pad down", "DPadVertical", -1.0f, "Bottom"},
+        {"nothing further down", "DPadVertical", -1.0f, "Bottom"},
+        {"stick up", "LeftThumbVertical", 1.0f, "Middle"},
+        {"right along the row, not the nearer row below", "DPadHorizontal", 1.0f, "Right"},
+        {"back left", "LeftThumbHorizontal", -1.0f, "Middle"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        Push(s.axis, s.value);
+        EXPECT_EQ(Focused(), s.focus);
+    }
+    Input::SetAxisOverride("LeftThumbVertical", -1.0f);
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(Focused(), "Bottom") << "a held stick moves the focus once";
+    Input::SetAxisOverride("LeftThumbVertical", 0.0f);
+    Frame();
+    PressA();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Bottom"}));
+}
+
+TEST_F(ButtonFocusTest, AClickPressesTheButtonOnlyWhenThePointerComesUpOverIt) {
+    Add("Play", {500, 500});
+    Frame();
+    ui.Dispatch({-1, PointerEvent::Phase::Down, {600, 525}});
+    EXPECT_EQ(Focused(), "Play") << "a pointer down focuses the button";
+    ui.Dispatch({-1, PointerEvent::Phase::Up, {600, 525}});
+    ui.Dispatch({0, PointerEvent::Phase::Down, {600, 525}});
+    ui.Dispatch({0, PointerEvent::Phase::Up, {100, 100}}); // dragged off before lifting
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Play"}));
+}
+
+TEST_F(ButtonFocusTest, WhilePausedOnlyTheMenusLayerTakesPointersAndFocus) {
+    Button& level = Add("Level", {100, 100}, false);
+    Add("Resume", {500, 500}, true);
+    test::PointerRecorder* held =
+        &host.world().CreateGameObject("Stick").AddComponent<test::PointerRecorder>();
+    {
+        GameObject& stick = held->gameObject();
+        stick.transform().SetParent(&canvasObject->transform(), false);
+        auto& r = stick.AddComponent<RectTransform>();
+        r.anchorMin = r.anchorMax = r.pivot = Vector2{0, 0};
+        r.anchoredPosition = {900, 100};
+        r.sizeDelta = {100, 100};
+    }
+    test::PointerLog().clear();
+    Frame();
+    ui.Dispatch({1, PointerEvent::Phase::Down, {950, 150}}); // a finger on the stick before the pause
+    host.world().RequestPause(true);
+    Frame();
+    ui.SetFocus(&level);
+    EXPECT_EQ(Focused(), "none") << "a level button cannot hold the focus while paused";
+    ui.Dispatch({0, PointerEvent::Phase::Down, {150, 125}});
+    ui.Dispatch({0, PointerEvent::Phase::Up, {150, 125}});
+    ui.Dispatch({-1, PointerEvent::Phase::Down, {600, 525}});
+    ui.Dispatch({-1, PointerEvent::Phase::Up, {600, 525}});
+    ui.Dispatch({1, PointerEvent::Phase::Drag, {960, 150}});
+    ui.Dispatch({1, PointerEvent::Phase::Up, {960, 150}});
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Resume"}));
+    std::vector<PointerEvent::Phase> stick;
+    for (const test::PointerRecord& r : test::PointerLog())
+        stick.push_back(r.phase);
+    EXPECT_EQ(stick, (std::vector<PointerEvent::Phase>{PointerEvent::Phase::Down, PointerEvent::Phase::Up}))
+        << "no drag reaches the level while paused, but its up does, so nothing stays held";
+}
+
+} // namespace
+} // namespace engine
