@@ -1,7 +1,7 @@
 // Cost of the physics module's per-frame work: rays, sphere and capsule casts and a character controller's
-// move in a level of static boxes, and the crowd scene (a terrain mesh, a pyramid, a pillar wall, 100 falling
-// crates and 100 walking controllers) stepped at 60 Hz. Every benchmark also counts the heap allocations its
-// loop made (allocs_per_op), which must stay 0 in steady state.
+// move in a level of static boxes, and crowds of walking controllers on a terrain mesh stepped at 60 Hz (the
+// reference crowd with stairs, a wall and 100 falling boxes; a large crowd of up to 1,000). Every benchmark
+// also counts the heap allocations its loop made (allocs_per_op), which must stay 0 in steady state.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -162,9 +162,12 @@ BENCHMARK(BM_SphereCast)->Arg(200)->Arg(500);
 BENCHMARK(BM_CapsuleCast)->Arg(200)->Arg(500);
 BENCHMARK(BM_ControllerMove)->Arg(200)->Arg(500)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// ---- the crowd scene ----
+// ---- the crowd scenes ----
 
-// Walks toward a pseudo-random grid point, picking a new one every 2 seconds, with gravity.
+// Walks toward a grid point picked at random every 2 seconds, at a speed picked with it, under gravity. Going
+// down a slope it presses itself onto the ground by as much as the steepest walkable slope could drop away
+// under its stride, so it stays on the floor walking downhill; ledges up to the controller's step offset (the
+// stairs) it climbs through Move's own step-up.
 class CrowdWalker : public Behaviour {
 public:
     Lcg rng{1};
@@ -172,106 +175,218 @@ public:
     float speed = 5.0f;
     float vertical = 0.0f;
     float untilNewTarget = 0.0f;
+    int gridSize = 10; // targets are grid points (i, j), i and j in 0..gridSize-1
+    float gridSpacing = 4.0f;
+    Vector3 gridOrigin{-20, 0, -20};
     CharacterController* cc = nullptr;
+    int* groundedCount = nullptr; // counts the walkers on the ground after their move
+    int* walkingCount = nullptr;  // counts the moves with a stride (not standing at the target)
 
     void Update() override {
         float dt = Time::deltaTime();
         untilNewTarget -= dt;
         if (untilNewTarget <= 0.0f) {
             untilNewTarget = 2.0f;
-            target = {(std::floor(rng.Next() * 10) - 4.5f) * 4.0f, 0,
-                      (std::floor(rng.Next() * 10) - 4.5f) * 4.0f};
-            speed = 5.0f + 4.5f * rng.Next();
+            float i = std::floor(rng.Next() * float(gridSize)), j = std::floor(rng.Next() * float(gridSize));
+            target = gridOrigin + Vector3{i * gridSpacing, 0, j * gridSpacing};
+            speed = 5.0f + 0.5f * std::floor(rng.Next() * 10.0f);
         }
         Vector3 to = target - transform().position();
         to.y = 0;
-        Vector3 lateral = to.sqrMagnitude() > 0.01f ? to.normalized() * speed : Vector3::zero();
-        vertical = cc->isGrounded() ? -1.0f : vertical - 9.81f * dt;
-        cc->Move(Vector3{lateral.x, vertical, lateral.z} * dt);
+        float distance = to.magnitude();
+        Vector3 stride =
+            distance > 1e-3f ? to * (std::min(speed * dt, distance) / distance) : Vector3::zero();
+        bool grounded = cc->isGrounded();
+        if (grounded && vertical < 0.0f) vertical = 0.0f;
+        vertical -= 9.81f * dt;
+        float press = grounded ? stride.magnitude() * std::tan(cc->slopeLimit * 0.017453292f) : 0.0f;
+        cc->Move(Vector3{stride.x, vertical * dt - press, stride.z});
+        if (groundedCount && cc->isGrounded()) ++*groundedCount;
+        if (walkingCount && distance > 1e-3f) ++*walkingCount;
     }
 };
 
-float TerrainHeight(int i, int j) {
-    return 2.0f * std::sin(20.0f * i / 100.0f) * std::cos(20.0f * j / 100.0f);
+// A terrain mesh of cells x cells squares of 0.5, centred on the origin, two triangles a square; vertex (i,
+// j) at height 2 sin(0.2 i) cos(0.2 j).
+std::unique_ptr<Mesh> Terrain(int cells) {
+    auto mesh = std::make_unique<Mesh>();
+    const float cell = 0.5f, half = float(cells) * cell * 0.5f;
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i)
+            mesh->vertices.push_back(
+                {float(i) * cell - half,
+                 2.0f * std::sin(20.0f * float(i) / 100.0f) * std::cos(20.0f * float(j) / 100.0f),
+                 float(j) * cell - half});
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
+            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
+        }
+    return mesh;
 }
 
-struct Crowd {
+struct CrowdCounts {
+    int started = 0;  // walkers that started inside something
+    int grounded = 0; // walker moves that ended on the ground
+    int walking = 0;  // walker moves with a stride
+    int moves = 0;    // walker moves
+};
+
+// A crowd of walkers (radius 0.3, cylinder 1.35) on a terrain mesh: 'columns' to a row from 'origin',
+// 'spacing' apart, standing with their feet at height 2 (above the highest terrain point), with targets on
+// the same grid.
+struct CrowdScene {
     Host host;
-    std::unique_ptr<Mesh> terrain = std::make_unique<Mesh>();
+    std::unique_ptr<Mesh> terrain;
+    std::vector<CharacterController*> walkers;
+    std::vector<Rigidbody*> boxes;
+    CrowdCounts counts;
+    float halfExtent = 0.0f;
 
-    Crowd() {
+    CrowdScene(int cells, int count, int columns, float spacing, Vector3 origin) : terrain(Terrain(cells)) {
         Time::setFixedDeltaTime(1.0f / 60);
-        World& w = host.world();
-        // 100 x 100 cells of 0.5, centred on the origin.
-        const int n = 100;
-        const float cell = 0.5f, half = n * cell * 0.5f;
-        for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i)
-                terrain->vertices.push_back({i * cell - half, TerrainHeight(i, j), j * cell - half});
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
-                terrain->triangles.insert(terrain->triangles.end(), {a, c, b, b, c, d});
-            }
-        auto height = [&](float x, float z) {
-            int i = std::clamp(int(std::round((x + half) / cell)), 0, n);
-            int j = std::clamp(int(std::round((z + half) / cell)), 0, n);
-            return TerrainHeight(i, j);
-        };
-        w.CreateGameObject("Terrain").AddComponent<MeshCollider>().setMesh(terrain.get());
-        // A pyramid of 10 square slabs 0.3 high: 8 wide at the bottom, each 0.8 narrower.
-        for (int k = 0; k < 10; ++k) {
-            GameObject& go = w.CreateGameObject("Pyramid");
-            go.transform().setPosition({-12, 0.15f + 0.3f * k, -12});
-            float width = 8.0f - 0.8f * k;
-            go.AddComponent<BoxCollider>().setSize({width, 0.3f, width});
+        halfExtent = float(cells) * 0.25f;
+        host.world().CreateGameObject("Terrain").AddComponent<MeshCollider>().setMesh(terrain.get());
+        for (int k = 0; k < count; ++k) {
+            float x = origin.x + float(k % columns) * spacing, z = origin.z + float(k / columns) * spacing;
+            GameObject& go = host.world().CreateGameObject("Walker");
+            CharacterController& cc = go.AddComponent<CharacterController>();
+            cc.radius = 0.3f;
+            cc.height = 1.35f + 0.6f;
+            go.transform().setPosition({x, 2.0f + cc.height * 0.5f, z});
+            CrowdWalker& walk = go.AddComponent<CrowdWalker>();
+            walk.cc = &cc;
+            walk.rng.state = std::uint32_t(1 + k);
+            walk.gridSize = columns;
+            walk.gridSpacing = spacing;
+            walk.gridOrigin = origin;
+            walk.groundedCount = &counts.grounded;
+            walk.walkingCount = &counts.walking;
+            walkers.push_back(&cc);
         }
-        // A wall of 10 pillars 0.2 x 5 x 0.2, 0.2 apart.
-        for (int k = 0; k < 10; ++k) {
-            GameObject& go = w.CreateGameObject("Pillar");
-            go.transform().setPosition({8.0f + 0.4f * k, height(8.0f + 0.4f * k, 12) + 2.5f, 12});
-            go.AddComponent<BoxCollider>().setSize({0.2f, 5, 0.2f});
-        }
-        for (int i = 0; i < 10; ++i)
-            for (int j = 0; j < 10; ++j) {
-                float x = (i - 4.5f) * 4.0f, z = (j - 4.5f) * 4.0f;
-                GameObject& crate = w.CreateGameObject("Crate");
-                crate.transform().setPosition({x, height(x, z) + 3.0f, z});
-                crate.AddComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
-                crate.AddComponent<Rigidbody>().setMass(1.0f);
+    }
 
-                float cx = x + 2.0f, cz = z + 2.0f;
-                GameObject& walker = w.CreateGameObject("Walker");
-                walker.transform().setPosition({cx, height(cx, cz) + 1.5f, cz});
-                CharacterController& cc = walker.AddComponent<CharacterController>();
-                cc.radius = 0.3f;
-                cc.height = 1.35f + 0.6f;
-                CrowdWalker& walk = walker.AddComponent<CrowdWalker>();
-                walk.cc = &cc;
-                walk.rng.state = std::uint32_t(1 + i * 10 + j);
-            }
+    void AddBox(Vector3 position, Vector3 size, float mass) {
+        GameObject& go = host.world().CreateGameObject(mass > 0.0f ? "Box" : "Static");
+        go.transform().setPosition(position);
+        go.AddComponent<BoxCollider>().setSize(size);
+        if (mass > 0.0f) {
+            Rigidbody& rb = go.AddComponent<Rigidbody>();
+            rb.setMass(mass);
+            boxes.push_back(&rb);
+        }
+    }
+
+    // Counted once the scene is complete, before the first step.
+    void CountStartsInside() {
+        counts.started = 0;
+        for (CharacterController* cc : walkers)
+            if (!cc->Fits(cc->height, cc->center)) ++counts.started;
+    }
+
+    void Step() {
+        host.Frame(1.0f / 60);
+        counts.moves += int(walkers.size());
+    }
+
+    void Report(benchmark::State& state) const {
+        int inside = 0;
+        for (CharacterController* cc : walkers) {
+            Vector3 p = cc->transform().position();
+            if (std::fabs(p.x) <= halfExtent && std::fabs(p.z) <= halfExtent && p.y > -2.0f) ++inside;
+        }
+        int awake = 0;
+        for (Rigidbody* rb : boxes)
+            if (!rb->IsSleeping()) ++awake;
+        state.counters["on_ground_pct"] = counts.moves ? 100.0 * counts.grounded / counts.moves : 0.0;
+        state.counters["walking_pct"] = counts.moves ? 100.0 * counts.walking / counts.moves : 0.0;
+        state.counters["inside_terrain"] = inside;
+        state.counters["boxes_awake"] = awake;
+        state.counters["started_inside"] = counts.started;
     }
 };
 
-// One 1/60 s step of the whole crowd: 100 controller moves and one physics step. items_per_second is steps
-// per second.
+// The crowd scene of the reference benchmark we hold ours against: a 100 x 100 cell terrain mesh, stairs of
+// 10 slabs, a wall of 10 touching pillars, 100 walkers 4 apart and 100 loose boxes dropped on their heads.
+std::unique_ptr<CrowdScene> ReferenceCrowd() {
+    auto scene = std::make_unique<CrowdScene>(100, 100, 10, 4.0f, Vector3{-20, 0, -20});
+    for (int i = 0; i < 10; ++i) {
+        float w = 8.0f - 0.8f * float(i);
+        scene->AddBox({-4, -1 + 0.3f * float(i), 0}, {w, 0.3f, w}, 0.0f);
+    }
+    for (int k = 0; k < 10; ++k)
+        scene->AddBox({2, 1, 2 + 0.2f * float(k)}, {0.2f, 5, 0.2f}, 0.0f);
+    for (int z = 0; z < 10; ++z)
+        for (int x = 0; x < 10; ++x)
+            scene->AddBox({4.0f * float(x) - 20, 5, 4.0f * float(z) - 20}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    scene->CountStartsInside();
+    return scene;
+}
+
+// The first 1,000 steps of a fresh reference crowd; one step is the 100 walkers' moves and one physics step
+// of 1/60 s. items_per_second is steps per second.
 void BM_CrowdStep(benchmark::State& state) {
-    // One crowd for every run of this benchmark, warmed up once: crates land, walkers spread out and the
-    // scene's buffers (Bullet's pair and island lists among them) grow to their working sizes, which in
-    // this scene takes about 26 simulated seconds.
-    static const std::unique_ptr<Crowd> crowd = [] {
-        auto c = std::make_unique<Crowd>();
-        for (int i = 0; i < 1800; ++i)
-            c->host.Frame(1.0f / 60);
-        return c;
+    constexpr int k_steps = 1000;
+    std::unique_ptr<CrowdScene> scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();
+        scene = ReferenceCrowd();
+        state.ResumeTiming();
+        for (int i = 0; i < k_steps; ++i)
+            scene->Step();
+    }
+    if (scene) scene->Report(state);
+    state.SetItemsProcessed(state.iterations() * k_steps);
+}
+BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same crowd in steady state, after its first 90 seconds: the scene's buffers (Bullet's pair and island
+// lists among them, which only grow, to the most a step has needed) have reached their working sizes and a
+// step allocates nothing.
+void BM_CrowdSteadyState(benchmark::State& state) {
+    static const std::unique_ptr<CrowdScene> scene = [] {
+        auto s = ReferenceCrowd();
+        for (int i = 0; i < 5400; ++i)
+            s->Step();
+        return s;
     }();
     std::uint64_t before = g_allocations.load();
     for (auto _ : state)
-        crowd->host.Frame(1.0f / 60);
+        scene->Step();
     ReportAllocations(state, before);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CrowdStep)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CrowdSteadyState)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A large crowd without boxes on a 200 x 200 cell terrain mesh: walkers 3 apart, 10 to a row up to 100 of
+// them, 32 to a row beyond, centred. Timed after they have landed (120 steps); per_character is the step's
+// cost divided by the walkers.
+void BM_LargeCrowd(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const int columns = count > 100 ? 32 : 10;
+    const float half = float(columns - 1) * 3.0f * 0.5f;
+    constexpr int k_steps = 300;
+    std::unique_ptr<CrowdScene> scene;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.reset();
+        scene = std::make_unique<CrowdScene>(200, count, columns, 3.0f, Vector3{-half, 0, -half});
+        scene->CountStartsInside();
+        for (int i = 0; i < 120; ++i)
+            scene->Step();
+        scene->counts.grounded = scene->counts.walking = scene->counts.moves = 0;
+        state.ResumeTiming();
+        for (int i = 0; i < k_steps; ++i)
+            scene->Step();
+    }
+    if (scene) scene->Report(state);
+    state.SetItemsProcessed(state.iterations() * k_steps);
+    state.counters["per_character"] =
+        benchmark::Counter(double(state.iterations() * k_steps * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LargeCrowd)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,3 +1,6 @@
+include(CheckIPOSupported)
+check_ipo_supported(RESULT KESTMOOR_IPO OUTPUT kestmoor_ipo_message LANGUAGES CXX)
+
 # kestmoor_module(NAME DIR dir DEPS dep... [PRIVATE_DEPS dep...] [ONLY file...] [EXCLUDE file...])
 # One shared library per module, built from every .cpp in its folder (and detail/). Shared libraries keep the
 # static registrations of component types that live next to each class: nothing is dropped by the linker.
@@ -25,6 +28,14 @@ function(kestmoor_module name)
     target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KESTMOOR_WARNINGS}>)
     target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
     target_compile_definitions(${name} PRIVATE KESTMOOR_ASSETS_DIR="${KESTMOOR_ASSETS_DIR}")
+    # A module's calls to its own functions need not go through the dynamic linker's interposition: they may
+    # be inlined and bound directly, as in a static library. Release builds also optimise each module whole.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -fno-semantic-interposition)
+    endif()
+    if(KESTMOOR_IPO)
+        set_property(TARGET ${name} PROPERTY INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)
+    endif()
 endfunction()
 
 # kestmoor_test(NAME DIR dir DEPS dep... [LABELS label...])

@@ -344,7 +344,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     World& world = gameObject().world();
     if (world.isInert()) return CollisionFlags::None;
     PhysicsScene& scene = world.extension<PhysicsScene>();
-    scene.Sync();
+    scene.Sync(scene.proxyOf(*this));
     Mover mover(scene, *this, scene.proxyOf(*this));
     if (Collider* ignored = m_ignored.get()) mover.filter.ignoreAlso = scene.proxyOf(*ignored);
 

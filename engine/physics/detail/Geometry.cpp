@@ -113,7 +113,11 @@ bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) 
 
 bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT, float& t, Vector3& n) {
     float inner = std::max(0.0f, r - k_touchTolerance);
-    if ((o - ClosestOnSegment(o, a, b)).sqrMagnitude() < inner * inner) return false; // starts inside
+    float start = (o - ClosestOnSegment(o, a, b)).sqrMagnitude();
+    if (start < inner * inner) return false; // starts inside
+    // The distance shrinks at most as fast as the point moves: too far to close within maxT.
+    float reach = r + maxT * d.magnitude();
+    if (start > reach * reach) return false;
     float best = 1e30f;
     Vector3 ba = b - a, oa = o - a;
     float length = ba.magnitude();

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMemory.h"
+#include "engine/physics/detail/MeshContacts.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
@@ -32,19 +33,39 @@ constexpr int k_groupCharacter = btBroadphaseProxy::CharacterFilter;
 constexpr float k_dynamicMargin = 0.04f;
 
 // The dispatcher with its manifold list sized for a busy level up front, so a step that touches more pairs
-// than any before does not grow it.
+// than any before does not grow it, and with the closed-form test of boxes against mesh triangles
+// (detail/MeshContacts.h).
 class Dispatcher final : public btCollisionDispatcher {
 public:
     explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
         m_manifoldsPtr.reserve(k_manifoldCapacity);
+        InstallBoxTriangleContacts(*this);
     }
 
 private:
     static constexpr int k_manifoldCapacity = 4096;
 };
 
+// The solver with its work lists sized for a busy level up front (they only ever grow, to the most a step has
+// needed), so a step with more contacts in one island than any before does not allocate.
+class Solver final : public btSequentialImpulseConstraintSolver {
+public:
+    Solver() {
+        m_tmpSolverBodyPool.reserve(k_bodies);
+        m_tmpSolverContactConstraintPool.reserve(k_contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * k_contacts);
+        m_orderTmpConstraintPool.reserve(k_contacts);
+        m_orderFrictionConstraintPool.reserve(2 * k_contacts);
+    }
+
+private:
+    static constexpr int k_bodies = 512;
+    static constexpr int k_contacts = 2048;
+};
+
 bool InternalEdgeCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* colObj0Wrap, int, int,
                           const btCollisionObjectWrapper* colObj1Wrap, int partId1, int index1) {
+    if (AddingTriangleFaceContact()) return true;
     btAdjustInternalEdgeContacts(cp, colObj1Wrap, colObj0Wrap, partId1, index1);
     return true;
 }
@@ -97,7 +118,7 @@ PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<Dispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
-    m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    m_solver = std::make_unique<Solver>();
     m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
                                                         m_solver.get(), m_config.get());
     // Boxes are updated when they move (by code, or by the step for awake bodies), not all every step.
@@ -454,7 +475,7 @@ void PhysicsScene::PlaceStandalone(ColliderProxy& p, bool moved) {
 
 // ---- synchronisation ----
 
-void PhysicsScene::Sync() {
+void PhysicsScene::Sync(ColliderProxy* only) {
     FreeDead();
     if (m_structureDirty) {
         m_structureDirty = false;
@@ -475,13 +496,18 @@ void PhysicsScene::Sync() {
             if (!b->dead && b->dirty) RebuildBody(*b);
     }
     // Controller settings are plain fields: compare them to what was built.
-    for (ColliderProxy* p : m_controllers) {
-        const auto& cc = *static_cast<const CharacterController*>(p->collider);
-        if (cc.height == p->desc.height && cc.radius == p->desc.radius && cc.center == p->desc.center)
-            continue;
-        Detach(*p);
-        BuildShape(*p);
-        Attach(*p);
+    auto resize = [&](ColliderProxy& p) {
+        const auto& cc = *static_cast<const CharacterController*>(p.collider);
+        if (cc.height == p.desc.height && cc.radius == p.desc.radius && cc.center == p.desc.center) return;
+        Detach(p);
+        BuildShape(p);
+        Attach(p);
+    };
+    if (only) {
+        if (only->isController && !only->dead) resize(*only);
+    } else {
+        for (ColliderProxy* p : m_controllers)
+            resize(*p);
     }
     // Nothing moved anywhere since the last look: every pose is still right.
     if (Transform::changeCount() == m_syncedChanges) return;

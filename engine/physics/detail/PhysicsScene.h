@@ -158,7 +158,10 @@ public:
     void BodyChanged(Rigidbody& rb);
 
     // Brings transforms moved by code, changed shapes and new or removed bodies into the Bullet world.
-    void Sync();
+    // Controllers' sizes are plain fields, read back at every sync; 'only', when given, limits that to one
+    // controller (the one about to move: each moving controller brings its own size in, so a crowd's moves
+    // do not each read every other controller's settings; the step and every query read them all).
+    void Sync(ColliderProxy* only = nullptr);
     // One physics step of Time::fixedDeltaTime(), then trigger reports.
     void FixedStep() override;
     void SceneUnloaded() override;
