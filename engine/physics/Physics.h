@@ -70,7 +70,10 @@ public:
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Writes up to 'capacity' colliders that overlap (or touch) the sphere into results and returns how
-    // many it wrote. Which ones are kept when more overlap is unspecified but stable for an unchanged scene.
+    // many it wrote, nearest first: ordered by the distance from the sphere's centre to each collider's
+    // closest point (0 for a collider holding the centre), ties in the order the scene finds them (stable
+    // for an unchanged scene). When more overlap than the buffer holds, the nearest ones are kept, so a
+    // probe with a small buffer sees what is close to it whatever else fills the sphere.
     static int OverlapSphereNonAlloc(Vector3 position, float radius, Collider** results, int capacity,
                                      int layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -82,8 +85,9 @@ public:
     }
 
     // Writes up to 'capacity' colliders that overlap (or touch) the capsule with cap centres point1 and
-    // point2 into results and returns how many it wrote; the same choice rule as OverlapSphereNonAlloc. A
-    // character controller's own collider overlaps its capsule: callers asking about a controller skip it.
+    // point2 into results and returns how many it wrote, in the scene's order (not by distance); which ones
+    // are kept when more overlap is unspecified but stable for an unchanged scene. A character
+    // controller's own collider overlaps its capsule: callers asking about a controller skip it.
     static int OverlapCapsuleNonAlloc(Vector3 point1, Vector3 point2, float radius, Collider** results,
                                       int capacity, int layerMask = AllLayers,
                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

@@ -50,6 +50,17 @@ void Water::Entered(engine::Collider& other) {
 }
 
 void Water::Left(engine::Collider& other) {
+    // A player whose collider leaves the box between two steps (put elsewhere: a respawn, a teleport) is
+    // never reported staying outside, so the stay test cannot take it out: out it goes here, or it would
+    // count as in the water on dry land, where it could grab no pole and drag down no wall.
+    if (other.CompareTag(Tags::Player)) {
+        Player* player = other.GetComponent<Player>();
+        if (player && player->onWater() && player->water() == this) {
+            player->ExitWater();
+            Splash(exitClip);
+        }
+        return;
+    }
     if (SplashesOnItsOwn(other)) Splash(exitClip);
 }
 

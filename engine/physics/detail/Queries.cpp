@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/Geometry.h"
@@ -342,48 +343,85 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
 
 // ---- overlaps ----
 
+namespace {
+
+// Keeps out[0..count) ordered by distance, nearest first, as colliders arrive: a new one goes after every
+// one at the same distance (so ties keep the broadphase's order), and a full buffer drops its farthest. An
+// insertion into a buffer a sight or pick-up probe holds (a handful) costs less than sorting afterwards and
+// lets a full buffer keep the nearest instead of the first found.
+struct NearestFirst {
+    // Distances of the buffer's entries: on the stack for every buffer a probe uses, a scratch array grown
+    // once to the largest buffer asked for beyond that.
+    static constexpr int k_onStack = 64;
+    float stack[k_onStack];
+    float* distance = stack;
+    Collider** out;
+    int capacity;
+    int count = 0;
+
+    NearestFirst(Collider** results, int size) : out(results), capacity(size) {
+        if (capacity > k_onStack) {
+            thread_local std::vector<float> scratch;
+            if (scratch.size() < std::size_t(capacity)) scratch.resize(std::size_t(capacity));
+            distance = scratch.data();
+        }
+    }
+
+    void Add(Collider* c, float d) {
+        if (count == capacity && !(d < distance[count - 1])) return;
+        int at = count < capacity ? count++ : count - 1;
+        while (at > 0 && distance[at - 1] > d) {
+            out[at] = out[at - 1];
+            distance[at] = distance[at - 1];
+            --at;
+        }
+        out[at] = c;
+        distance[at] = d;
+    }
+};
+
+} // namespace
+
 int PhysicsScene::OverlapSphere(Vector3 center, float radius, const QueryFilter& f, Collider** out,
                                 int capacity) {
     if (capacity <= 0 || !out || !(radius >= 0.0f)) return 0;
-    int count = 0;
+    NearestFirst found(out, capacity);
     btVector3 c = ToBt(center), e(radius, radius, radius);
     ForEachCandidate(c - e, c + e, [&](ColliderProxy& p) {
-        if (count >= capacity || !Accepts(p, f)) return;
+        if (!Accepts(p, f)) return;
         btTransform w = ShapeWorld(p);
-        bool hit = false;
+        // How far the centre is from the collider's closest point (0 inside it).
+        float d = std::numeric_limits<float>::infinity();
         switch (p.desc.kind) {
         case ShapeKind::Box: {
             Vector3 l = FromBt(w.invXform(c));
             Vector3 h = FromBt(p.scaled.halfExtents);
             Vector3 q = Vector3::Max(-h, Vector3::Min(h, l));
-            hit = (q - l).sqrMagnitude() <= radius * radius;
+            d = (q - l).magnitude();
             break;
         }
-        case ShapeKind::Sphere: {
-            float r = radius + p.scaled.radius;
-            hit = (FromBt(w.getOrigin()) - center).sqrMagnitude() <= r * r;
+        case ShapeKind::Sphere:
+            d = std::max(0.0f, (FromBt(w.getOrigin()) - center).magnitude() - p.scaled.radius);
             break;
-        }
         case ShapeKind::Capsule: {
             Vector3 ax = FromBt(w.getBasis() * ToBt(AxisOf(p.scaled) * p.scaled.halfSegment));
             Vector3 o = FromBt(w.getOrigin());
-            float r = radius + p.scaled.radius;
-            hit = (center - ClosestOnSegment(center, o + ax, o - ax)).sqrMagnitude() <= r * r;
+            d = std::max(0.0f,
+                         (center - ClosestOnSegment(center, o + ax, o - ax)).magnitude() - p.scaled.radius);
             break;
         }
         case ShapeKind::Mesh:
             ForEachTriangle(p, c - e, c + e, [&](const btVector3(&t)[3], int) {
-                if (hit) return;
                 Vector3 q = ClosestOnTriangle(center, FromBt(t[0]), FromBt(t[1]), FromBt(t[2]));
-                hit = (q - center).sqrMagnitude() <= radius * radius;
+                d = std::min(d, (q - center).magnitude());
             });
             break;
         default:
             break;
         }
-        if (hit) out[count++] = p.collider;
+        if (d <= radius) found.Add(p.collider, d);
     });
-    return count;
+    return found.count;
 }
 
 int PhysicsScene::OverlapCapsule(const QueryCapsule& s, const QueryFilter& f, Collider** out, int capacity) {

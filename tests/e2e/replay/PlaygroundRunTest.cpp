@@ -1,6 +1,7 @@
 // The framework playground played end to end by the real executable: scripted input in, the per-frame trace
 // out. Each run starts where the level puts the player and goes one way: east over the coins, the spring and
-// into the enemy's arms; east again to stomp it; north onto the lift; south off the edge.
+// into the enemy's arms; east again to stomp it; north onto the lift; south off the edge; up the pole and
+// into the pool.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -190,6 +191,74 @@ TEST(PlaygroundRunTest, FallingOffTheLevelRespawnsAtTheStart) {
         lowest = std::min(lowest, l["player"]["position"][1].get<float>());
     EXPECT_GT(lowest, -200.0f);
     EXPECT_GT(t.back()["player"]["position"][1].get<float>(), 0.9f);
+}
+
+// The pole beside the pool: jumped at and grabbed in the air, climbed to the coin on its top, jumped off;
+// then the walk into the pool, a swim across it, a dive to its floor, back up to float at the surface, and a
+// jump out onto the grass past its west wall.
+TEST(PlaygroundRunTest, ClimbingThePoleToItsCoinThenSwimmingAndDivingInThePool) {
+    constexpr float k_poleX = 4.5f, k_poleZ = -0.6f, k_poleTop = 6.0f;
+    constexpr float k_surface = -0.3f, k_poolWest = 2.0f;
+    std::vector<Json> t = Play("playground_pole_pool.json", 780);
+    ASSERT_EQ(t.size(), 780u);
+    auto climbing = [](const Json& l) { return l["player"]["climbing"] == true; };
+    auto fromPole = [&](const Json& l) { return std::hypot(X(l) - k_poleX, Z(l) - k_poleZ); };
+    auto y = [](const Json& l) { return l["player"]["position"][1].get<float>(); };
+
+    int grab = First(t, climbing);
+    ASSERT_GT(grab, 0) << "never grabbed the pole";
+    EXPECT_EQ(t[std::size_t(grab)]["player"]["state"], "PoleClimbingPlayerState");
+    EXPECT_EQ(t[std::size_t(grab)]["player"]["grounded"], false);
+    EXPECT_GT(First(t, [](const Json& l) { return Has(l, "OnJump"); }), 0);
+    int off = First(
+        t, [&](const Json& l) { return !climbing(l); }, grab);
+    ASSERT_GT(off, grab) << "never left the pole";
+    float top = 0.0f;
+    for (int i = grab + 6; i < off; ++i) { // pulled in to its hold within a few frames of the grab
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_NEAR(fromPole(t[std::size_t(i)]), 0.56, 0.01);
+        top = std::max(top, y(t[std::size_t(i)]));
+    }
+    EXPECT_GE(top, k_poleTop - 0.01f);
+    int coinsAtGrab = t[std::size_t(grab)]["game"]["coins"], coinsOff = t[std::size_t(off)]["game"]["coins"];
+    EXPECT_EQ(coinsOff, coinsAtGrab + 1) << "the coin on the pole's top";
+    EXPECT_TRUE(Has(t[std::size_t(off)], "OnJump"));
+
+    int in = First(
+        t, [](const Json& l) { return l["player"]["onWater"] == true; }, off);
+    ASSERT_GT(in, off) << "never got into the pool";
+    EXPECT_TRUE(Has(t[std::size_t(in)], "state:SwimPlayerState"));
+    int out = First(
+        t, [](const Json& l) { return Has(l, "OnJump"); }, in);
+    ASSERT_GT(out, in) << "never jumped out";
+    float deepest = k_surface, entryZ = Z(t[std::size_t(in)]), farthest = entryZ;
+    int deepAt = in;
+    for (int i = in; i < out; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const Json& l = t[std::size_t(i)];
+        EXPECT_EQ(l["player"]["state"], "SwimPlayerState");
+        EXPECT_EQ(l["player"]["onWater"], true);
+        farthest = std::max(farthest, Z(l));
+        if (y(l) < deepest) {
+            deepest = y(l);
+            deepAt = i;
+        }
+    }
+    EXPECT_GT(farthest, entryZ + 4.0f) << "swam across";
+    EXPECT_LT(deepest, k_surface - 0.8f) << "dived";
+    int surfaced = First(
+        t, [&](const Json& l) { return y(l) >= k_surface - 0.01f && l["player"]["velocity"][1] == 0.0; },
+        deepAt);
+    EXPECT_TRUE(surfaced > deepAt && surfaced < out) << "floating at the surface again before the jump";
+
+    int land = First(
+        t, [](const Json& l) { return Has(l, "OnGroundEnter"); }, out);
+    ASSERT_GT(land, out) << "never landed";
+    EXPECT_FALSE(t[std::size_t(land)]["player"]["onWater"].get<bool>());
+    EXPECT_LT(X(t[std::size_t(land)]), k_poolWest);
+    EXPECT_NEAR(y(t.back()), 1.01f, 0.02f); // standing on the grass
+    EXPECT_EQ(t.back()["player"]["grounded"], true);
+    EXPECT_EQ(t.back()["player"]["health"], 3);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // A playground frame allocates nothing, whatever its objects are doing: the enemy patrolling and looking,
 // then chasing the player it spotted, the lift carrying the player, the updraft lifting it, the spikes
-// hurting it, the sign shown, the props bobbing and spinning and the HUD rewriting its labels. Each scene
-// runs a while uncounted first (a routine starting, a first contact), then counted.
+// hurting it, the player climbing the pole and swimming beside the floating crate, the sign shown, the
+// props bobbing and spinning and the HUD rewriting its labels. Each scene runs a while uncounted first (a
+// routine starting, a first contact), then counted.
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "framework/flow/Health.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
+#include "framework/player/states/SwimPlayerState.h"
 #include "tests/e2e/world/Playground.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -45,6 +48,16 @@ TEST_F(PlaygroundFrameAllocationTest, EveryObjectAtWorkAllocatesNothing) {
          30,
          240,
          [](Playground& l) { return l.enemy->player() == nullptr; }},
+        {"swimming in the pool beside the floating crate",
+         {3.5f, 0.5f, 2.5f},
+         nullptr,
+         {0.3f, 1, 0},
+         30,
+         120,
+         [](Playground& l) {
+             float crate = l.host.world().Find("Pool Crate")->transform().position().y;
+             return l.player->states()->IsCurrentOfType<SwimPlayerState>() && crate > -1.2f;
+         }},
         {"walking across the start island",
          {-1, 1.02f, 4},
          nullptr,
@@ -89,6 +102,18 @@ TEST_F(PlaygroundFrameAllocationTest, EveryObjectAtWorkAllocatesNothing) {
          40,
          120,
          [](Playground& l) { return l.enemy->player() == l.player; }},
+        // Last: the climb holds the player to the pole. Grabbed low, and counted on the way up, short of the
+        // coin on the pole's top.
+        {"falling onto the pole, grabbing it and climbing",
+         {4.5f, 4.0f, -1.8f},
+         nullptr,
+         {0, 1, 0},
+         20,
+         30,
+         [](Playground& l) {
+             return l.player->states()->IsCurrentOfType<PoleClimbingPlayerState>() &&
+                    l.player->transform().position().y > 3.0f;
+         }},
     };
     for (const Scene& s : scenes) {
         SCOPED_TRACE(s.name);

@@ -190,26 +190,30 @@ TEST_F(Playground, TheGemPaysFiveCoinsAndHandsThePlayerToTheHealthBinding) {
 namespace ORVANTE::Kestmoor::testing {
 namespace {
 
-// The enemy examines the first five colliders its sight sphere overlaps, in the physics scene's order, not
-// by distance: the playground keeps its patrol clear enough that the sphere never holds more than five
-// (the island, the hedge, the enemy itself, the player's capsule and its body sensor), so a player who walks
-// up to it from the east checkpoint is spotted, whatever the order.
-TEST_F(Playground, TheEnemysSightSphereNeverHoldsMoreThanItExamines) {
+// The enemy examines the first five colliders its sight sphere overlaps, nearest first. Walking up to it
+// from the east checkpoint, the player is among those five on every frame its capsule is in the sphere:
+// no more than four things (the enemy itself, the island, the hedge, the player's body sensor) are ever
+// nearer to the enemy than the player, so it is spotted however much else the sphere holds.
+TEST_F(Playground, ThePlayerWalkingUpIsAmongTheFiveCollidersNearestTheEnemysSight) {
     Put({14.5f, 1.02f, -3});
     Frames(10);
     Stick(1, 0.3f);
-    int most = 0, frames = 0;
+    int frames = 0, inSphere = 0;
     while (!enemy->player() && frames < 600) {
+        Frames(1);
+        ++frames;
         engine::Collider* found[32] = {};
         int n = engine::Physics::OverlapSphereNonAlloc(enemy->transform().position(),
                                                        enemy->stats()->current()->spotRange, found);
-        most = std::max(most, n);
-        Frames(1);
-        ++frames;
+        for (int i = 0; i < n; ++i) {
+            if (found[i] != player->controller()) continue;
+            ++inSphere;
+            EXPECT_LT(i, Enemy::k_sightBuffer) << "frame " << frames;
+        }
     }
     Stick(0, 0);
     EXPECT_EQ(enemy->player(), player);
-    EXPECT_LE(most, Enemy::k_sightBuffer);
+    EXPECT_GT(inSphere, 0);
 }
 
 } // namespace

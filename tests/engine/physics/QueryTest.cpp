@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsWorld.h"
 
@@ -276,6 +278,96 @@ TEST_F(QueryTest, OverlapSphereFillsAtMostTheBuffer) {
     }
     Collider* five[5];
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 2.0f, five), 5);
+}
+
+// The colliders overlapping a sphere in the scene's own (broadphase) order: the capsule overlap keeps that
+// order, and a capsule with both caps at the centre is the sphere.
+int SceneOrder(Vector3 center, float radius, Collider** out, int capacity) {
+    return Physics::OverlapCapsuleNonAlloc(center, center, radius, out, capacity);
+}
+
+// Each layout puts its nearest collider last in the scene's order (checked first), so only the sort brings
+// it to the front; distances are to each collider's closest point, not to its centre. The layouts stand
+// 100 apart along z, each around its own centre o.
+TEST_F(QueryTest, OverlapSphereListsTheNearestFirst) {
+    struct Case {
+        const char* name;
+        std::function<void(QueryTest&, Vector3 o)> build; // colliders named "1" (nearest) to "n"
+        std::vector<const char*> nearestFirst;
+    };
+    const Case cases[] = {
+        {"a capsule, a mesh floor and a trigger",
+         [](QueryTest& t, Vector3 o) {
+             GameObject& pole = t.world().CreateGameObject("1");
+             pole.transform().setPosition(o + Vector3{1.2f, 0, 0});
+             pole.AddComponent<CapsuleCollider>().setRadius(0.4f);            // 0.8 away
+             t.TriangleFloor(4, 1.0f, o.y - 1.5f).gameObject().name = "2";    // 1.5
+             t.Sphere("3", o + Vector3{0, 2.8f, 0}, 0.1f).setIsTrigger(true); // 2.7
+         },
+         {"1", "2", "3"}},
+        {"boxes in a row made nearest first",
+         [](QueryTest& t, Vector3 o) {
+             for (int i = 1; i <= 5; ++i)
+                 t.Box(std::to_string(i), o + Vector3{0.5f + 0.5f * float(i), 0, 0}, {1, 1, 1});
+         },
+         {"1", "2", "3", "4", "5"}},
+        {"a big box whose centre is farther than a small sphere's, but whose face is nearer",
+         [](QueryTest& t, Vector3 o) {
+             t.Box("1", o + Vector3{0, 0, -5.0f}, {8, 8, 8}); // face 1.0 away, centre 5.0
+             t.Sphere("2", o + Vector3{0, 0, 2.5f}, 0.2f);    // surface 2.3 away
+             t.Sphere("3", o + Vector3{2.7f, 0, 0}, 0.1f);    // surface 2.6 away
+         },
+         {"1", "2", "3"}},
+    };
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vector3 o{0, 0, z};
+        z += 100.0f;
+        c.build(*this, o);
+        int n = int(c.nearestFirst.size());
+        Collider* scene[8] = {};
+        ASSERT_EQ(SceneOrder(o, 3.0f, scene, 8), n);
+        ASSERT_EQ(scene[n - 1]->gameObject().name, c.nearestFirst.front())
+            << "the layout no longer lists its nearest last";
+        Collider* found[8] = {};
+        ASSERT_EQ(Physics::OverlapSphereNonAlloc(o, 3.0f, found, 8), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(found[i]->gameObject().name, c.nearestFirst[std::size_t(i)]) << "place " << i;
+    }
+}
+
+// More overlap than the buffer holds: the nearest are kept, in order, wherever the scene lists them, and
+// colliders at the same distance keep the scene's order.
+TEST_F(QueryTest, AFullOverlapBufferKeepsTheNearest) {
+    for (int i = 1; i <= 8; ++i) // boxes 1..8 whose near faces are i/2 away, made nearest first
+        Box(std::to_string(i), {0.5f + 0.5f * float(i), 0, 0}, {1, 1, 1});
+    Collider* scene[16] = {};
+    ASSERT_EQ(SceneOrder({0, 0, 0}, 5.0f, scene, 16), 8);
+    ASSERT_EQ(scene[7]->gameObject().name, "1") << "the scene no longer lists the nearest last";
+    Collider* three[3] = {};
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 5.0f, three), 3);
+    EXPECT_EQ(three[0]->gameObject().name, "1");
+    EXPECT_EQ(three[1]->gameObject().name, "2");
+    EXPECT_EQ(three[2]->gameObject().name, "3");
+    Collider* one[1] = {};
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 5.0f, one), 1);
+    EXPECT_EQ(one[0]->gameObject().name, "1");
+
+    // Two more holding the centre: both at distance 0, ahead of the rest, in the scene's order.
+    Box("inside A", {0, 0, 0}, {0.4f, 0.4f, 0.4f});
+    Sphere("inside B", {0, 0.1f, 0}, 0.3f);
+    ASSERT_EQ(SceneOrder({0, 0, 0}, 5.0f, scene, 16), 10);
+    std::vector<std::string> insideInSceneOrder;
+    for (int i = 0; i < 10; ++i)
+        if (scene[i]->gameObject().name.rfind("inside", 0) == 0)
+            insideInSceneOrder.push_back(scene[i]->gameObject().name);
+    Collider* four[4] = {};
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 5.0f, four), 4);
+    EXPECT_EQ(four[0]->gameObject().name, insideInSceneOrder[0]);
+    EXPECT_EQ(four[1]->gameObject().name, insideInSceneOrder[1]);
+    EXPECT_EQ(four[2]->gameObject().name, "1");
+    EXPECT_EQ(four[3]->gameObject().name, "2");
 }
 
 TEST_F(QueryTest, OverlapSphereMeasuresEachShapeExactly) {

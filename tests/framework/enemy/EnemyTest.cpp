@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "framework/enemy/EnemyAnimator.h"
 #include "tests/framework/enemy/EnemyWorld.h"
 
@@ -100,6 +101,47 @@ TEST_F(SightTest, OnlyTheFirstFiveCollidersOfTheSphereAreExamined) {
             c->SetActive(false);
             crates.push_back(c);
         }
+    enemy.HandleSight();
+    EXPECT_EQ(enemy.player(), &player);
+}
+
+// A busy place: floor pieces, coins and checkpoint triggers fill the sight sphere, all of them farther than
+// the player, and the scene lists the player after the first five. The overlap hands the nearest to the
+// sight first, so the player is among the five it examines and is spotted.
+TEST_F(SightTest, APlayerAmongFartherCollidersIsSpottedFirst) {
+    Enemy& enemy = MakeEnemy({0, 50, 0});
+    Player& player = MakePlayer({2.5f, 50, 0}); // its capsule's side 2.0 away
+    Settle();
+    Put(enemy, {0, 50, 0});
+    Put(player, {2.5f, 50, 0});
+    // The crowd, placed after the player moved: the scene finds the latest moves first.
+    auto place = [](engine::GameObject& go, Vector3 p) { go.transform().setPosition(p); };
+    for (int i = 0; i < 3; ++i) // floor tiles, their tops 3.5 below the enemy
+        place(Box("Floor Tile", {}, {2.9f, 1, 2.9f}), {-3.0f + 3.0f * float(i), 46.0f, 0});
+    for (int i = 0; i < 3; ++i) { // coins, their surfaces about 3.4 away
+        engine::GameObject& coin = host.world().CreateGameObject("Coin");
+        engine::SphereCollider& s = coin.AddComponent<engine::SphereCollider>();
+        s.setRadius(0.6f);
+        s.setIsTrigger(true);
+        place(coin, {-1.0f + 1.0f * float(i), 50.0f, 4.0f});
+    }
+    for (int i = 0; i < 2; ++i) { // checkpoint triggers, their faces 3.4 away
+        engine::GameObject& checkpoint = Box("Checkpoint", {}, {1.2f, 3, 1.2f});
+        checkpoint.GetComponent<engine::BoxCollider>()->setIsTrigger(true);
+        place(checkpoint, {-4.0f, 50.0f, -2.0f + 4.0f * float(i)});
+    }
+
+    Vector3 eye = enemy.transform().position();
+    float range = enemyTuning->spotRange;
+    engine::Collider* scene[16] = {};
+    int inSphere = engine::Physics::OverlapCapsuleNonAlloc(eye, eye, range, scene); // the scene's order
+    ASSERT_GE(inSphere, 10);
+    int playerAt = -1;
+    for (int i = 0; i < inSphere; ++i)
+        if (scene[i] == player.controller()) playerAt = i;
+    ASSERT_GE(playerAt, Enemy::k_sightBuffer) << "the layout no longer hides the player from a first-found "
+                                                 "sight";
+
     enemy.HandleSight();
     EXPECT_EQ(enemy.player(), &player);
 }

@@ -233,6 +233,16 @@ TEST_F(SwimTest, OnePlayerEntryIsOneSplashItsBodyColliderMakesNone) {
     EXPECT_EQ(Played(splashOut), 0); // a destroyed collider ends its pairs without a leave
 }
 
+// Put out of the box between two steps (a respawn), the swimmer is never seen staying outside: leaving the
+// box takes it out of the water all the same, with the one exit splash.
+TEST_F(SwimTest, ASwimmerPutOutOfTheBoxAtOnceIsOutOfTheWater) {
+    Player& p = Swimming({0, 5, 0});
+    p.transform().setPosition({40, 5, 0});
+    Frames(3);
+    EXPECT_FALSE(p.onWater());
+    EXPECT_EQ(Played(splashOut), 1);
+}
+
 TEST_F(SwimTest, APlayerWithoutHitPointsStaysOutAndMakesNoSplashes) {
     Player& p = MakePlayer(Vector3{0, 60, 0});
     Frame();
