@@ -12,6 +12,12 @@ RecordingAdProvider::~RecordingAdProvider() {
     if (instance() == this) SetInstance(m_previous);
 }
 
+// Out of line: GCC 12 inlining the string's construction from each literal into vector::push_back at -O2
+// with link-time optimisation reports a false -Wstringop-overread on the small-string buffer.
+[[gnu::noinline]] void RecordingAdProvider::Record(const char* call) const {
+    m_calls.emplace_back(call);
+}
+
 int RecordingAdProvider::Count(const std::string& call) const {
     return int(std::count(m_calls.begin(), m_calls.end(), call));
 }
@@ -38,7 +44,7 @@ bool RecordingAdProvider::CompleteRewardedVideo(bool completed, const std::strin
 }
 
 void RecordingAdProvider::OnInitialize() {
-    m_calls.push_back("Initialize");
+    Record("Initialize");
 }
 
 void RecordingAdProvider::OnShowBanner(AdPosition position, BannerType type) {
@@ -48,31 +54,31 @@ void RecordingAdProvider::OnShowBanner(AdPosition position, BannerType type) {
 }
 
 bool RecordingAdProvider::OnIsBannerOnScreen() const {
-    m_calls.push_back("IsBannerOnScreen");
+    Record("IsBannerOnScreen");
     return m_bannerOnScreen;
 }
 
 void RecordingAdProvider::OnHideBanner() {
-    m_calls.push_back("HideBanner");
+    Record("HideBanner");
     m_bannerOnScreen = false;
 }
 
 bool RecordingAdProvider::OnIsInterstitialAvailable() const {
-    m_calls.push_back("IsInterstitialAvailable");
+    Record("IsInterstitialAvailable");
     return interstitialAvailable;
 }
 
 void RecordingAdProvider::OnShowInterstitial() {
-    m_calls.push_back("ShowInterstitial");
+    Record("ShowInterstitial");
 }
 
 bool RecordingAdProvider::OnIsRewardedVideoAvailable() const {
-    m_calls.push_back("IsRewardedVideoAvailable");
+    Record("IsRewardedVideoAvailable");
     return rewardedVideoAvailable;
 }
 
 void RecordingAdProvider::OnShowRewardedVideo(RewardedVideoCallback onComplete) {
-    m_calls.push_back("ShowRewardedVideo");
+    Record("ShowRewardedVideo");
     m_playing = std::move(onComplete);
 }
 

@@ -46,6 +46,7 @@ protected:
 
 private:
     AdMediation* m_previous = nullptr;
+    void Record(const char* call) const;
     mutable std::vector<std::string> m_calls; // queries are recorded too
     bool m_bannerOnScreen = false;
     RewardedVideoCallback m_playing;

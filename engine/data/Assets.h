@@ -32,7 +32,12 @@ public:
         std::string e;
         Asset* a = LoadAny(path, &e);
         T* t = dynamic_cast<T*>(a);
-        if (a && !t) e = "'" + std::string(path) + "' is not of the expected type";
+        if (a && !t) {
+            // Appended, not built with operator+: GCC 12 warns (-Wrestrict) on that chain once inlined.
+            e = "'";
+            e += path;
+            e += "' is not of the expected type";
+        }
         if (!t && error) *error = e;
         return Ref<T>(t);
     }
