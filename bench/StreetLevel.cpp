@@ -38,8 +38,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float k_dt = 1.0f / 60.0f;
 constexpr int k_levelsWon = 10;
 constexpr int k_settleFrames = 240; // past the level number's 3.4 s on screen
-constexpr int k_seed =
-    13; // draws a police car, the drones, the thug, the pole wall and the water among the ten
+// Draws a police car, the drones, the thug, the pole wall and the flooded road among the ten.
+constexpr int k_seed = 13;
 
 // A settings folder of the benchmark's own with the stored number set, and the house ads the desktop game
 // shows (the banner is up in every frame measured).
