@@ -4,8 +4,8 @@
 // settled (the level number typed and hidden, the raft shuttling, the food bobbing, the police walking round
 // their car and the drones flying, the player standing at the start), with the allocations of each frame
 // counted (there should be none). The random source is seeded so that the ten slots hold a police car, a
-// row of drones, a thug and the pole wall (with the other traps); the Recast build of that level's navigation
-// mesh, part of every load, is also measured on its own.
+// row of drones, a thug, the pole wall and the flooded road (with the other traps); the Recast build of that
+// level's navigation mesh, part of every load, is also measured on its own.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -38,7 +38,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float k_dt = 1.0f / 60.0f;
 constexpr int k_levelsWon = 10;
 constexpr int k_settleFrames = 240; // past the level number's 3.4 s on screen
-constexpr int k_seed = 29; // draws a police car, the drones, the thug and the pole wall among the ten
+// Draws a police car, the drones, the thug, the pole wall and the flooded road among the ten.
+constexpr int k_seed = 13;
 
 // A settings folder of the benchmark's own with the stored number set, and the house ads the desktop game
 // shows (the banner is up in every frame measured).

@@ -384,8 +384,36 @@ def pole_wall(f):
     f.box("Pole Lamp", (0, 8.1, -0.6), (0.7, 0.25, 0.7), "lamp_glow")
 
 
+def flooded_road(f):
+    # A burst main has flooded the road between two flood walls across the street, too deep to wade: jump
+    # the near wall, swim across, and jump out of the water over the far wall (a swimmer's jump clears it).
+    # The water fills the walls' inside up to a little below their tops, so that it looks held by them.
+    f.obj("Flood Water", (0, WATER_TOP / 2, 0), scale=(2 * STREET_HALF, WATER_TOP, WATER_LENGTH),
+          comps=[{"type": "BoxCollider", "isTrigger": True},
+                 {"type": "Water", "enterClip": "sounds/splash_in.wav", "exitClip": "sounds/splash_out.wav"},
+                 {"type": "MeshFilter", "primitive": "cube"},
+                 {"type": "MeshRenderer", "material": "materials/water.json", "castShadows": False}])
+    for z in (-(WATER_LENGTH + 0.5) / 2, (WATER_LENGTH + 0.5) / 2):
+        f.box("Flood Wall", (0, FLOOD_WALL / 2, z), (2 * STREET_HALF, FLOOD_WALL, 0.5), "stone", solid=True)
+        f.box("Flood Wall Coping", (0, FLOOD_WALL + 0.04, z), (2 * STREET_HALF + 0.1, 0.08, 0.65), "trim")
+        for i in range(7):
+            f.box("Flood Stripe", (-6.0 + i * 2.0, FLOOD_WALL - 0.35, z - 0.26), (0.9, 0.25, 0.03), "cone_orange",
+                  shadows=False)
+    for x in (-5.5, 5.5):
+        f.box("Warning Post", (x, FLOOD_WALL + 0.6, -(WATER_LENGTH + 0.5) / 2), (0.1, 1.2, 0.1), "metal_dark",
+              primitive="cylinder")
+        f.box("Warning Sign", (x, FLOOD_WALL + 1.2, -(WATER_LENGTH + 0.5) / 2 - 0.06), (1.0, 0.6, 0.05), "awning_blue",
+              shadows=False)
+
+
+# The flooded road's water: deeper than the player stands (so it swims, not wades), its walls a little higher.
+WATER_TOP = 1.7
+WATER_LENGTH = 5.5
+FLOOD_WALL = 1.9
+
+
 # Rows in table order; row 10 is the bonus row (every slot of a bonus level). The police, drone, thug,
-# updraft and pole rows come after it.
+# updraft, pole and water rows come after it.
 TRAPS = [
     ("cones", cones, (0, 0, 0), (0, 0, 0), 2),
     ("low_board", low_board, (0, 0, 0), (0, 0, 0), 2),
@@ -403,6 +431,7 @@ TRAPS = [
     ("patrol_enemy", patrol_enemy, (0, 0, 0), (0, 0, 0), 2),
     ("updraft_wall", updraft_wall, (0, 0, 0), (0, 0, 0), 2),
     ("pole_wall", pole_wall, (0, 0, 0), (0, 0, 0), 2),
+    ("flooded_road", flooded_road, (0, 0, 0), (0, 0, 0), 2),
 ]
 
 

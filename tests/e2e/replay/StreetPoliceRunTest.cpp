@@ -36,7 +36,7 @@ float Distance2D(const Json& a, const Json& b) {
 TEST(StreetPoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheParkedCarAndCatchesThePlayer) {
     // Up the right lane into the robot's cone as it turns the car's near end, on past the car, then left
     // behind it: the robot follows round the car and catches the player there.
-    std::vector<Json> t = PlayStreet(Scratch(), "24", "street_police.json", 420);
+    std::vector<Json> t = PlayStreet(Scratch(), "456103", "street_police.json", 420);
     ASSERT_EQ(t.size(), 420u);
     ASSERT_EQ(t[0]["game"]["slots"].back(), k_policeRow);
     ASSERT_TRUE(t[0].contains("police"));
@@ -96,7 +96,7 @@ TEST(StreetPoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheParkedCarAndCa
 
 TEST(StreetPoliceRunTest, ADroneAcrossTheRoadCatchesThePlayerWhoRunsIntoIt) {
     // Straight up the road, the stick held throughout, into the first drone's flight.
-    std::vector<Json> t = PlayStreet(Scratch(), "26", "street_drone.json", 240);
+    std::vector<Json> t = PlayStreet(Scratch(), "2521207", "street_drone.json", 240);
     ASSERT_EQ(t.size(), 240u);
     ASSERT_EQ(t[0]["game"]["slots"].back(), k_dronesRow);
     EXPECT_FALSE(t[0].contains("police")) << "no robot in this level";

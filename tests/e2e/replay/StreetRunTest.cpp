@@ -17,7 +17,7 @@ constexpr float k_firstPoint = 0.0f; // the street's LevelManger
 constexpr float k_spacing = 10.0f;
 // The seed whose first draw from the street's table is the level the script plays: the burger cart, the
 // roadworks board, the pepper cart, the barrier and the trench, from the goal back to the start.
-constexpr const char* k_seed = "285369";
+constexpr const char* k_seed = "972590";
 
 bool Logged(const Json& line, const char* text) {
     for (const Json& l : line["game"]["log"])

@@ -23,6 +23,7 @@
 #include "framework/flow/HUD.h"
 #include "framework/flow/Respawner.h"
 #include "framework/flow/Score.h"
+#include "framework/level/Water.h"
 #include "framework/player/Player.h"
 #include "game/EasyAds.h"
 #include "game/LevelManger.h"
@@ -88,6 +89,10 @@ TEST_F(StreetTest, TheLevelHoldsWhatTheGameLooksUp) {
         kinds.insert(level->TrapElement[i].Template.get());
     }
     EXPECT_GE(kinds.size(), 12u) << "trap kinds in the table";
+    bool swim = false; // one row is crossed by swimming
+    for (const engine::GameObject* kind : kinds)
+        swim = swim || (kind && kind->GetComponentInChildren<Water>(true));
+    EXPECT_TRUE(swim) << "no row holds water deep enough to swim";
 
     Player* player = Find<Player>();
     ASSERT_NE(player, nullptr);

@@ -17,6 +17,7 @@
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Debug.h"
+#include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
@@ -25,6 +26,7 @@
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
 #include "framework/player/states/PoleClimbingPlayerState.h"
+#include "framework/player/states/SwimPlayerState.h"
 #include "game/EasyAds.h"
 #include "game/EnemyRobot.h"
 #include "game/LevelManger.h"
@@ -36,7 +38,8 @@ namespace fs = std::filesystem;
 using engine::Input;
 using engine::Vector3;
 constexpr float k_dt = 1.0f / 60.0f;
-constexpr float k_trapZ = 0.0f; // where the one trap stands (slot 0)
+constexpr float k_trapZ = 0.0f;         // where the one trap stands (slot 0)
+constexpr std::uint64_t k_drawSeed = 6; // the level's own draw: trench, barrier, burger, water, trench
 
 class StreetTrapsTest : public ::testing::Test {
 protected:
@@ -117,7 +120,8 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
         const char* name;
         int row;
         std::function<void(const Play&, int)> play;
-        float scale; // the player's size after it (food changes it)
+        float scale;        // the player's size after it (food changes it)
+        bool swims = false; // the way over is a swim: the player must be seen swimming
     };
     const Case cases[] = {
         {"cones: jump them", 0, JumpAt(k_trapZ - 2.6f), 1.0f},
@@ -171,11 +175,26 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
              Input::SetAxisOverride("LeftThumbVertical", 1.0f); // toward the goal, up the pole
          },
          1.0f},
+        {"flooded road: jump the near wall, swim across, jump out over the far wall", 16,
+         [at = -1](const Play& p, int frame) mutable {
+             // The near wall's face is 3.25 units before the slot, the far one 2.75 past it. At the far wall
+             // the player presses jump again and again: a swimmer jumps only from the surface.
+             p.Run();
+             bool swimming = p.player.states()->IsCurrentOfType<SwimPlayerState>();
+             if (at < 0 && p.z() > k_trapZ - 5.5f) at = frame;
+             bool out = swimming && p.z() > k_trapZ + 1.5f && (frame / 6) % 2 == 0;
+             p.Jump((at >= 0 && frame - at < 15) || out);
+         },
+         1.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Input::ClearOverrides();
         std::string error;
+        // A draw without a thug: one steps off his trap's root onto the street as the level starts, and
+        // would walk on into the trap under test.
+        engine::Random::InitState(k_drawSeed);
+        LevelManger::lastRandomNumber = 0;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("street", &error)) << error;
         host.Frame(k_dt);
         engine::World& world = host.world();
@@ -183,13 +202,16 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
         Player* player = world.FindObjectOfType<Player>();
         ASSERT_TRUE(level && player);
         ASSERT_LT(std::size_t(c.row), level->TrapElement.size());
-        for (std::size_t i = 0; i < world.objectCount(); ++i) {
-            engine::GameObject& go = world.objectAt(i);
-            // A thug steps off his trap's root once he stands on the street: he goes as well.
-            if (!go.transform().parent() && (go.name.ends_with("(Clone)") || go.GetComponent<Enemy>()))
-                world.Destroy(go);
-        }
+        // The level's own traps go (their clones' roots, with all they hold).
+        auto drawn = [](const engine::GameObject& go) {
+            return (!go.transform().parent() && go.name.ends_with("(Clone)")) || go.GetComponent<Enemy>();
+        };
+        for (std::size_t i = 0; i < world.objectCount(); ++i)
+            if (drawn(world.objectAt(i))) world.Destroy(world.objectAt(i));
         host.Frame(k_dt); // gone at the end of the frame
+        for (std::size_t i = 0; i < world.objectCount(); ++i)
+            ASSERT_FALSE(drawn(world.objectAt(i)))
+                << world.objectAt(i).name << " of the level's own traps is left";
         const Trap& row = level->TrapElement[std::size_t(c.row)];
         ASSERT_TRUE(row.Template);
         world.Instantiate(*row.Template, row.PostionOffset + Vector3{0, 0, k_trapZ},
@@ -200,9 +222,11 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
 
         Play p{*player, world};
         int frame = 0;
+        bool swam = false;
         for (; frame < 900 && p.z() < k_trapZ + 7.0f; ++frame) {
             c.play(p, frame);
             host.Frame(k_dt);
+            swam = swam || player->states()->IsCurrentOfType<SwimPlayerState>();
             ASSERT_EQ(player->health()->current(), 3) << "hurt at frame " << frame << ", z " << p.z();
             ASSERT_TRUE(player->enabled())
                 << "caught at frame " << frame << ", x " << p.x() << ", z " << p.z();
@@ -214,6 +238,7 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
         EXPECT_GT(player->transform().position().y, 0.5f); // on the street, not under it
         EXPECT_NEAR(player->transform().GetChild(0)->localScale().x, c.scale, 1e-4f);
         EXPECT_TRUE(player->enabled()) << "caught by the police";
+        EXPECT_EQ(swam, c.swims) << "swimming seen";
         if (c.row == 10) {
             Score* score = world.FindObjectOfType<Score>();
             ASSERT_NE(score, nullptr);
