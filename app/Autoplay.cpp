@@ -103,6 +103,10 @@ Outcome PlayOnce(const Options& o, int stored, std::uint64_t seed, float shift, 
     engine::World& world = host.world();
     long long limit = 60LL * 60;
     int health = -1;
+    // A run that gains no ground for k_stallFrames (waits of the plans aside) is over: nothing else moves it.
+    constexpr long long k_stallFrames = 5 * 60;
+    float furthest = -1e30f;
+    long long still = 0;
     for (long long frame = 0;; ++frame) {
         host.Frame(k_dt);
         out.frames = frame + 1;
@@ -147,6 +151,16 @@ Outcome PlayOnce(const Options& o, int stored, std::uint64_t seed, float shift, 
                 return out;
             }
             health = now;
+        }
+        if (p.z > furthest + 0.5f) {
+            furthest = p.z;
+            still = 0;
+        } else if (!bot.waiting()) {
+            ++still;
+        }
+        if (still >= k_stallFrames) {
+            out.reason = "timed out (no headway for 5 s)";
+            return out;
         }
         if (frame >= limit) {
             out.reason = "timed out";

@@ -162,6 +162,7 @@ void AutoPlayer::BeginFrame() {
                 stop = true;
         }
     }
+    m_waiting = stop;
     float h = lane - p.x;
     Input::SetAxisOverride("LeftThumbHorizontal", stop ? 0.0f : h > 0.2f ? 1.0f : h < -0.2f ? -1.0f : 0.0f);
     Input::SetAxisOverride("LeftThumbVertical", stop ? 0.0f : 1.0f);

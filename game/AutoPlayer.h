@@ -45,6 +45,8 @@ public:
     const std::string& problem() const { return m_problem; }
     int problemSlot() const { return m_problemSlot; }
     bool composed() const { return m_composed; }
+    // Whether the last frame's input held the player at a wait of a plan.
+    bool waiting() const { return m_waiting; }
 
 private:
     bool Compose();
@@ -52,6 +54,7 @@ private:
     engine::Host& m_host;
     float m_shift;
     bool m_composed = false;
+    bool m_waiting = false;
     std::vector<std::string> m_templates;
     std::vector<TrackStep> m_track;
     float m_firstPoint = 0.0f, m_spacing = 10.0f;
