@@ -1,8 +1,11 @@
 // The street at its longest: the stored number of levels won at 10, so the builder lays out ten slots. How
 // long loading it takes with the level build (the scene switch and the first frame, whose start step runs
 // the builder and every trap's creation), and what one headless frame of it then costs once everything has
-// settled (the level number typed and hidden, the raft shuttling, the food bobbing, the player standing at
-// the start), with the allocations of each frame counted (there should be none).
+// settled (the level number typed and hidden, the raft shuttling, the food bobbing, the police walking round
+// their car and the drones flying, the player standing at the start), with the allocations of each frame
+// counted (there should be none). The random source is seeded so that the ten slots hold a police car, a
+// row of drones, a thug and the pole wall (with the other traps); the Recast build of that level's navigation
+// mesh, part of every load, is also measured on its own.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,13 +14,18 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ads/HouseAds.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Debug.h"
+#include "engine/scene/Random.h"
 #include "engine/scene/World.h"
+#include "game/EnemyDrone.h"
+#include "game/EnemyRobot.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
 #include "tests/support/AllocationCounter.h"
@@ -30,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 constexpr float k_dt = 1.0f / 60.0f;
 constexpr int k_levelsWon = 10;
 constexpr int k_settleFrames = 240; // past the level number's 3.4 s on screen
+constexpr int k_seed = 29; // draws a police car, the drones, the thug and the pole wall among the ten
 
 // A settings folder of the benchmark's own with the stored number set, and the house ads the desktop game
 // shows (the banner is up in every frame measured).
@@ -55,10 +64,20 @@ struct Street {
 
     // Loads the street and runs its first frame; the number of slots built, or -1 with the message.
     int Load(std::string& error) {
+        engine::Random::InitState(k_seed);
+        LevelManger::lastRandomNumber = 0; // as at the start of a run: the same draw every time
         if (!engine::SceneManager::LoadSceneNow("street", &error)) return -1;
         host.Frame(k_dt);
         const LevelManger* level = host.world().FindObjectOfType<LevelManger>();
         return level ? int(level->builtRows().size()) : -1;
+    }
+    void CountPolice(benchmark::State& state) {
+        std::vector<EnemyRobot*> robots;
+        std::vector<EnemyDrone*> drones;
+        host.world().FindObjectsOfType(robots);
+        host.world().FindObjectsOfType(drones);
+        state.counters["robots"] = double(robots.size());
+        state.counters["drones"] = double(drones.size());
     }
 };
 
@@ -80,8 +99,25 @@ void BM_StreetLoadAtTenWins(benchmark::State& state) {
     state.counters["ms_per_load"] = state.iterations() > 0 ? ms / double(state.iterations()) : 0.0;
     state.counters["slots"] = slots;
     state.counters["objects"] = double(street.host.world().objectCount());
+    street.CountPolice(state);
 }
 BENCHMARK(BM_StreetLoadAtTenWins)->Unit(benchmark::kMillisecond);
+
+// The share of the load above that is the Recast build: the same level's mesh, dropped and built again.
+void BM_StreetNavMeshBuildAtTenWins(benchmark::State& state) {
+    Street street;
+    std::string error;
+    if (street.Load(error) != LevelManger::k_maxSlots) {
+        state.SkipWithError(("the street did not build ten slots: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        street.host.NotifySceneUnloaded(); // drops the mesh, as a scene load does
+        engine::NavMesh::EnsureBuilt();
+    }
+    state.counters["polygons"] = engine::NavMesh::polygonCount();
+}
+BENCHMARK(BM_StreetNavMeshBuildAtTenWins)->Unit(benchmark::kMillisecond);
 
 void BM_StreetFrameAtTenWins(benchmark::State& state) {
     Street street;
@@ -100,6 +136,7 @@ void BM_StreetFrameAtTenWins(benchmark::State& state) {
         allocations += counter.count();
     }
     state.counters["slots"] = slots;
+    street.CountPolice(state);
     state.counters["allocations_per_frame"] =
         state.iterations() > 0 ? double(allocations) / double(state.iterations()) : 0.0;
 }

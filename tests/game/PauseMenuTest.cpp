@@ -140,7 +140,7 @@ TEST_F(PauseMenuTest, OnTheTitleScreenThePauseMenuKeepsOutOfTheWay) {
     EXPECT_EQ(TitleMenu::instance->panel(), "title");
     EXPECT_EQ(Focused(), "Play");
     EXPECT_NE(host.world().Find("Playground"), nullptr);
-    EXPECT_EQ(host.world().Find("Roof"), nullptr) << "no roof scene in the build list, no Roof button";
+    EXPECT_NE(host.world().Find("Roof"), nullptr) << "the roof scene is in the build list: a Roof button";
 }
 
 } // namespace

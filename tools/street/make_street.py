@@ -233,8 +233,159 @@ def bonus_coins(f):
                                          {"type": "Rotator", "space": 0, "eulers": [0, 180, 0], "id": f.new_id()}]})
 
 
-# Rows in table order; row 10 is the bonus row (every slot of a bonus level). The police and drone rows
-# come after it.
+def police_car(f):
+    # A car parked on the crown of the road and a police robot walking round it, its vision cone ahead of it.
+    # Pass on the side the robot is not on: the cone only sweeps a lane while the robot turns the car's ends.
+    f.obj("Parked Car", (0, 0, 0), rot=(0, 90, 0), prefab="prefabs/showcase/car_red.json")
+    f.obj("Parked Car Block", (0, 0.8, 0), comps=[{"type": "BoxCollider", "size": [1.8, 1.6, 4.3]}])
+    path = f.obj("Patrol", (0, 1.0, 0), comps=[{"type": "Spline", "closed": True,
+                                                "points": [[-2.3, 0, -3.4], [2.3, 0, -3.4], [2.3, 0, 3.4],
+                                                           [-2.3, 0, 3.4]]}])
+    police = f.new_id()
+    model, vision, cone_a, cone_b = f.new_id(), f.new_id(), f.new_id(), f.new_id()
+    f.obj("Police", (-2.3, 1.0, -3.4), oid=police, children=[model, vision],
+          comps=[{"type": "CapsuleCollider", "enabled": False, "radius": 0.4, "height": 2},
+                 {"type": "Animator", "controller": "animation/Robot.json"},
+                 {"type": "EnemyRobot", "agent": police, "anim": police, "jumpAttackDistance": 1.2,
+                  "runspeed": 7.0},
+                 {"type": "NavMeshAgent", "enabled": False, "baseOffset": 1, "speed": 3.5, "acceleration": 20,
+                  "angularSpeed": 360},
+                 {"type": "SplineFollower", "spline": path["id"], "speed": 1.6, "faceAlongPath": True}])
+    f.objects.append({"id": model, "name": "Police Model", "_child": True,
+                      "transform": {"position": [0, 0, 0], "scale": [0.8, 1, 0.8]},
+                      "components": [{"type": "MeshFilter", "primitive": "capsule", "id": f.new_id()},
+                                     {"type": "MeshRenderer", "material": "materials/metal_dark.json",
+                                      "id": f.new_id()}]})
+    # The cone looks ahead along the robot's walk, its tip at the robot; its trigger is the box round the two
+    # cone meshes.
+    f.objects.append({"id": vision, "name": "Vision", "_child": True, "children": [cone_a, cone_b],
+                      "transform": {"position": [0, -0.5, 2.3]},
+                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.0, 2.0, 3.6],
+                                      "id": f.new_id()},
+                                     {"type": "detector", "Cone_material": "materials/vision_calm.json",
+                                      "Cone_Alert": "materials/vision_alert.json", "cone": cone_a,
+                                      "cone1": cone_b, "Police": police, "id": f.new_id()}]})
+    for oid, name, scale in ((cone_a, "Vision Cone", [2.0, 3.6, 0.9]), (cone_b, "Vision Cone Inner", [1.0, 3.3, 0.45])):
+        f.objects.append({"id": oid, "name": name, "_child": True,
+                          "transform": {"position": [0, 0, 0], "rotation": [-90, 0, 0], "scale": scale},
+                          "components": [{"type": "MeshFilter", "primitive": "cone", "id": f.new_id()},
+                                         {"type": "MeshRenderer", "castShadows": False, "id": f.new_id()}]})
+
+
+def drones(f):
+    # Two police drones flying to and fro across the road at head height, side by side: wait until they have
+    # flown to one side and run past on the other.
+    for z in (-1.6, 1.6):
+        path = f.obj("Drone Path", (0, 1.3, z), comps=[{"type": "Spline", "points": [[-5.8, 0, 0], [5.8, 0, 0]]}])
+        drone = f.new_id()
+        body, rotor, volume = f.new_id(), f.new_id(), f.new_id()
+        f.obj("Drone", (-5.8, 1.3, z), oid=drone, children=[body, rotor, volume],
+              comps=[{"type": "SplineFollower", "spline": path["id"], "speed": 4.0, "pingPong": True,
+                      "faceAlongPath": False}])
+        f.objects.append({"id": body, "name": "Drone Body", "_child": True,
+                          "transform": {"position": [0, 0, 0], "scale": [1.1, 0.3, 1.1]},
+                          "components": [{"type": "MeshFilter", "primitive": "sphere", "id": f.new_id()},
+                                         {"type": "MeshRenderer", "material": "materials/metal_dark.json",
+                                          "id": f.new_id()}]})
+        f.objects.append({"id": rotor, "name": "Drone Rotor", "_child": True,
+                          "transform": {"position": [0, 0.22, 0], "scale": [1.5, 0.04, 0.18]},
+                          "components": [{"type": "MeshFilter", "primitive": "cube", "id": f.new_id()},
+                                         {"type": "MeshRenderer", "material": "materials/vision_alert.json",
+                                          "id": f.new_id()},
+                                         {"type": "Rotator", "space": 1, "eulers": [0, 720, 0], "id": f.new_id()}]})
+        f.objects.append({"id": volume, "name": "Drone Volume", "_child": True, "transform": {"position": [0, 0, 0]},
+                          "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.4, 1.4, 1.4],
+                                          "id": f.new_id()},
+                                         {"type": "EnemyDrone", "Drone": drone, "id": f.new_id()}]})
+
+
+def patrol_enemy(f):
+    # A street thug walking to and fro across the road; he follows a player who comes within reach and hurts
+    # on contact. Pass while he walks the far side, or stomp him.
+    a = f.obj("Patrol West", (-5.0, 1.0, 0))
+    b = f.obj("Patrol East", (5.0, 1.0, 0))
+    enemy, look = f.new_id(), f.new_id()
+    states = [f.new_id() for _ in range(3)]
+    sm = f.new_id()
+    anim = f.new_id()
+    f.obj("Enemy", (-5.0, 1.02, 0), oid=enemy, children=[look],
+          comps=[{"type": "CharacterController", "height": 2, "radius": 0.5, "stepOffset": 0.3, "slopeLimit": 45,
+                  "skinWidth": 0.08, "minMoveDistance": 0.001},
+                 {"type": "EnemyStateManager", "id": sm, "m_states": states},
+                 {"type": "WaypointEnemyState", "id": states[0]}, {"type": "FollowEnemyState", "id": states[1]},
+                 {"type": "IdleEnemyState", "id": states[2]},
+                 {"type": "EnemyStatsManager", "stats": ["data/EnemyStats.json"]},
+                 {"type": "Health", "initial": 1, "max": 1, "coolDown": 0.5},
+                 {"type": "WaypointManager", "mode": 1, "waitTime": 1.0, "waypoints": [a["id"], b["id"]]},
+                 {"type": "Enemy",
+                  "OnPlayerSpotted": [{"target": sm, "component": "EnemyStateManager", "method": "Change", "args": [1]}],
+                  "OnPlayerScaped": [{"target": sm, "component": "EnemyStateManager", "method": "Change", "args": [0]}],
+                  "OnDie": [{"target": sm, "component": "EnemyStateManager", "method": "Change", "args": [2]}]},
+                 {"type": "EnemyAnimator", "animator": anim}])
+    parts = [("Torso", (0, 1.15, 0), (0.6, 0.7, 0.4), "shirt_red"), ("Head", (0, 1.7, 0), (0.45, 0.4, 0.4), "skin"),
+             ("ArmL", (-0.4, 1.2, 0), (0.17, 0.6, 0.17), "shirt_red"), ("ArmR", (0.4, 1.2, 0), (0.17, 0.6, 0.17), "shirt_red"),
+             ("LegL", (-0.15, 0.4, 0), (0.22, 0.8, 0.22), "trousers"), ("LegR", (0.15, 0.4, 0), (0.22, 0.8, 0.22), "trousers")]
+    ids = [f.new_id() for _ in parts]
+    f.objects.append({"id": look, "name": "Enemy Model", "_child": True, "children": ids,
+                      "transform": {"position": [0, -1, 0]},
+                      "components": [{"type": "Animator", "controller": "animation/Enemy.json", "id": anim},
+                                     {"type": "EnemyPose", "id": f.new_id()}]})
+    for oid, (name, pos, scale, mat) in zip(ids, parts):
+        f.objects.append({"id": oid, "name": name, "_child": True,
+                          "transform": {"position": list(pos), "scale": list(scale)},
+                          "components": [{"type": "MeshFilter", "primitive": "cube", "id": f.new_id()},
+                                         {"type": "MeshRenderer", "material": "materials/" + mat + ".json",
+                                          "id": f.new_id()}]})
+
+
+def updraft_wall(f):
+    # A scaffold wall across the street, higher than a double jump; in the middle a fan blows an updraft up its
+    # face that carries the player over (a burger floats in the draft, eaten on the way up).
+    f.box("Scaffold Wall", (0, 2.9, 1.0), (2 * STREET_HALF, 5.8, 0.6), "terracotta", solid=True)
+    f.box("Scaffold Coping", (0, 5.85, 1.0), (2 * STREET_HALF, 0.1, 0.8), "stone")
+    for x in (-5.0, 5.0):
+        f.box("Scaffold Stripe", (x, 2.9, 0.68), (1.2, 5.8, 0.04), "cone_orange", shadows=False)
+    f.obj("Updraft", (0, 4.0, -0.6), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [3.0, 8.0, 2.6]},
+                                            {"type": "ForceField", "force": 75}])
+    f.box("Fan", (0, 0.1, -0.6), (3.0, 0.2, 2.6), "metal_dark")
+    f.box("Fan Grille", (0, 0.21, -0.6), (2.6, 0.02, 2.2), "water", shadows=False)
+    for z in (-1.9, 0.7):
+        f.box("Draft Post", (-1.6, 3.6, z), (0.1, 7.2, 0.1), "trim", primitive="cylinder")
+        f.box("Draft Post", (1.6, 3.6, z), (0.1, 7.2, 0.1), "trim", primitive="cylinder")
+    look = f.new_id()
+    fid = f.new_id()
+    f.obj("Burger", (0, 3.0, -0.6), oid=fid,
+          comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.8},
+                 {"type": "Food", "id": fid + 10000},
+                 {"type": "Collectable", "times": 1, "display": look, "clip": "sounds/coin.wav",
+                  "onCollect": [{"target": fid + 10000, "component": "Food", "method": "ChangeSize", "args": [1]}]}],
+          children=[look])
+    f.objects.append({"id": look, "name": "Burger Look", "_child": True,
+                      "transform": {"position": [0, 0, 0], "scale": [0.7, 0.5, 0.7]},
+                      "components": [{"type": "MeshFilter", "primitive": "sphere", "id": f.new_id()},
+                                     {"type": "MeshRenderer", "material": "materials/mustard.json", "id": f.new_id()},
+                                     {"type": "Rotator", "space": 0, "eulers": [0, 120, 0], "id": f.new_id()},
+                                     {"type": "Floater", "speed": 2, "amplitude": 0.6, "id": f.new_id()}]})
+
+
+def pole_wall(f):
+    # A brick wall across the street, higher than a double jump, with a lamp pole standing before it: jump onto
+    # the pole, climb above the wall, circle round to the wall's side and leap off over it.
+    f.box("High Wall", (0, 3.1, 1.0), (2 * STREET_HALF, 6.2, 0.6), "brick", solid=True)
+    f.box("High Wall Coping", (0, 6.25, 1.0), (2 * STREET_HALF + 0.2, 0.1, 0.8), "stone")
+    look = f.new_id()
+    f.obj("Pole", (0, 0, -0.6), children=[look],
+          comps=[{"type": "CapsuleCollider", "center": [0, 4.0, 0], "radius": 0.3, "height": 8.0},
+                 {"type": "Pole"}])
+    f.objects.append({"id": look, "name": "Pole Look", "_child": True,
+                      "transform": {"position": [0, 4.0, 0], "scale": [0.6, 4.0, 0.6]},
+                      "components": [{"type": "MeshFilter", "primitive": "cylinder", "id": f.new_id()},
+                                     {"type": "MeshRenderer", "material": "materials/mustard.json", "id": f.new_id()}]})
+    f.box("Pole Lamp", (0, 8.1, -0.6), (0.7, 0.25, 0.7), "lamp_glow")
+
+
+# Rows in table order; row 10 is the bonus row (every slot of a bonus level). The police, drone, thug,
+# updraft and pole rows come after it.
 TRAPS = [
     ("cones", cones, (0, 0, 0), (0, 0, 0), 2),
     ("low_board", low_board, (0, 0, 0), (0, 0, 0), 2),
@@ -247,6 +398,11 @@ TRAPS = [
     ("spikes", spikes, (0, 0, 0), (0, 0, 0), 2),
     ("barrier", barrier, (0, 0, 0), (0, 0, 0), 2),
     ("bonus_coins", bonus_coins, (0, 0, 0), (0, 0, 0), 0),
+    ("police_car", police_car, (0, 0, 0), (0, 0, 0), 2),
+    ("drones", drones, (0, 0, 0), (0, 0, 0), 2),
+    ("patrol_enemy", patrol_enemy, (0, 0, 0), (0, 0, 0), 2),
+    ("updraft_wall", updraft_wall, (0, 0, 0), (0, 0, 0), 2),
+    ("pole_wall", pole_wall, (0, 0, 0), (0, 0, 0), 2),
 ]
 
 
@@ -308,7 +464,11 @@ def street():
     # Ground: road, pavements a kerb higher, the houses; all one floor under them.
     length = END_Z - BACK_Z + 2
     mid = (END_Z + BACK_Z) / 2
-    f.obj("Street Floor", (0, -0.5, mid), comps=[{"type": "BoxCollider", "size": [2 * STREET_HALF + 12, 1, length]}])
+    # The police robots chase over the navigation mesh built on the street's static geometry.
+    f.obj("Street Floor", (0, -0.5, mid), comps=[{"type": "BoxCollider", "size": [2 * STREET_HALF + 12, 1, length]},
+                                                {"type": "NavMeshSettings", "agentRadius": 0.5, "agentHeight": 2,
+                                                 "agentClimb": 0.4, "cellSize": 0.3,
+                                                 "cellHeight": 0.2}])
     f.box("Asphalt", (0, -0.05, mid), (2 * ROAD_HALF, 0.1, length), "asphalt")
     for side in (-1, 1):
         w = STREET_HALF - ROAD_HALF
@@ -399,7 +559,11 @@ def button(f, name, label, pos, colour, target, method, submit):
     return o
 
 
-def ui(f):
+STREET_HELP = ("Run to the goal! Jump cones, spikes and barriers; crawl under boards;\n"
+               "take springs, rafts and updrafts; keep out of the police's sight.")
+
+
+def ui(f, help_line=STREET_HELP):
     # The HUD, the game's screens, the touch controls and the fader, each on its own canvas.
     lives = text(f, "HUD Lives", "", (24, -84), (320, 40), 30, align="upperLeft", anchor=(0, 1))
     coins = text(f, "HUD Coins", "", (24, -124), (320, 40), 30, (1.0, 0.86, 0.36, 1), align="upperLeft", anchor=(0, 1))
@@ -417,10 +581,8 @@ def ui(f):
     level_text = text(f, "Level Text", "", (0, 0), (520, 90), 56)
     level_panel = panel(f, "Level No Panel", (0.05, 0.07, 0.12, 0.55), (560, 110), [level_text], active=True,
                         pos=(0, 170))
-    help_text = text(f, "Help Text",
-                     "Run to the goal! Jump cones, spikes and barriers;\ncrawl under boards; take springs and rafts.",
-                     (0, 0), (620, 80), 24, bold=False)
-    help_panel = panel(f, "Help", (0.05, 0.07, 0.12, 0.5), (650, 100), [help_text], active=True, pos=(0, -250))
+    help_text = text(f, "Help Text", help_line, (0, 0), (800, 80), 24, bold=False)
+    help_panel = panel(f, "Help", (0.05, 0.07, 0.12, 0.5), (830, 100), [help_text], active=True, pos=(0, -250))
     win_title = text(f, "Win Title", "Level complete!", (0, 70), (560, 80), 54, (1.0, 0.86, 0.36, 1))
     next_button = button(f, "Next Button", "Next", (0, -50), (0.2, 0.62, 0.3, 1), ui_id, "Retry", "Start")
     win_panel = panel(f, "Win Panel", (0.05, 0.07, 0.12, 0.78), (620, 280), [win_title, next_button])

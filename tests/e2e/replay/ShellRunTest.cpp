@@ -61,7 +61,8 @@ TEST(ShellRunTest, PlayReachesTheLevelPauseHoldsItAndResumeGoesOnWithoutAJump) {
 
 TEST(ShellRunTest, TheVolumeSetInTheSettingsIsStillSetAfterARestart) {
     fs::path dir = Scratch();
-    // Down twice to Settings, A; A twice on "-" (80 -> 60); B back to the title.
+    // Down three times (past Roof and Playground) to Settings, A; A twice on "-" (80 -> 60); B back to the
+    // title.
     RunResult r = RunGame({"--headless", "--frames", "40", "--input", Script("shell_volume_down.json"),
                            "--trace", (dir / "down.jsonl").string()},
                           dir);

@@ -15,6 +15,9 @@ namespace {
 
 constexpr float k_firstPoint = 0.0f; // the street's LevelManger
 constexpr float k_spacing = 10.0f;
+// The seed whose first draw from the street's table is the level the script plays: the burger cart, the
+// roadworks board, the pepper cart, the barrier and the trench, from the goal back to the start.
+constexpr const char* k_seed = "285369";
 
 bool Logged(const Json& line, const char* text) {
     for (const Json& l : line["game"]["log"])
@@ -32,7 +35,7 @@ template <class Pred> int First(const std::vector<Json>& t, Pred pred, int from 
 
 std::vector<Json> PlayStreet(const fs::path& dir, const char* script, int frames) {
     fs::path trace = dir / "trace.jsonl";
-    RunResult r = RunGame({"--headless", "--mute", "--scene", "street", "--seed", "1", "--frames",
+    RunResult r = RunGame({"--headless", "--mute", "--scene", "street", "--seed", k_seed, "--frames",
                            std::to_string(frames), "--input", Script(script), "--trace", trace.string()},
                           dir);
     EXPECT_EQ(r.status, 0) << r.err;

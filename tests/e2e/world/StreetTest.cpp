@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/input/InputSystem.h"
@@ -81,8 +82,12 @@ TEST_F(StreetTest, TheLevelHoldsWhatTheGameLooksUp) {
     ASSERT_GE(level->TrapElement.size(), 11u);
     EXPECT_EQ(level->BounsLevelThing, 10);
     EXPECT_EQ(level->TrapElement[10].Limt, 0); // the bonus row is never drawn at random
-    for (std::size_t i = 0; i < level->TrapElement.size(); ++i)
+    std::set<const engine::GameObject*> kinds; // the leaning wall stands in two rows, from either side
+    for (std::size_t i = 0; i < level->TrapElement.size(); ++i) {
         EXPECT_TRUE(level->TrapElement[i].Template) << "row " << i;
+        kinds.insert(level->TrapElement[i].Template.get());
+    }
+    EXPECT_GE(kinds.size(), 12u) << "trap kinds in the table";
 
     Player* player = Find<Player>();
     ASSERT_NE(player, nullptr);

@@ -20,9 +20,13 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
+#include "framework/enemy/Enemy.h"
 #include "framework/flow/Score.h"
 #include "framework/player/Player.h"
+#include "framework/player/PlayerStateManager.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
 #include "game/EasyAds.h"
+#include "game/EnemyRobot.h"
 #include "game/LevelManger.h"
 
 namespace ORVANTE::Kestmoor::testing {
@@ -81,7 +85,23 @@ struct Play {
         engine::GameObject* raft = world.Find("Raft");
         return raft ? raft->transform().position().z : 1e9f;
     }
+    // The x of the first object of that name (the robot, a drone, the thug); far away when there is none.
+    float X(const char* name) const {
+        engine::GameObject* go = world.Find(name);
+        return go ? go->transform().position().x : 1e9f;
+    }
 };
+
+// Waits short of the trap until 'ready' says the way is clear, then runs the lane at 'laneX'.
+std::function<void(const Play&, int)> WaitThenRun(float laneX, std::function<bool(const Play&)> ready) {
+    return [laneX, ready, go = false](const Play& p, int) mutable {
+        if (!go && p.z() > k_trapZ - 7.0f) go = ready(p);
+        if (!go && p.z() > k_trapZ - 7.0f)
+            p.Stop();
+        else
+            p.Run(laneX);
+    };
+}
 
 // A jump held for a quarter of a second once the player is past 'from'.
 std::function<void(const Play&, int)> JumpAt(float from) {
@@ -130,6 +150,27 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
         {"spike strip: jump it", 8, JumpAt(k_trapZ - 3.0f), 1.0f},
         {"barrier: jump it", 9, JumpAt(k_trapZ - 2.2f), 1.0f},
         {"bonus spring and coins", 10, [](const Play& p, int) { p.Run(); }, 1.0f},
+        {"police car: pass on the right while the robot walks the left side", 11,
+         WaitThenRun(5.6f, [](const Play& p) { return p.X("Police") < -2.0f; }), 1.0f},
+        {"drones: run the right lane once they have flown to the left", 12,
+         WaitThenRun(5.6f, [](const Play& p) { return p.X("Drone") < -3.0f; }), 1.0f},
+        {"thug: pass on the right while he walks the left side", 13,
+         WaitThenRun(5.6f, [](const Play& p) { return p.X("Enemy") < -3.5f; }), 1.0f},
+        {"scaffold: the updraft carries the player over, a burger on the way", 14,
+         [](const Play& p, int) { p.Run(0.0f); }, 1.2f},
+        {"high wall: jump onto the pole, climb it, circle to the wall's side and leap off over", 15,
+         [stage = 0, at = 0](const Play& p, int frame) mutable {
+             const float poleZ = k_trapZ - 0.6f;
+             bool onPole = p.player.states()->IsCurrentOfType<PoleClimbingPlayerState>();
+             if (stage == 0 && p.z() > poleZ - 3.2f) stage = 1, at = frame;         // jump at it
+             if (stage == 1 && onPole) stage = 2;                                   // climb
+             if (stage == 2 && p.player.transform().position().y > 7.0f) stage = 3; // circle round
+             if (stage == 3 && p.z() > poleZ + 0.4f && std::abs(p.x()) < 0.15f) stage = 4, at = frame;
+             p.Jump((stage == 1 && frame - at < 15) || (stage == 4 && frame - at < 10));
+             Input::SetAxisOverride("LeftThumbHorizontal", stage == 3 ? 1.0f : 0.0f);
+             Input::SetAxisOverride("LeftThumbVertical", 1.0f); // toward the goal, up the pole
+         },
+         1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +185,9 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
         ASSERT_LT(std::size_t(c.row), level->TrapElement.size());
         for (std::size_t i = 0; i < world.objectCount(); ++i) {
             engine::GameObject& go = world.objectAt(i);
-            if (!go.transform().parent() && go.name.ends_with("(Clone)")) world.Destroy(go);
+            // A thug steps off his trap's root once he stands on the street: he goes as well.
+            if (!go.transform().parent() && (go.name.ends_with("(Clone)") || go.GetComponent<Enemy>()))
+                world.Destroy(go);
         }
         host.Frame(k_dt); // gone at the end of the frame
         const Trap& row = level->TrapElement[std::size_t(c.row)];
@@ -161,10 +204,16 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
             c.play(p, frame);
             host.Frame(k_dt);
             ASSERT_EQ(player->health()->current(), 3) << "hurt at frame " << frame << ", z " << p.z();
+            ASSERT_TRUE(player->enabled())
+                << "caught at frame " << frame << ", x " << p.x() << ", z " << p.z();
+            const EnemyRobot* robot = world.FindObjectOfType<EnemyRobot>();
+            ASSERT_FALSE(robot && robot->angry)
+                << "seen at frame " << frame << ", x " << p.x() << ", z " << p.z();
         }
         EXPECT_GE(p.z(), k_trapZ + 7.0f) << "stuck at x " << p.x() << ", z " << p.z();
         EXPECT_GT(player->transform().position().y, 0.5f); // on the street, not under it
         EXPECT_NEAR(player->transform().GetChild(0)->localScale().x, c.scale, 1e-4f);
+        EXPECT_TRUE(player->enabled()) << "caught by the police";
         if (c.row == 10) {
             Score* score = world.FindObjectOfType<Score>();
             ASSERT_NE(score, nullptr);
