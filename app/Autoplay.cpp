@@ -197,19 +197,24 @@ int RunAutoplay(const Options& o, const char* buildId) {
     for (int shown = o.autoplay->first; shown <= o.autoplay->second && status != 2; ++shown) {
         for (int k = 0; k < o.seeds; ++k) {
             std::uint64_t seed = firstSeed + std::uint64_t(k);
-            Outcome first, result;
-            float won = NAN;
+            // A failure is told as the try that got furthest (the lowest slot): where no timing helped.
+            Outcome result, furthest;
+            float won = NAN, furthestShift = 0.0f;
             for (std::size_t v = 0; v < std::size(k_shifts); ++v) {
                 result = PlayOnce(o, shown - 1, seed, k_shifts[v], dataDir, "", buildId);
-                if (v == 0) first = result;
                 if (result.won) {
                     won = k_shifts[v];
                     break;
+                }
+                if (v == 0 || (result.slot >= 0 && result.slot < furthest.slot)) {
+                    furthest = result;
+                    furthestShift = k_shifts[v];
                 }
                 if (result.setup || result.slot < 0 || result.reason.starts_with("no plan") ||
                     result.reason.starts_with("the plan"))
                     break; // no timing helps
             }
+            const Outcome& first = result.won ? result : furthest;
             ++played;
             std::string traps = TrapList(first.traps);
             if (first.setup) {
@@ -233,7 +238,7 @@ int RunAutoplay(const Options& o, const char* buildId) {
                         traps.c_str(), first.slot, ShortName(at).c_str(), first.reason.c_str());
             if (!o.record.empty() && !recorded) {
                 // The first failing run again, recorded: the same start plays the same frames.
-                PlayOnce(o, shown - 1, seed, k_shifts[0], dataDir, o.record, buildId);
+                PlayOnce(o, shown - 1, seed, furthestShift, dataDir, o.record, buildId);
                 recorded = true;
             }
         }

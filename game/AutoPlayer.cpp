@@ -90,7 +90,6 @@ bool AutoPlayer::Compose() {
         std::size_t row = std::size_t(built[slot]);
         std::string path = row < rows.size() ? rows[row] : std::string();
         m_templates.push_back(path.empty() ? "row " + std::to_string(row) : path);
-        if (!m_problem.empty()) continue;
         std::string error;
         engine::Ref<TrapPlan> plan;
         if (path.empty() ||
@@ -99,6 +98,7 @@ bool AutoPlayer::Compose() {
         else if (!(plan = engine::Assets::Load<TrapPlan>(PlanPathFor(path), &error)))
             error = "the plan for " + path + " cannot be used: " + error;
         if (!error.empty()) {
+            // The player meets the slots from the last one down: the problem told is the first met.
             m_problem = error;
             m_problemSlot = int(slot);
             continue;
@@ -114,6 +114,8 @@ bool AutoPlayer::Compose() {
             ts.step = &s;
             ts.slot = int(slot);
             ts.x = originX + across * s.x;
+            ts.across = across;
+            ts.originX = originX;
             float shift = (s.Do == "jump" || s.Do == "crouch") ? m_shift : 0.0f;
             ts.from = originZ + s.from + shift;
             ts.to = originZ + s.to + shift;
@@ -153,8 +155,12 @@ void AutoPlayer::BeginFrame() {
             bool over = !piece;
             if (piece) {
                 engine::Vector3 q = piece->transform().position();
-                over = s.clear > 0.0f ? std::hypot(q.x - p.x, q.z - p.z) > s.clear
-                                      : std::abs(q.z - ts.near) < s.within;
+                if (s.leftOf != PlanStep::k_unset)
+                    over = (q.x - ts.originX) * ts.across < s.leftOf;
+                else if (s.clear > 0.0f)
+                    over = std::hypot(q.x - p.x, q.z - p.z) > s.clear;
+                else
+                    over = std::abs(q.z - ts.near) < s.within;
             }
             if (over)
                 ts.done = true;

@@ -21,7 +21,7 @@ class GameObject;
 struct TrackStep {
     const PlanStep* step = nullptr;
     int slot = 0;
-    float x = 0.0f, from = 0.0f, to = 0.0f, at = 0.0f, near = 0.0f;
+    float x = 0.0f, across = 1.0f, originX = 0.0f, from = 0.0f, to = 0.0f, at = 0.0f, near = 0.0f;
     engine::Ref<engine::GameObject> watched; // a wait's piece, the one of its own trap
     long long pressedAt = -1;                // jump: the frame it was pressed
     bool done = false;                       // jump pressed, wait over

@@ -12,7 +12,8 @@ static const auto k_planStepRecord = engine::RegisterStruct<PlanStep>("PlanStep"
                                          .Field("object", &PlanStep::object)
                                          .Field("near", &PlanStep::near)
                                          .Field("within", &PlanStep::within)
-                                         .Field("clear", &PlanStep::clear);
+                                         .Field("clear", &PlanStep::clear)
+                                         .Field("leftOf", &PlanStep::leftOf);
 
 static const auto k_trapPlanType = engine::Register<TrapPlan>("TrapPlan")
                                        .Field("template", &TrapPlan::Template)

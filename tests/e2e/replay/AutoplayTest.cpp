@@ -35,13 +35,6 @@ Played Autoplay(const std::vector<std::string>& args, const fs::path& dir) {
     return p;
 }
 
-// A copy of the shipped assets to change: the street's table, a prefab, a plan.
-fs::path CopyAssets(const fs::path& dir) {
-    fs::path assets = dir / "assets";
-    fs::copy(KESTMOOR_ASSETS_DIR, assets, fs::copy_options::recursive);
-    return assets;
-}
-
 void Replace(const fs::path& file, const std::string& from, const std::string& to) {
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -52,9 +45,31 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
     std::ofstream(file) << text;
 }
 
+// A copy of the shipped assets to change: the street's table, a prefab, a plan. The pole wall is taken out
+// of the draw: passing it takes a climb, which no plan can say yet.
+fs::path CopyAssets(const fs::path& dir) {
+    fs::path assets = dir / "assets";
+    fs::copy(KESTMOOR_ASSETS_DIR, assets, fs::copy_options::recursive);
+    Replace(
+        assets / "scenes/street.json",
+        R"("prefabs/street/pole_wall.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 2)",
+        R"("prefabs/street/pole_wall.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 0)");
+    return assets;
+}
+
+TEST(AutoplayTest, TheShippedStreetNamesTheTrapWithoutAPlan) {
+    fs::path dir = Scratch();
+    Played p = Autoplay({"--autoplay", "1-1", "--data-dir", (dir / "data").string()}, dir);
+    EXPECT_EQ(p.status, 1) << p.err;
+    ASSERT_EQ(p.table.size(), 3u) << p.err;
+    EXPECT_TRUE(p.table[1].ends_with("(pole_wall): no plan for prefabs/street/pole_wall.json")) << p.table[1];
+}
+
 TEST(AutoplayTest, TheFirstShownLevelsOfTheStreetAreWon) {
     fs::path dir = Scratch();
-    Played p = Autoplay({"--autoplay", "1-2", "--data-dir", (dir / "data").string()}, dir);
+    fs::path assets = CopyAssets(dir);
+    Played p = Autoplay(
+        {"--assets", assets.string(), "--autoplay", "1-2", "--data-dir", (dir / "data").string()}, dir);
     ASSERT_EQ(p.status, 0) << p.err;
     ASSERT_EQ(p.table.size(), 4u); // heading, two levels, the summary
     EXPECT_TRUE(std::regex_search(p.table[1], std::regex("^1 +1 +won +(\\w+ ){4}\\w+")));
@@ -81,15 +96,14 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
              std::ofstream(a / "data/plans/street/tall_wall.json")
                  << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json",
                        "steps": [{"do": "jump", "at": -2.2}]})";
-             Replace(a / "scenes/street.json", "prefabs/street/barrier.json",
-                     "prefabs/street/tall_wall.json");
+             Replace(a / "scenes/street.json", "prefabs/street/spikes.json", "prefabs/street/tall_wall.json");
          },
-         "timed out", "tall_wall"},
-        {"a trap with no plan", [](const fs::path& a) { fs::remove(a / "data/plans/street/barrier.json"); },
-         "no plan for prefabs/street/barrier.json", "barrier"},
+         "timed out (no headway for 5 s)", "tall_wall"},
+        {"a trap with no plan", [](const fs::path& a) { fs::remove(a / "data/plans/street/spikes.json"); },
+         "no plan for prefabs/street/spikes.json", "spikes"},
         {"a plan that asks for a move nobody has",
-         [](const fs::path& a) { Replace(a / "data/plans/street/barrier.json", "\"jump\"", "\"fly\""); },
-         "a step is one of run, lane, jump, crouch, wait", "barrier"},
+         [](const fs::path& a) { Replace(a / "data/plans/street/spikes.json", "\"jump\"", "\"fly\""); },
+         "a step is one of run, lane, jump, crouch, wait", "spikes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,7 +111,7 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
         fs::path assets = CopyAssets(dir);
         c.edit(assets);
         fs::path rec = dir / "failing.jsonl";
-        // Level 3, seed 1 holds the barrier's row (the shipped street's table, drawn as the game does).
+        // Level 3, seed 1 holds the spike strip's row (the shipped street's table, drawn as the game does).
         Played p = Autoplay({"--assets", assets.string(), "--autoplay", "3-3", "--record", rec.string(),
                              "--data-dir", (dir / "data").string()},
                             dir);
@@ -138,7 +152,7 @@ TEST(AutoplayTest, TheRecordedFailingRunReplaysToTheSamePlace) {
    "components": [{"type": "BoxCollider", "id": 3}]}]})";
     std::ofstream(assets / "data/plans/street/tall_wall.json")
         << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json", "steps": [{"do": "jump", "at": -2.2}]})";
-    Replace(assets / "scenes/street.json", "prefabs/street/barrier.json", "prefabs/street/tall_wall.json");
+    Replace(assets / "scenes/street.json", "prefabs/street/spikes.json", "prefabs/street/tall_wall.json");
     fs::path rec = dir / "failing.jsonl";
     Played p = Autoplay({"--assets", assets.string(), "--autoplay", "3-3", "--record", rec.string()}, dir);
     ASSERT_EQ(p.status, 1) << p.err;
@@ -168,10 +182,10 @@ TEST(AutoplayTest, TheRecordedFailingRunReplaysToTheSamePlace) {
     EXPECT_EQ(last["game"]["levelNo"], 2);
     EXPECT_EQ(last["game"]["slots"].size(), 7u);
     EXPECT_EQ(last["game"]["win"], false);
-    int barrierRow = 9;
+    int spikesRow = 8;
     int wallSlot = -1;
     for (int s = int(last["game"]["slots"].size()) - 1; s >= 0 && wallSlot < 0; --s)
-        if (last["game"]["slots"][std::size_t(s)] == barrierRow) wallSlot = s;
+        if (last["game"]["slots"][std::size_t(s)] == spikesRow) wallSlot = s;
     ASSERT_GE(wallSlot, 0);
     float z = last["player"]["position"][2].get<float>();
     EXPECT_NEAR(z, -10.0f * float(wallSlot), 2.0f); // against the wall of that slot
