@@ -33,6 +33,11 @@ const char* UsageText() {
            "  --record FILE        record the run (scene, seed, every frame's time and input) to FILE\n"
            "  --replay FILE        play a recording back instead of the devices; the run is identical\n"
            "  --trace FILE         write one JSON line per frame (player state and events, game state)\n"
+           "  --autoplay FROM-TO   with --headless: the autoplayer plays the shown levels FROM to TO of\n"
+           "                       --scene, each from a fresh start in a throwaway data folder (unless\n"
+           "                       --data-dir), prints a table and exits 0 only if every level was won;\n"
+           "                       --record saves the first failing run as a replay\n"
+           "  --seeds N            with --autoplay: N seeds a level (from --seed, default 1)\n"
            "  F3 shows frame times; Escape (or a controller's Start) pauses a level; closing the window\n"
            "  asks first in a level, and the title's Quit ends the game. Without a display, a window run\n"
            "  needs --frames (it then draws offscreen); otherwise use --headless, or run under xvfb-run\n"
@@ -96,6 +101,25 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.replay)) return false;
         } else if (a == "--trace") {
             if (!value(o.trace)) return false;
+        } else if (a == "--autoplay") {
+            if (!value(v)) return false;
+            long long from = 0, to = 0;
+            std::size_t dash = v.find('-');
+            if (dash == std::string::npos || !ParseNumber(v.substr(0, dash), from) ||
+                !ParseNumber(v.substr(dash + 1), to) || from < 1 || to < from || to > 1000000) {
+                error =
+                    "--autoplay needs shown levels FROM-TO (1 or more, FROM not past TO), got '" + v + "'";
+                return false;
+            }
+            o.autoplay = std::pair<int, int>{int(from), int(to)};
+        } else if (a == "--seeds") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 1 || n > 10000) {
+                error = "--seeds needs a number of seeds from 1 to 10000, got '" + v + "'";
+                return false;
+            }
+            o.seeds = int(n);
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
@@ -107,6 +131,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (!o.replay.empty() && !o.record.empty() && o.replay == o.record) {
         error = "--record would overwrite the recording that --replay is reading";
+        return false;
+    }
+    if (o.autoplay && (!o.headless || !o.input.empty() || !o.replay.empty() || !o.trace.empty())) {
+        error =
+            "--autoplay runs headless (--headless) and brings its own input: no --input, --replay or --trace";
         return false;
     }
     if (!o.screenshot.empty() && !o.frames) {

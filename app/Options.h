@@ -26,6 +26,10 @@ struct Options {
     std::string record; // write what the game read, frame by frame
     std::string replay; // play a recording back instead of the devices
     std::string trace;  // one JSON line per frame
+    // Autoplay: the shown street levels from..to (stored number + 1), each played by the autoplayer with
+    // 'seeds' seeds (seed 1 up, or --seed up).
+    std::optional<std::pair<int, int>> autoplay;
+    int seeds = 1;
 };
 
 // Parses argv; false with a message for an unknown option or a bad value.

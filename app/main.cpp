@@ -3,14 +3,17 @@
 // 1/60 s frames with no window, sound or GPU, and so does a script (--input) in a window, whose events are
 // numbered by frame and must play the same run on every machine.
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/OptionPaths.h"
 #include "app/Options.h"
 #include "app/Trace.h"
@@ -33,6 +36,8 @@
 #include "engine/scene/Random.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameSettings.h"
+#include "game/LevelManger.h"
+#include "game/LevelNo.h"
 #include "game/PauseMenu.h"
 
 namespace {
@@ -121,6 +126,36 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
     return 0;
 }
 
+// What a recording was started from besides its seed: the stored level number (in a throwaway data folder
+// unless --data-dir names one, so a designer's progress stays as it is) and the builder's last pick.
+bool ApplyRecordedState(const engine::RecordingHeader& header, const kestmoor::Options& options,
+                        std::string& error) {
+    for (const auto& [name, value] : header.state) {
+        if (value < INT_MIN || value > INT_MAX) {
+            error = "the recorded state '" + name + "' is out of range";
+            return false;
+        }
+        if (name == "lastRandomNumber") {
+            LevelManger::lastRandomNumber = int(value);
+        } else if (name == k_levelNoKey) {
+            if (options.dataDir.empty()) {
+                std::string pattern =
+                    (std::filesystem::temp_directory_path() / "kestmoor-replay-XXXXXX").string();
+                if (!mkdtemp(pattern.data())) {
+                    error = "no throwaway data folder can be made";
+                    return false;
+                }
+                engine::PlayerPrefs::SetDataDirectory(pattern);
+            }
+            engine::PlayerPrefs::SetInt(k_levelNoKey, int(value));
+        } else {
+            error = "the recorded state names '" + name + "', which this game does not know";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +174,16 @@ int main(int argc, char** argv) {
     if (!kestmoor::CheckOptionPaths(options, engine::Assets::root(), error)) {
         std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
         return 2;
+    }
+    if (options.autoplay) {
+        // Its runs each start afresh, with no sound and no window, in their own data folder.
+        if (!engine::Input::LoadBindings(engine::Assets::root() + "/input.json", &error))
+            std::fprintf(stderr, "kestmoor: %s (the built-in bindings stay in force)\n", error.c_str());
+        std::string audioError;
+        engine::Audio::Initialise(true, true, &audioError);
+        int status = kestmoor::RunAutoplay(options, KESTMOOR_BUILD_ID);
+        engine::Audio::Shutdown();
+        return status;
     }
     if (!options.dataDir.empty()) engine::PlayerPrefs::SetDataDirectory(options.dataDir);
     std::uint64_t seed = options.seed
@@ -201,6 +246,10 @@ int main(int argc, char** argv) {
         }
         seed = recording.header.seed;
         engine::Random::InitState(seed);
+        if (!ApplyRecordedState(recording.header, options, error)) {
+            std::fprintf(stderr, "kestmoor: %s: %s\n", options.replay.c_str(), error.c_str());
+            return 2;
+        }
         replay = std::make_unique<engine::InputReplay>(host, std::move(recording));
     } else if (!options.input.empty()) {
         engine::InputScript s;

@@ -98,7 +98,8 @@ std::string ReadHeaderLine(const Json& j, Recording& r) {
     if (!j.contains("version") || j["version"] != 1) return "a recording version this game does not read";
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
-        if (k != "kestmoor" && k != "version" && k != "build" && k != "scene" && k != "seed" && k != "screen")
+        if (k != "kestmoor" && k != "version" && k != "build" && k != "scene" && k != "seed" &&
+            k != "screen" && k != "state")
             return "unknown field '" + k + "' in the header";
     }
     if (!j.contains("build") || !j["build"].is_string()) return "the header needs a \"build\"";
@@ -108,8 +109,19 @@ std::string ReadHeaderLine(const Json& j, Recording& r) {
     std::pair<int, int> screen{1280, 720};
     if (j.contains("screen") && !ScreenFrom(j["screen"], screen))
         return "\"screen\" is [width, height] in pixels";
-    r.header = {j["build"].get<std::string>(), j["scene"].get<std::string>(), j["seed"].get<std::uint64_t>(),
-                screen.first, screen.second};
+    r.header = {j["build"].get<std::string>(),
+                j["scene"].get<std::string>(),
+                j["seed"].get<std::uint64_t>(),
+                screen.first,
+                screen.second,
+                {}};
+    if (j.contains("state")) {
+        if (!j["state"].is_object()) return "\"state\" is an object of named whole numbers";
+        for (auto it = j["state"].begin(); it != j["state"].end(); ++it) {
+            if (!it.value().is_number_integer()) return "\"state\": '" + it.key() + "' is not a whole number";
+            r.header.state.emplace_back(it.key(), it.value().get<long long>());
+        }
+    }
     return {};
 }
 
@@ -168,6 +180,12 @@ bool InputRecorder::Open(const std::string& path, std::string* error) {
     Json h{{"kestmoor", "recording"}, {"version", 1},
            {"build", m_header.build}, {"scene", m_header.scene},
            {"seed", m_header.seed},   {"screen", {m_header.screenWidth, m_header.screenHeight}}};
+    if (!m_header.state.empty()) {
+        Json state = Json::object();
+        for (const auto& [name, value] : m_header.state)
+            state[name] = value;
+        h["state"] = state;
+    }
     m_screen = {m_header.screenWidth, m_header.screenHeight};
     std::string line = h.dump() + "\n";
     if (std::fputs(line.c_str(), m_file) < 0 || std::fflush(m_file) != 0) {

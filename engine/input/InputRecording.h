@@ -29,6 +29,9 @@ struct RecordingHeader {
     std::uint64_t seed = 0;
     int screenWidth = 1280;
     int screenHeight = 720;
+    // What the game was started from besides the seed (a stored level number, a builder's last pick): named
+    // whole numbers the game puts back before a replay. Written only when there are some.
+    std::vector<std::pair<std::string, long long>> state;
 };
 
 struct RecordedFrame {

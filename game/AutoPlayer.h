@@ -1,0 +1,63 @@
+#pragma once
+// The autoplayer: a scripted input device that plays a street level the way a good player would. Once the
+// level's builder has laid out the track it composes the plans of the slots in order (each plan placed at
+// its slot's origin), then every frame reads where the player stands and sets the named controls, exactly
+// as a script given with --input does, so a recording of its run replays like any other. It exists only
+// while an autoplay runs; the game's frame never asks for it.
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Host.h"
+#include "engine/runtime/Subsystem.h"
+#include "engine/scene/Ref.h"
+
+class TrapPlan;
+struct PlanStep;
+namespace engine {
+class GameObject;
+}
+
+// One step of a composed track, in world coordinates.
+struct TrackStep {
+    const PlanStep* step = nullptr;
+    int slot = 0;
+    float x = 0.0f, across = 1.0f, originX = 0.0f, from = 0.0f, to = 0.0f, at = 0.0f, near = 0.0f;
+    engine::Ref<engine::GameObject> watched; // a wait's piece, the one of its own trap
+    long long pressedAt = -1;                // jump: the frame it was pressed
+    bool done = false;                       // jump pressed, wait over
+};
+
+class AutoPlayer : public engine::Subsystem {
+public:
+    // 'shift' moves every jump and crouch of the plans that much along z (the timing variations).
+    AutoPlayer(engine::Host& host, float shift);
+    ~AutoPlayer() override;
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    void BeginFrame() override;
+
+    // The built track: the template of each slot, slot 0 first (empty before the build).
+    const std::vector<std::string>& slotTemplates() const { return m_templates; }
+    // The slot a player at z is at or just past (-1 before the build).
+    int SlotAt(float z) const;
+    // A slot whose template has no plan, or a plan that failed to load: what and where (empty if none).
+    const std::string& problem() const { return m_problem; }
+    int problemSlot() const { return m_problemSlot; }
+    bool composed() const { return m_composed; }
+    // Whether the last frame's input held the player at a wait of a plan.
+    bool waiting() const { return m_waiting; }
+
+private:
+    bool Compose();
+
+    engine::Host& m_host;
+    float m_shift;
+    bool m_composed = false;
+    bool m_waiting = false;
+    std::vector<std::string> m_templates;
+    std::vector<TrackStep> m_track;
+    float m_firstPoint = 0.0f, m_spacing = 10.0f;
+    std::string m_problem;
+    int m_problemSlot = -1;
+};

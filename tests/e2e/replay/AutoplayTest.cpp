@@ -1,0 +1,195 @@
+// The autoplayer as designers run it: `kestmoor --headless --scene street --autoplay FROM-TO`. It wins the
+// first shown levels of the shipped street; on a street whose table holds a trap nobody can pass (a wall
+// too high to jump, no way round), or a trap without a usable plan, it names the slot and the reason and
+// exits 1; and the failing run it recorded replays to the same place.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/replay/RunGame.h"
+
+namespace kestmoor::e2e {
+namespace {
+
+struct Played {
+    int status = -1;
+    std::vector<std::string> table; // stdout, line by line
+    std::string err;
+};
+
+Played Autoplay(const std::vector<std::string>& args, const fs::path& dir) {
+    std::string cmd = Quote(KESTMOOR_EXE) + " --headless --scene street";
+    for (const std::string& a : args)
+        cmd += " " + Quote(a);
+    cmd += " >" + Quote((dir / "table.txt").string()) + " 2>" + Quote((dir / "stderr.txt").string());
+    int raw = std::system(cmd.c_str());
+    Played p;
+    p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    p.table = Lines(dir / "table.txt");
+    for (const std::string& l : Lines(dir / "stderr.txt"))
+        p.err += l + "\n";
+    return p;
+}
+
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+    text.replace(at, from.size(), to);
+    std::ofstream(file) << text;
+}
+
+// A copy of the shipped assets to change: the street's table, a prefab, a plan. The pole wall is taken out
+// of the draw: passing it takes a climb, which no plan can say yet.
+fs::path CopyAssets(const fs::path& dir) {
+    fs::path assets = dir / "assets";
+    fs::copy(KESTMOOR_ASSETS_DIR, assets, fs::copy_options::recursive);
+    Replace(
+        assets / "scenes/street.json",
+        R"("prefabs/street/pole_wall.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 2)",
+        R"("prefabs/street/pole_wall.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 0)");
+    return assets;
+}
+
+TEST(AutoplayTest, TheShippedStreetNamesTheTrapWithoutAPlan) {
+    fs::path dir = Scratch();
+    Played p = Autoplay({"--autoplay", "1-1", "--data-dir", (dir / "data").string()}, dir);
+    EXPECT_EQ(p.status, 1) << p.err;
+    ASSERT_EQ(p.table.size(), 3u) << p.err;
+    EXPECT_TRUE(p.table[1].ends_with("(pole_wall): no plan for prefabs/street/pole_wall.json")) << p.table[1];
+}
+
+TEST(AutoplayTest, TheFirstShownLevelsOfTheStreetAreWon) {
+    fs::path dir = Scratch();
+    fs::path assets = CopyAssets(dir);
+    Played p = Autoplay(
+        {"--assets", assets.string(), "--autoplay", "1-2", "--data-dir", (dir / "data").string()}, dir);
+    ASSERT_EQ(p.status, 0) << p.err;
+    ASSERT_EQ(p.table.size(), 4u); // heading, two levels, the summary
+    EXPECT_TRUE(std::regex_search(p.table[1], std::regex("^1 +1 +won +(\\w+ ){4}\\w+")));
+    EXPECT_TRUE(std::regex_search(p.table[2], std::regex("^2 +1 +won +(\\w+ ){5}\\w+")));
+    EXPECT_EQ(p.table[3], "2 of 2 runs won");
+}
+
+TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& assets)> edit;
+        std::string reason; // what the failing line ends with
+        std::string trap;   // the template at the failing slot
+    };
+    const std::string tallWall =
+        R"({"objects": [{"id": 1, "name": "Tall Wall", "transform": {"position": [0, 0, 0]}, "children": [2]},
+  {"id": 2, "name": "Wall", "transform": {"position": [0, 4, 0], "scale": [40.0, 8.0, 0.7]},
+   "components": [{"type": "BoxCollider", "id": 3}, {"type": "MeshFilter", "primitive": "cube", "id": 4},
+                  {"type": "MeshRenderer", "material": "materials/stone.json", "id": 5}]}]})";
+    const Case cases[] = {
+        {"a wall too high to jump, across the whole street",
+         [&](const fs::path& a) {
+             std::ofstream(a / "prefabs/street/tall_wall.json") << tallWall;
+             std::ofstream(a / "data/plans/street/tall_wall.json")
+                 << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json",
+                       "steps": [{"do": "jump", "at": -2.2}]})";
+             Replace(a / "scenes/street.json", "prefabs/street/spikes.json", "prefabs/street/tall_wall.json");
+         },
+         "timed out (no headway for 5 s)", "tall_wall"},
+        {"a trap with no plan", [](const fs::path& a) { fs::remove(a / "data/plans/street/spikes.json"); },
+         "no plan for prefabs/street/spikes.json", "spikes"},
+        {"a plan that asks for a move nobody has",
+         [](const fs::path& a) { Replace(a / "data/plans/street/spikes.json", "\"jump\"", "\"fly\""); },
+         "a step is one of run, lane, jump, crouch, wait", "spikes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = Scratch();
+        fs::path assets = CopyAssets(dir);
+        c.edit(assets);
+        fs::path rec = dir / "failing.jsonl";
+        // Level 3, seed 1 holds the spike strip's row (the shipped street's table, drawn as the game does).
+        Played p = Autoplay({"--assets", assets.string(), "--autoplay", "3-3", "--record", rec.string(),
+                             "--data-dir", (dir / "data").string()},
+                            dir);
+        ASSERT_EQ(p.status, 1) << p.err;
+        ASSERT_EQ(p.table.size(), 3u) << p.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(p.table[1], m,
+                                      std::regex("^3 +1 +lost +([\\w ]+): slot (\\d+) \\((\\w+)\\): (.*)$")))
+            << p.table[1];
+        EXPECT_EQ(m[3].str(), c.trap);
+        EXPECT_TRUE(m[4].str().ends_with(c.reason)) << m[4].str();
+        // The slot is the first of that trap the player meets (slots count from the goal's end; the
+        // player meets the highest first).
+        std::vector<std::string> met;
+        std::string list = m[1].str();
+        for (std::size_t i = 0, j; i < list.size(); i = j + 1) {
+            j = list.find(' ', i);
+            if (j == std::string::npos) j = list.size();
+            met.push_back(list.substr(i, j - i));
+        }
+        int slot = std::stoi(m[2].str());
+        ASSERT_LT(slot, int(met.size()));
+        std::size_t meeting = met.size() - 1 - std::size_t(slot);
+        EXPECT_EQ(met[meeting], c.trap);
+        for (std::size_t i = 0; i < meeting; ++i)
+            EXPECT_NE(met[i], c.trap) << "met earlier at " << i;
+        EXPECT_EQ(p.table[2], "0 of 1 runs won");
+        EXPECT_TRUE(fs::exists(rec));
+    }
+}
+
+TEST(AutoplayTest, TheRecordedFailingRunReplaysToTheSamePlace) {
+    fs::path dir = Scratch();
+    fs::path assets = CopyAssets(dir);
+    std::ofstream(assets / "prefabs/street/tall_wall.json")
+        << R"({"objects": [{"id": 1, "name": "Tall Wall", "transform": {"position": [0, 0, 0]}, "children": [2]},
+  {"id": 2, "name": "Wall", "transform": {"position": [0, 4, 0], "scale": [40.0, 8.0, 0.7]},
+   "components": [{"type": "BoxCollider", "id": 3}]}]})";
+    std::ofstream(assets / "data/plans/street/tall_wall.json")
+        << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json", "steps": [{"do": "jump", "at": -2.2}]})";
+    Replace(assets / "scenes/street.json", "prefabs/street/spikes.json", "prefabs/street/tall_wall.json");
+    fs::path rec = dir / "failing.jsonl";
+    Played p = Autoplay({"--assets", assets.string(), "--autoplay", "3-3", "--record", rec.string()}, dir);
+    ASSERT_EQ(p.status, 1) << p.err;
+
+    // The recording carries the stored number and the builder's last pick.
+    std::vector<Json> lines;
+    for (const std::string& l : Lines(rec))
+        lines.push_back(Json::parse(l));
+    ASSERT_GT(lines.size(), 60u);
+    EXPECT_EQ(lines[0]["state"], (Json{{"Level No.", 2}, {"lastRandomNumber", 0}}));
+
+    // Played back twice: the same frames each time, on the third level, stopped at the wall, never won.
+    std::vector<std::vector<Json>> traces;
+    for (int i = 0; i < 2; ++i) {
+        fs::path trace = dir / ("replay" + std::to_string(i) + ".jsonl");
+        RunResult r = RunGame({"--headless", "--mute", "--assets", assets.string(), "--replay", rec.string(),
+                               "--trace", trace.string()},
+                              dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        traces.push_back(Trace(trace));
+    }
+    ASSERT_EQ(traces[0].size(), lines.size() - 1);
+    ASSERT_EQ(traces[0].size(), traces[1].size());
+    for (std::size_t f = 0; f < traces[0].size(); ++f)
+        ASSERT_EQ(traces[0][f]["player"], traces[1][f]["player"]) << "frame " << f;
+    const Json& last = traces[0].back();
+    EXPECT_EQ(last["game"]["levelNo"], 2);
+    EXPECT_EQ(last["game"]["slots"].size(), 7u);
+    EXPECT_EQ(last["game"]["win"], false);
+    int spikesRow = 8;
+    int wallSlot = -1;
+    for (int s = int(last["game"]["slots"].size()) - 1; s >= 0 && wallSlot < 0; --s)
+        if (last["game"]["slots"][std::size_t(s)] == spikesRow) wallSlot = s;
+    ASSERT_GE(wallSlot, 0);
+    float z = last["player"]["position"][2].get<float>();
+    EXPECT_NEAR(z, -10.0f * float(wallSlot), 2.0f); // against the wall of that slot
+}
+
+} // namespace
+} // namespace kestmoor::e2e
