@@ -242,4 +242,8 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string* error)
     return ReadJsonFileText(path, Assets::DisplayPath(path), out, error);
 }
 
+std::string Assets::WrongTypeMessage(std::string_view path) {
+    return "'" + std::string(path) + "' is not of the expected type";
+}
+
 } // namespace engine

@@ -28,16 +28,14 @@ public:
     // Loads or finds an asset; null with a message (naming the file and the JSON path) on failure. Nothing of
     // a file that fails is kept.
     static Asset* LoadAny(std::string_view path, std::string* error);
+    // "'<path>' is not of the expected type"; out of line, as GCC 12 warns (-Wrestrict) on the string
+    // building once it is inlined into every Load.
+    static std::string WrongTypeMessage(std::string_view path);
     template <class T> static Ref<T> Load(std::string_view path, std::string* error = nullptr) {
         std::string e;
         Asset* a = LoadAny(path, &e);
         T* t = dynamic_cast<T*>(a);
-        if (a && !t) {
-            // Appended, not built with operator+: GCC 12 warns (-Wrestrict) on that chain once inlined.
-            e = "'";
-            e += path;
-            e += "' is not of the expected type";
-        }
+        if (a && !t) e = WrongTypeMessage(path);
         if (!t && error) *error = e;
         return Ref<T>(t);
     }

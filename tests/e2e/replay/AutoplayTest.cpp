@@ -45,8 +45,8 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
     std::ofstream(file) << text;
 }
 
-// A copy of the shipped assets to change: the street's table, a prefab, a plan. The pole wall is taken out
-// of the draw: passing it takes a climb, which no plan can say yet.
+// A copy of the shipped assets to change: the street's table, a prefab, a plan. The pole wall and the
+// flooded road are taken out of the draw: passing them takes a climb or a swim, which no plan can say yet.
 fs::path CopyAssets(const fs::path& dir) {
     fs::path assets = dir / "assets";
     fs::copy(KESTMOOR_ASSETS_DIR, assets, fs::copy_options::recursive);
@@ -54,15 +54,20 @@ fs::path CopyAssets(const fs::path& dir) {
         assets / "scenes/street.json",
         R"("prefabs/street/pole_wall.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 2)",
         R"("prefabs/street/pole_wall.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 0)");
+    Replace(
+        assets / "scenes/street.json",
+        R"("prefabs/street/flooded_road.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 2)",
+        R"("prefabs/street/flooded_road.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 0)");
     return assets;
 }
 
-TEST(AutoplayTest, TheShippedStreetNamesTheTrapWithoutAPlan) {
+// The shipped street as it is, no copy: its first level is won by the plans alone.
+TEST(AutoplayTest, TheShippedStreetsFirstLevelIsWon) {
     fs::path dir = Scratch();
     Played p = Autoplay({"--autoplay", "1-1", "--data-dir", (dir / "data").string()}, dir);
-    EXPECT_EQ(p.status, 1) << p.err;
-    ASSERT_EQ(p.table.size(), 3u) << p.err;
-    EXPECT_TRUE(p.table[1].ends_with("(pole_wall): no plan for prefabs/street/pole_wall.json")) << p.table[1];
+    EXPECT_EQ(p.status, 0) << p.err;
+    ASSERT_EQ(p.table.size(), 3u) << p.err; // heading, the level, the summary
+    EXPECT_TRUE(std::regex_search(p.table[1], std::regex("^1 +1 +won "))) << p.table[1];
 }
 
 TEST(AutoplayTest, TheFirstShownLevelsOfTheStreetAreWon) {
