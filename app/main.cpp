@@ -128,8 +128,18 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
 
 // What a recording was started from besides its seed: the stored level number (in a throwaway data folder
 // unless --data-dir names one, so a designer's progress stays as it is) and the builder's last pick.
+// The settings folder a replay makes for its recorded level number when no --data-dir is given; removed
+// when the run ends.
+struct ThrowawayFolder {
+    std::string path;
+    ~ThrowawayFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 bool ApplyRecordedState(const engine::RecordingHeader& header, const kestmoor::Options& options,
-                        std::string& error) {
+                        ThrowawayFolder& throwaway, std::string& error) {
     for (const auto& [name, value] : header.state) {
         if (value < INT_MIN || value > INT_MAX) {
             error = "the recorded state '" + name + "' is out of range";
@@ -145,6 +155,7 @@ bool ApplyRecordedState(const engine::RecordingHeader& header, const kestmoor::O
                     error = "no throwaway data folder can be made";
                     return false;
                 }
+                throwaway.path = pattern;
                 engine::PlayerPrefs::SetDataDirectory(pattern);
             }
             engine::PlayerPrefs::SetInt(k_levelNoKey, int(value));
@@ -220,6 +231,7 @@ int main(int argc, char** argv) {
     ApplySettings();
     if (options.fullscreen) engine::Application::setFullscreen(true);
 
+    ThrowawayFolder throwaway; // outlives the host: nothing of the run writes settings after it is gone
     engine::Host host;
     if (!engine::Input::LoadBindings(engine::Assets::root() + "/input.json", &error))
         std::fprintf(stderr, "kestmoor: %s (the built-in bindings stay in force)\n", error.c_str());
@@ -246,7 +258,7 @@ int main(int argc, char** argv) {
         }
         seed = recording.header.seed;
         engine::Random::InitState(seed);
-        if (!ApplyRecordedState(recording.header, options, error)) {
+        if (!ApplyRecordedState(recording.header, options, throwaway, error)) {
             std::fprintf(stderr, "kestmoor: %s: %s\n", options.replay.c_str(), error.c_str());
             return 2;
         }
