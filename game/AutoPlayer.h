@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/scene/Ref.h"
@@ -22,9 +23,11 @@ struct TrackStep {
     const PlanStep* step = nullptr;
     int slot = 0;
     float x = 0.0f, across = 1.0f, originX = 0.0f, from = 0.0f, to = 0.0f, at = 0.0f, near = 0.0f;
-    engine::Ref<engine::GameObject> watched; // a wait's piece, the one of its own trap
-    long long pressedAt = -1;                // jump: the frame it was pressed
-    bool done = false;                       // jump pressed, wait over
+    float above = 0.0f;                      // climb: the height to reach, in world y
+    engine::Ref<engine::GameObject> watched; // a wait's or a climb's piece, the one of its own trap
+    long long pressedAt = -1;                // jump, climb: the frame jump was last pressed
+    int stage = 0;                           // climb: 0 short of it, 1 jumped, 2 climbing, 3 circling, 4 off
+    bool done = false;                       // jump pressed, wait over, climb left
 };
 
 class AutoPlayer : public engine::Subsystem {
@@ -50,6 +53,9 @@ public:
 
 private:
     bool Compose();
+    // One frame of a climb: sets jump and the stick's circling; true while it holds the pole.
+    static bool ClimbStep(TrackStep& ts, engine::Vector3 p, bool onPole, long long frame, bool& jump,
+                          float& round);
 
     engine::Host& m_host;
     float m_shift;
