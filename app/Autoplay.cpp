@@ -119,6 +119,8 @@ Outcome PlayOnce(const Options& o, const Level& level, float shift, const std::s
     constexpr long long k_stallFrames = 5 * 60;
     float furthest = -1e30f;
     long long still = 0;
+    engine::Ref<ORVANTE::Kestmoor::Player> playerRef;
+    engine::Ref<UIGame> gameRef;
     for (long long frame = 0;; ++frame) {
         host.Frame(k_dt);
         out.frames = frame + 1;
@@ -131,8 +133,11 @@ Outcome PlayOnce(const Options& o, const Level& level, float shift, const std::s
             out.reason = bot.problem();
             return out;
         }
-        auto* player = world.FindObjectOfType<ORVANTE::Kestmoor::Player>();
-        UIGame* game = world.FindObjectOfType<UIGame>();
+        // Looked up once (a search of every object each frame would cost more than the frame).
+        if (!playerRef) playerRef = world.FindObjectOfType<ORVANTE::Kestmoor::Player>();
+        if (!gameRef) gameRef = world.FindObjectOfType<UIGame>();
+        ORVANTE::Kestmoor::Player* player = playerRef.get();
+        UIGame* game = gameRef.get();
         if (!player || !game) {
             if (frame > 2) {
                 out.reason = "the scene has no player or no game screens";

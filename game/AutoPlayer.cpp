@@ -35,6 +35,8 @@ bool Watches(const PlanStep& s) {
 
 // How far past its place a jump is still taken when the player comes down there from the air.
 constexpr float k_lateJump = 1.5f;
+// How far past its place a wait is still taken by a player who comes down there.
+constexpr float k_lateWait = 2.5f;
 // A brake lets go of the stick once the flight toward the goal is this slow.
 constexpr float k_brakeSpeed = 0.5f;
 
@@ -138,6 +140,7 @@ bool AutoPlayer::Compose() {
             ts.at = originZ + s.at + shift;
             ts.near = originZ + s.near;
             ts.above = t.PostionOffset.y + s.above;
+            ts.beyond = originZ + (s.beyond == PlanStep::k_unset ? -1e6f : s.beyond);
             if (s.Do == "wait" || s.Do == "climb") ts.watched = PieceNear(world, s.object, originX, originZ);
             m_track.push_back(ts);
         }
@@ -180,7 +183,8 @@ bool AutoPlayer::ClimbStep(TrackStep& ts, engine::Vector3 p, bool onPole, long l
 void AutoPlayer::BeginFrame() {
     engine::World& world = m_host.world();
     if (!m_composed && !Compose()) return;
-    Player* player = world.FindObjectOfType<Player>();
+    if (!m_player) m_player = world.FindObjectOfType<Player>();
+    Player* player = m_player.get();
     if (!player) return;
     const long long frame = static_cast<long long>(engine::Time::frameCount()) - 1;
     engine::Vector3 p = player->transform().position();
@@ -226,17 +230,23 @@ void AutoPlayer::BeginFrame() {
             if (swimming && p.z > ts.at && (frame / 6) % 2 == 0) jump = true;
         } else if (s.Do == "climb" && !ts.done) {
             if (ClimbStep(ts, p, onPole, frame, jump, round)) climbing = true;
+        } else if (s.Do == "wait" && !ts.done && ts.pressedAt < 0 && p.z > ts.at + k_lateWait) {
+            ts.done = true; // carried past the place in the air: waiting this close would only be caught
         } else if (s.Do == "wait" && !ts.done && p.z > ts.at && !(riding && Watches(s))) {
+            if (ts.pressedAt < 0) ts.pressedAt = frame; // begun
             engine::GameObject* piece = ts.watched.get();
             bool over = !piece;
             if (piece) {
                 engine::Vector3 q = piece->transform().position();
-                if (s.leftOf != PlanStep::k_unset)
-                    over = (q.x - ts.originX) * ts.across < s.leftOf;
-                else if (s.clear > 0.0f)
+                if (s.leftOf != PlanStep::k_unset) {
+                    over = (q.x - ts.originX) * ts.across < s.leftOf && q.z > ts.beyond;
+                } else if (s.clear > 0.0f) {
                     over = std::hypot(q.x - p.x, q.z - p.z) > s.clear;
-                else
-                    over = std::abs(q.z - ts.near) < s.within;
+                } else {
+                    bool there = std::abs(q.z - ts.near) < s.within;
+                    if (!there) ts.stage = 1;
+                    over = there && ts.stage == 1;
+                }
             }
             if (over)
                 ts.done = true;

@@ -12,6 +12,9 @@
 #include "engine/runtime/Subsystem.h"
 #include "engine/scene/Ref.h"
 
+namespace ORVANTE::Kestmoor {
+class Player;
+}
 class TrapPlan;
 struct PlanStep;
 namespace engine {
@@ -24,9 +27,11 @@ struct TrackStep {
     int slot = 0;
     float x = 0.0f, across = 1.0f, originX = 0.0f, from = 0.0f, to = 0.0f, at = 0.0f, near = 0.0f;
     float above = 0.0f;                      // climb: the height to reach, in world y
+    float beyond = 0.0f;                     // wait: the z the watched piece must be beyond, world
     engine::Ref<engine::GameObject> watched; // a wait's or a climb's piece, the one of its own trap
-    long long pressedAt = -1;                // jump, climb: the frame jump was last pressed
-    int stage = 0;                           // climb: 0 short of it, 1 jumped, 2 climbing, 3 circling, 4 off
+    long long pressedAt = -1;                // jump, climb: the frame jump was last pressed; wait: begun
+    int stage = 0; // climb: 0 short of it, 1 jumped, 2 climbing, 3 circling, 4 off; brake: 1 flying;
+                   // wait for a raft: 1 once seen away from its place
     bool done = false;                       // jump pressed, wait over, climb left
 };
 
@@ -63,6 +68,7 @@ private:
     bool m_waiting = false;
     std::vector<std::string> m_templates;
     std::vector<TrackStep> m_track;
+    engine::Ref<ORVANTE::Kestmoor::Player> m_player;
     float m_firstPoint = 0.0f, m_spacing = 10.0f;
     std::string m_problem;
     int m_problemSlot = -1;

@@ -15,6 +15,7 @@ static const auto k_planStepRecord = engine::RegisterStruct<PlanStep>("PlanStep"
                                          .Field("within", &PlanStep::within)
                                          .Field("clear", &PlanStep::clear)
                                          .Field("leftOf", &PlanStep::leftOf)
+                                         .Field("beyond", &PlanStep::beyond)
                                          .Field("above", &PlanStep::above);
 
 static const auto k_trapPlanType = engine::Register<TrapPlan>("TrapPlan")

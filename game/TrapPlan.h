@@ -18,7 +18,9 @@
 //
 // A wait stops the player once past "at" until the named piece of the trap stands within "within" of z
 // "near" (in the trap's frame), or, with "clear", is farther than that from the player, or, with "leftOf",
-// stands left of that x.
+// stands left of that x (and, with "beyond", farther toward the goal than that z). A wait for a raft to
+// come ends when it arrives, not while it is about to leave: one already there when the wait begins is
+// let go and waited for again.
 //
 // A climb jumps at the named pole once past "at", climbs it once caught until the player stands "above" that
 // height over the trap's origin, circles round to the pole's goal side and leaps off toward the goal. A swim
@@ -45,6 +47,7 @@ struct PlanStep {
     float within = 0.05f;
     float clear = 0.0f;     // wait: the distance it must keep from the player instead (when > 0)
     float leftOf = k_unset; // wait: or until it stands left of this x (in the trap's frame)
+    float beyond = k_unset; // wait: with leftOf, and stands beyond this z (toward the goal, trap's frame)
     float above = 0.0f;     // climb: the height over the trap's origin to climb to before circling
 };
 
