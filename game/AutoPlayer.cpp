@@ -201,7 +201,7 @@ void AutoPlayer::BeginFrame() {
     engine::Transform* carrier = player->transform().parent();
     const bool riding = carrier && carrier->gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Platform);
     const float forward = player->velocity.z;
-    bool brake = false;
+    bool brake = false, hold = false;
     for (TrackStep& ts : m_track) {
         const PlanStep& s = *ts.step;
         if (s.Do == "lane") {
@@ -250,16 +250,18 @@ void AutoPlayer::BeginFrame() {
             }
             if (over)
                 ts.done = true;
+            else if (Watches(s))
+                hold = true; // stands, but steps aside into its lane, out of the catcher's way
             else
                 stop = true;
         }
     }
-    m_waiting = stop && !brake;
+    m_waiting = (stop || hold) && !brake;
     float h = lane - p.x;
     float slack = std::max(width, 0.2f);
     float steer = climbing ? round : stop ? 0.0f : h > slack ? 1.0f : h < -slack ? -1.0f : 0.0f;
     Input::SetAxisOverride("LeftThumbHorizontal", steer);
-    Input::SetAxisOverride("LeftThumbVertical", brake ? -1.0f : stop ? 0.0f : 1.0f);
+    Input::SetAxisOverride("LeftThumbVertical", brake ? -1.0f : stop || hold ? 0.0f : 1.0f);
     Input::SetButtonOverride("A", jump);
     Input::SetAxisOverride("LeftTrigger", crouch ? 1.0f : 0.0f);
 }

@@ -236,14 +236,15 @@ def bonus_coins(f):
 def police_car(f):
     # A car parked on the crown of the road and a police robot walking round it, its vision cone ahead of it.
     # Pass on the side the robot is not on: the cone only sweeps a lane while the robot turns the car's ends.
+    # The walk keeps close round the car, so that its cone reaches little beyond the slot's own stretch.
     f.obj("Parked Car", (0, 0, 0), rot=(0, 90, 0), prefab="prefabs/showcase/car_red.json")
     f.obj("Parked Car Block", (0, 0.8, 0), comps=[{"type": "BoxCollider", "size": [1.8, 1.6, 4.3]}])
     path = f.obj("Patrol", (0, 1.0, 0), comps=[{"type": "Spline", "closed": True,
-                                                "points": [[-2.3, 0, -3.4], [2.3, 0, -3.4], [2.3, 0, 3.4],
-                                                           [-2.3, 0, 3.4]]}])
+                                                "points": [[-2.3, 0, -3.0], [2.3, 0, -3.0], [2.3, 0, 3.0],
+                                                           [-2.3, 0, 3.0]]}])
     police = f.new_id()
     model, vision, cone_a, cone_b = f.new_id(), f.new_id(), f.new_id(), f.new_id()
-    f.obj("Police", (-2.3, 1.0, -3.4), oid=police, children=[model, vision],
+    f.obj("Police", (-2.3, 1.0, -3.0), oid=police, children=[model, vision],
           comps=[{"type": "CapsuleCollider", "enabled": False, "radius": 0.4, "height": 2},
                  {"type": "Animator", "controller": "animation/Robot.json"},
                  {"type": "EnemyRobot", "agent": police, "anim": police, "jumpAttackDistance": 1.2,
@@ -303,8 +304,10 @@ def patrol_enemy(f):
     # A street thug walking to and fro across the road; he follows a player who comes within reach and hurts
     # on contact. Pass while he walks the far side, or stomp him. He keeps to his beat: he spots a player
     # only close by (his own stats), so that one waiting at the next trap is left alone.
+    # His beat ends short of the right pavement, the way past him (and a player waiting there for the next
+    # trap stays out of his reach).
     a = f.obj("Patrol West", (-5.0, 1.0, 0))
-    b = f.obj("Patrol East", (5.0, 1.0, 0))
+    b = f.obj("Patrol East", (2.0, 1.0, 0))
     enemy, look = f.new_id(), f.new_id()
     states = [f.new_id() for _ in range(3)]
     sm = f.new_id()
