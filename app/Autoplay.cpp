@@ -126,7 +126,7 @@ Outcome PlayOnce(const Options& o, const Level& level, float shift, const std::s
         out.frames = frame + 1;
         if (bot.composed() && out.traps.empty()) {
             out.traps = bot.slotTemplates();
-            limit = 60LL * (15 + 5 * (long long)out.traps.size());
+            limit = 60LL * (20 + 10 * (long long)out.traps.size()); // a wait for a robot can take a lap
         }
         if (!bot.problem().empty()) {
             out.slot = bot.problemSlot();

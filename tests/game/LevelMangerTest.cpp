@@ -241,5 +241,40 @@ TEST_F(LevelMangerTest, ATableThatRunsDryInCodeEndsTheTrackWhereItRanOut) {
     }
 }
 
+// A track given from outside (the autoplayer's pairs of neighbours) is laid out as it stands, whatever the
+// stored number; the draw is not asked, so the limits and the last pick stay; a bonus level keeps its row.
+TEST_F(LevelMangerTest, AGivenTrackIsLaidOutAsGivenAndLeavesTheDrawAlone) {
+    struct Case {
+        const char* name;
+        int stored;
+        std::vector<int> given;
+        std::vector<std::string> track; // slot 0 first
+    };
+    const Case cases[] = {
+        {"two slots at the first level", 0, {4, 7}, {"Trap4", "Trap7"}},
+        {"the same row again and again, past its limit", 8, {2, 2, 2, 2}, {"Trap2", "Trap2", "Trap2", "Trap2"}},
+        {"a row out of the table ends the track there", 1, {1, 99, 3}, {"Trap1"}},
+        {"a bonus level keeps its bonus row", 4, {1, 2}, std::vector<std::string>(10, "Bonus")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.world().UnloadSceneObjects();
+        SetStored(c.stored);
+        LevelManger::lastRandomNumber = 5;
+        LevelManger::forcedTrack = c.given;
+        LevelManger& level = StandardLevel();
+        level.BounsLevelThing = 10;
+        Frame();
+        LevelManger::forcedTrack.clear();
+        EXPECT_EQ(Track(), c.track);
+        EXPECT_EQ(LevelManger::lastRandomNumber, 5);
+        for (const Trap& t : level.TrapElement)
+            EXPECT_EQ(t.Limt, t.Template->name == "Bonus" ? 0 : 3) << t.Template->name;
+        // The player one spacing beyond the last slot built.
+        EXPECT_FLOAT_EQ(player->transform().position().z,
+                        k_firstPoint - k_spacing * float(c.track.size()));
+    }
+}
+
 } // namespace
 } // namespace game::testing

@@ -45,19 +45,10 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
     std::ofstream(file) << text;
 }
 
-// A copy of the shipped assets to change: the street's table, a prefab, a plan. The pole wall and the
-// flooded road are taken out of the draw: passing them takes a climb or a swim, which no plan can say yet.
+// A copy of the shipped assets to change: the street's table, a prefab, a plan.
 fs::path CopyAssets(const fs::path& dir) {
     fs::path assets = dir / "assets";
     fs::copy(KESTMOOR_ASSETS_DIR, assets, fs::copy_options::recursive);
-    Replace(
-        assets / "scenes/street.json",
-        R"("prefabs/street/pole_wall.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 2)",
-        R"("prefabs/street/pole_wall.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 0)");
-    Replace(
-        assets / "scenes/street.json",
-        R"("prefabs/street/flooded_road.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 2)",
-        R"("prefabs/street/flooded_road.json", "PostionOffset": [0, 0, 0], "RotationOffset": [0, 0, 0], "Limt": 0)");
     return assets;
 }
 
@@ -78,7 +69,7 @@ TEST(AutoplayTest, TheFirstShownLevelsOfTheStreetAreWon) {
     ASSERT_EQ(p.status, 0) << p.err;
     ASSERT_EQ(p.table.size(), 4u); // heading, two levels, the summary
     EXPECT_TRUE(std::regex_search(p.table[1], std::regex("^1 +1 +won +(\\w+ ){4}\\w+")));
-    EXPECT_TRUE(std::regex_search(p.table[2], std::regex("^2 +1 +won +(\\w+ ){5}\\w+")));
+    EXPECT_TRUE(std::regex_search(p.table[2], std::regex("^2 +10001 +won +(\\w+ ){5}\\w+")));
     EXPECT_EQ(p.table[3], "2 of 2 runs won");
 }
 
@@ -108,7 +99,7 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
          "no plan for prefabs/street/spikes.json", "spikes"},
         {"a plan that asks for a move nobody has",
          [](const fs::path& a) { Replace(a / "data/plans/street/spikes.json", "\"jump\"", "\"fly\""); },
-         "a step is one of run, lane, jump, crouch, wait", "spikes"},
+         "a step is one of run, lane, jump, crouch, wait, climb, swim, brake", "spikes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +107,8 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
         fs::path assets = CopyAssets(dir);
         c.edit(assets);
         fs::path rec = dir / "failing.jsonl";
-        // Level 3, seed 1 holds the spike strip's row (the shipped street's table, drawn as the game does).
+        // Level 3 (its first seed, 20001) holds the spike strip's row (the shipped street's table, drawn as the
+        // game does).
         Played p = Autoplay({"--assets", assets.string(), "--autoplay", "3-3", "--record", rec.string(),
                              "--data-dir", (dir / "data").string()},
                             dir);
@@ -124,8 +116,9 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
         ASSERT_EQ(p.table.size(), 3u) << p.err;
         std::smatch m;
         ASSERT_TRUE(std::regex_search(p.table[1], m,
-                                      std::regex("^3 +1 +lost +([\\w ]+): slot (\\d+) \\((\\w+)\\): (.*)$")))
+                                      std::regex("^3 +\\d+ +lost +([\\w ]+): slot (\\d+) \\((\\w+)\\): (.*)$")))
             << p.table[1];
+        EXPECT_TRUE(p.table[1].starts_with("3      20001 ")) << p.table[1];
         EXPECT_EQ(m[3].str(), c.trap);
         EXPECT_TRUE(m[4].str().ends_with(c.reason)) << m[4].str();
         // The slot is the first of that trap the player meets (slots count from the goal's end; the
@@ -146,6 +139,70 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
         EXPECT_EQ(p.table[2], "0 of 1 runs won");
         EXPECT_TRUE(fs::exists(rec));
     }
+}
+
+// Drones crossing the road on their paths, in every slot of the level: run straight at them and one catches
+// the player; the plan waits short of each until its drone has flown to the far side, and wins.
+TEST(AutoplayTest, DronesThatCanOnlyBePassedByWaitingArePassedByWaiting) {
+    struct Case {
+        const char* name;
+        const char* plan; // empty: the shipped plan
+        int status;
+        std::string line; // how the level's line of the table begins
+    };
+    const Case cases[] = {
+        {"the shipped plan waits for each drone", "", 0, "1      1      won      drones drones drones drones drones"},
+        {"the same lane without the wait", R"({"type": "TrapPlan", "template": "prefabs/street/drones.json",
+            "steps": [{"do": "lane", "x": 5.6, "from": -7.5, "to": 3}]})",
+         1, "1      1      lost     drones drones drones drones drones: slot 4 (drones): caught by drone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir = Scratch();
+        fs::path assets = CopyAssets(dir);
+        Replace(assets / "scenes/street.json", R"("type": "LevelManger", )",
+                R"("type": "LevelManger", "TestOneThing": true, "OneThing": 12, )");
+        if (*c.plan) std::ofstream(assets / "data/plans/street/drones.json") << c.plan;
+        Played p = Autoplay({"--assets", assets.string(), "--autoplay", "1-1", "--data-dir", (dir / "data").string()},
+                            dir);
+        EXPECT_EQ(p.status, c.status) << p.err;
+        ASSERT_EQ(p.table.size(), 3u) << p.err;
+        EXPECT_TRUE(p.table[1].starts_with(c.line)) << p.table[1];
+    }
+}
+
+// Every ordered pair of a small table's rows, as a level of two slots met in that order, and the bonus level.
+TEST(AutoplayTest, PairsPlayEveryOrderedPairOfTheTableAndTheBonusLevel) {
+    fs::path dir = Scratch();
+    fs::path assets = CopyAssets(dir);
+    // The table cut down to cones, the barrier and the bonus row (each drawable row picked often enough
+    // that no draw of ten slots runs dry).
+    fs::path scene = assets / "scenes/street.json";
+    std::ifstream in(scene);
+    Json j = Json::parse(in);
+    in.close();
+    for (Json& o : j["objects"]) {
+        if (!o.contains("components")) continue;
+        for (Json& comp : o["components"])
+            if (comp.value("type", "") == "LevelManger") {
+                Json rows = Json::array();
+                for (const char* t : {"cones", "barrier", "bonus_coins"})
+                    rows.push_back({{"Template", std::string("prefabs/street/") + t + ".json"},
+                                    {"PostionOffset", {0, 0, 0}}, {"RotationOffset", {0, 0, 0}},
+                                    {"Limt", std::string(t) == "bonus_coins" ? 0 : 5}});
+                comp["TrapElement"] = rows;
+                comp["BounsLevelThing"] = 2;
+            }
+    }
+    std::ofstream(scene) << j.dump();
+    Played p = Autoplay({"--assets", assets.string(), "--autoplay-pairs"}, dir);
+    ASSERT_EQ(p.status, 0) << p.err;
+    ASSERT_EQ(p.table.size(), 5u) << p.err; // heading, two pairs, the bonus level, the summary
+    EXPECT_TRUE(p.table[1].starts_with("1      1      won      cones barrier")) << p.table[1];
+    EXPECT_TRUE(p.table[2].starts_with("1      1      won      barrier cones")) << p.table[2];
+    EXPECT_TRUE(std::regex_search(p.table[3], std::regex("^5 +1 +won +(bonus_coins ){9}bonus_coins$")))
+        << p.table[3];
+    EXPECT_EQ(p.table[4], "3 of 3 runs won");
 }
 
 TEST(AutoplayTest, TheRecordedFailingRunReplaysToTheSamePlace) {

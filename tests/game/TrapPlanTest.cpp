@@ -1,0 +1,98 @@
+// The autoplayer's plans as data: every row of the shipped street's table has a plan that loads, and a plan
+// that asks for something no player can do, or leaves out what a step needs, is refused with a message that
+// names the file and the step.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/Assets.h"
+#include "game/TrapPlan.h"
+#include "tests/game/GameWorld.h"
+
+namespace game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TrapPlanTest : public GameWorld {};
+
+TEST_F(TrapPlanTest, EveryRowOfTheShippedStreetHasAPlanThatLoads) {
+    std::ifstream in(fs::path(KESTMOOR_ASSETS_DIR) / "scenes/street.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    std::set<std::string> templates;
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "LevelManger")
+                for (const auto& row : c["TrapElement"])
+                    templates.insert(row["Template"].get<std::string>());
+    ASSERT_GE(templates.size(), 12u);
+    for (const std::string& t : templates) {
+        SCOPED_TRACE(t);
+        std::string error;
+        engine::Ref<TrapPlan> plan = engine::Assets::Load<TrapPlan>(PlanPathFor(t), &error);
+        ASSERT_TRUE(plan) << error;
+        EXPECT_EQ(plan->Template, t);
+        EXPECT_FALSE(plan->steps.empty());
+    }
+}
+
+TEST_F(TrapPlanTest, APlanThatCannotBePlayedIsRefusedNamingTheStep) {
+    struct Case {
+        const char* name;
+        const char* steps;
+        std::string message; // part of the loader's message
+    };
+    const Case cases[] = {
+        {"a move nobody has", R"([{"do": "jump", "at": 1}, {"do": "fly", "at": 2}])",
+         "steps[1]: \"do\" is 'fly'; a step is one of run, lane, jump, crouch, wait, climb, swim, brake"},
+        {"a lane that ends before it begins", R"([{"do": "lane", "x": 4, "from": 3, "to": -3}])",
+         "steps[0]: \"from\" must lie before \"to\""},
+        {"a brake over no span", R"([{"do": "brake", "from": 2, "to": 2}])",
+         "steps[0]: \"from\" must lie before \"to\""},
+        {"a jump held for no frame", R"([{"do": "jump", "at": -2, "hold": 0}])",
+         "steps[0]: \"hold\" must be at least 1 frame"},
+        {"a wait that watches nothing", R"([{"do": "wait", "at": -5}])",
+         "steps[0]: a wait names the \"object\" it watches"},
+        {"a climb without its pole", R"([{"do": "climb", "at": -4, "above": 7}])",
+         "steps[0]: a climb names the \"object\" it climbs"},
+        {"a climb to no height", R"([{"do": "climb", "at": -4, "object": "Pole"}])",
+         "steps[0]: a climb's \"above\" must be a height above 0"},
+        {"a lane of negative width", R"([{"do": "run", "x": 0, "width": -1, "to": 4}])",
+         "steps[0]: \"width\" must not be below 0"},
+    };
+    fs::path root = fs::temp_directory_path() / ("kestmoor-plans-" + std::to_string(::getpid()));
+    fs::create_directories(root / "data/plans/street");
+    engine::Assets::SetRoot(root.string());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        std::string path = "data/plans/street/bad" + std::to_string(i) + ".json";
+        std::ofstream(root / path) << R"({"type": "TrapPlan", "template": "prefabs/street/x.json", "steps": )"
+                                   << c.steps << "}";
+        std::string error;
+        EXPECT_FALSE(engine::Assets::Load<TrapPlan>(path, &error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+    // The same file with a step it can play loads.
+    std::ofstream(root / "data/plans/street/good.json")
+        << R"({"type": "TrapPlan", "template": "prefabs/street/x.json", "steps": [
+               {"do": "climb", "at": -3.8, "object": "Pole", "above": 7}, {"do": "swim", "at": 1.5},
+               {"do": "brake", "from": 1.6, "to": 9}, {"do": "run", "x": 0, "width": 2.5, "to": 4}]})";
+    std::string error;
+    engine::Ref<TrapPlan> good = engine::Assets::Load<TrapPlan>("data/plans/street/good.json", &error);
+    ASSERT_TRUE(good) << error;
+    EXPECT_EQ(good->steps.size(), 4u);
+    EXPECT_FLOAT_EQ(good->steps[0].above, 7.0f);
+    EXPECT_FLOAT_EQ(good->steps[3].width, 2.5f);
+    engine::Assets::SetRoot(KESTMOOR_ASSETS_DIR);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+} // namespace
+} // namespace game::testing
