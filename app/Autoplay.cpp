@@ -60,11 +60,21 @@ std::string ShortName(const std::string& path) {
     return fs::path(path).stem().string();
 }
 
+// A level to play: the shown number, the seed and, for a pair of neighbours, the track as given.
+struct Level {
+    int shown = 1;
+    std::uint64_t seed = 1;
+    std::vector<int> track; // slot 0 first; empty: drawn as the game draws it
+};
+
 // One level from a fresh start: the data folder holding only the stored number, the builder's last pick as
-// at start, the seed.
-Outcome PlayOnce(const Options& o, int stored, std::uint64_t seed, float shift, const std::string& dataDir,
+// at start, the seed (and the given track, if any).
+Outcome PlayOnce(const Options& o, const Level& level, float shift, const std::string& dataDir,
                  const std::string& recordPath, const char* buildId) {
     Outcome out;
+    const int stored = level.shown - 1;
+    const std::uint64_t seed = level.seed;
+    LevelManger::forcedTrack = level.track;
     engine::PlayerPrefs::SetDataDirectory(dataDir);
     if (o.dataDir.empty()) {
         // The throwaway folder starts each run empty (the settings cache drops with the folder set again).
@@ -93,6 +103,8 @@ Outcome PlayOnce(const Options& o, int stored, std::uint64_t seed, float shift, 
         engine::RecordingHeader header{buildId, engine::SceneManager::GetActiveScene().path, seed, 1280, 720,
                                        {}};
         header.state = {{k_levelNoKey, stored}, {"lastRandomNumber", lastPick}};
+        for (std::size_t i = 0; i < level.track.size(); ++i)
+            header.state.emplace_back(k_trackKey + std::to_string(i), level.track[i]);
         recorder = std::make_unique<engine::InputRecorder>(host, header);
         if (!recorder->Open(recordPath, &error)) {
             out.setup = true;
@@ -107,6 +119,8 @@ Outcome PlayOnce(const Options& o, int stored, std::uint64_t seed, float shift, 
     constexpr long long k_stallFrames = 5 * 60;
     float furthest = -1e30f;
     long long still = 0;
+    engine::Ref<ORVANTE::Kestmoor::Player> playerRef;
+    engine::Ref<UIGame> gameRef;
     for (long long frame = 0;; ++frame) {
         host.Frame(k_dt);
         out.frames = frame + 1;
@@ -119,8 +133,11 @@ Outcome PlayOnce(const Options& o, int stored, std::uint64_t seed, float shift, 
             out.reason = bot.problem();
             return out;
         }
-        auto* player = world.FindObjectOfType<ORVANTE::Kestmoor::Player>();
-        UIGame* game = world.FindObjectOfType<UIGame>();
+        // Looked up once (a search of every object each frame would cost more than the frame).
+        if (!playerRef) playerRef = world.FindObjectOfType<ORVANTE::Kestmoor::Player>();
+        if (!gameRef) gameRef = world.FindObjectOfType<UIGame>();
+        ORVANTE::Kestmoor::Player* player = playerRef.get();
+        UIGame* game = gameRef.get();
         if (!player || !game) {
             if (frame > 2) {
                 out.reason = "the scene has no player or no game screens";
@@ -171,9 +188,93 @@ Outcome PlayOnce(const Options& o, int stored, std::uint64_t seed, float shift, 
 
 std::string TrapList(const std::vector<std::string>& traps) {
     std::string s;
-    for (std::size_t i = traps.size(); i-- > 0;) // in the order the player meets them
-        s += (s.empty() ? "" : " ") + ShortName(traps[i]);
+    for (std::size_t i = traps.size(); i-- > 0;) { // in the order the player meets them
+        if (!s.empty()) s += ' ';
+        s += ShortName(traps[i]);
+    }
     return s;
+}
+
+// Tallies what was played; the status is 2 once a run could not be played at all.
+struct Tally {
+    int played = 0, lost = 0, status = 0;
+    bool recorded = false;
+};
+
+// Plays one level, trying the timing variations in turn until one wins, and prints its line of the table.
+void PlayLevel(const Options& o, const Level& level, const std::string& dataDir, const char* buildId,
+               Tally& tally) {
+    // A failure is told as the try that got furthest (the lowest slot): where no timing helped.
+    Outcome result, furthest;
+    float won = NAN, furthestShift = 0.0f;
+    for (std::size_t v = 0; v < std::size(k_shifts); ++v) {
+        result = PlayOnce(o, level, k_shifts[v], dataDir, "", buildId);
+        if (result.won) {
+            won = k_shifts[v];
+            break;
+        }
+        if (v == 0 || (result.slot >= 0 && result.slot < furthest.slot)) {
+            furthest = result;
+            furthestShift = k_shifts[v];
+        }
+        if (result.setup || result.slot < 0 || result.reason.starts_with("no plan") ||
+            result.reason.starts_with("the plan"))
+            break; // no timing helps
+    }
+    const Outcome& first = result.won ? result : furthest;
+    ++tally.played;
+    std::string traps = TrapList(first.traps);
+    const auto seed = (unsigned long long)level.seed;
+    if (first.setup) {
+        std::fprintf(stderr, "kestmoor: %s\n", first.reason.c_str());
+        tally.status = 2;
+        return;
+    }
+    if (result.won) {
+        char how[64] = "";
+        if (won != 0.0f) std::snprintf(how, sizeof how, " (jumps and crouches moved %+.1f)", double(won));
+        std::printf("%-6d %-6llu %-8s %s%s\n", level.shown, seed, "won", traps.c_str(), how);
+        return;
+    }
+    ++tally.lost;
+    tally.status = 1;
+    const std::string& at = first.slot >= 0 && std::size_t(first.slot) < first.traps.size()
+                                ? first.traps[std::size_t(first.slot)]
+                                : std::string("?");
+    std::printf("%-6d %-6llu %-8s %s: slot %d (%s): %s\n", level.shown, seed, "lost", traps.c_str(), first.slot,
+                ShortName(at).c_str(), first.reason.c_str());
+    if (!o.record.empty() && !tally.recorded) {
+        // The first failing run again, recorded: the same start plays the same frames.
+        PlayOnce(o, level, furthestShift, dataDir, o.record, buildId);
+        tally.recorded = true;
+    }
+}
+
+// The levels of --autoplay-pairs: every ordered pair of the rows a draw can pick (met in that order: the
+// first of the pair in slot 1), then the bonus level once. Empty with a message when the scene has no
+// street table.
+std::vector<Level> PairLevels(const Options& o, std::string& error) {
+    std::vector<int> drawable;
+    int bonus = -1;
+    {
+        engine::Host host;
+        if (!engine::SceneManager::LoadSceneNow(o.scene, &error)) return {};
+        LevelManger* builder = host.world().FindObjectOfType<LevelManger>();
+        if (!builder || builder->gameType != LevelManger::GameType::Street) {
+            error = "--autoplay-pairs: " + o.scene + " has no street level builder";
+            return {};
+        }
+        for (std::size_t r = 0; r < builder->TrapElement.size(); ++r)
+            if (builder->TrapElement[r].Limt >= 1 && builder->TrapElement[r].Template) drawable.push_back(int(r));
+        bonus = builder->BounsLevelThing;
+    }
+    const std::uint64_t seed = o.seed ? *o.seed : 1;
+    std::vector<Level> levels;
+    for (int first : drawable)
+        for (int second : drawable)
+            if (first != second) levels.push_back({1, seed, {second, first}});
+    if (bonus >= 0) levels.push_back({5, seed, {}}); // shown 5: every fifth level is the bonus row's
+    return levels;
 }
 
 } // namespace
@@ -190,66 +291,37 @@ int RunAutoplay(const Options& o, const char* buildId) {
         scratch = pattern;
     }
     const std::string dataDir = scratch.empty() ? o.dataDir : scratch;
-    const std::uint64_t firstSeed = o.seed ? *o.seed : 1;
-    int lost = 0, played = 0, status = 0;
-    bool recorded = false;
-    std::printf("%-6s %-6s %-8s %s\n", "level", "seed", "result", "traps (in the order met) / why");
-    for (int shown = o.autoplay->first; shown <= o.autoplay->second && status != 2; ++shown) {
-        for (int k = 0; k < o.seeds; ++k) {
-            std::uint64_t seed = firstSeed + std::uint64_t(k);
-            // A failure is told as the try that got furthest (the lowest slot): where no timing helped.
-            Outcome result, furthest;
-            float won = NAN, furthestShift = 0.0f;
-            for (std::size_t v = 0; v < std::size(k_shifts); ++v) {
-                result = PlayOnce(o, shown - 1, seed, k_shifts[v], dataDir, "", buildId);
-                if (result.won) {
-                    won = k_shifts[v];
-                    break;
-                }
-                if (v == 0 || (result.slot >= 0 && result.slot < furthest.slot)) {
-                    furthest = result;
-                    furthestShift = k_shifts[v];
-                }
-                if (result.setup || result.slot < 0 || result.reason.starts_with("no plan") ||
-                    result.reason.starts_with("the plan"))
-                    break; // no timing helps
-            }
-            const Outcome& first = result.won ? result : furthest;
-            ++played;
-            std::string traps = TrapList(first.traps);
-            if (first.setup) {
-                std::fprintf(stderr, "kestmoor: %s\n", first.reason.c_str());
-                status = 2;
-                break;
-            }
-            if (result.won) {
-                std::string how =
-                    won == 0.0f ? "" : " (jumps and crouches moved " + std::to_string(won) + ")";
-                std::printf("%-6d %-6llu %-8s %s%s\n", shown, (unsigned long long)seed, "won", traps.c_str(),
-                            how.c_str());
-                continue;
-            }
-            ++lost;
-            status = 1;
-            const std::string& at = first.slot >= 0 && std::size_t(first.slot) < first.traps.size()
-                                        ? first.traps[std::size_t(first.slot)]
-                                        : std::string("?");
-            std::printf("%-6d %-6llu %-8s %s: slot %d (%s): %s\n", shown, (unsigned long long)seed, "lost",
-                        traps.c_str(), first.slot, ShortName(at).c_str(), first.reason.c_str());
-            if (!o.record.empty() && !recorded) {
-                // The first failing run again, recorded: the same start plays the same frames.
-                PlayOnce(o, shown - 1, seed, furthestShift, dataDir, o.record, buildId);
-                recorded = true;
-            }
+    Tally tally;
+    std::vector<Level> levels;
+    if (o.autoplayPairs) {
+        std::string error;
+        levels = PairLevels(o, error);
+        if (levels.empty()) {
+            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+            tally.status = 2;
         }
+    } else {
+        // Each level its own seeds, so that the long levels (all of ten slots) do not repeat one draw.
+        const std::uint64_t firstSeed = o.seed ? *o.seed : 1;
+        for (int shown = o.autoplay->first; shown <= o.autoplay->second; ++shown)
+            for (int k = 0; k < o.seeds; ++k)
+                levels.push_back({shown, firstSeed + 10000ULL * std::uint64_t(shown - 1) + std::uint64_t(k), {}});
     }
-    std::printf("%d of %d runs won\n", played - lost, played);
+    if (tally.status == 0) {
+        std::printf("%-6s %-6s %-8s %s\n", "level", "seed", "result", "traps (in the order met) / why");
+        for (const Level& level : levels) {
+            PlayLevel(o, level, dataDir, buildId, tally);
+            if (tally.status == 2) break;
+        }
+        std::printf("%d of %d runs won\n", tally.played - tally.lost, tally.played);
+    }
+    LevelManger::forcedTrack.clear();
     engine::PlayerPrefs::SetDataDirectory("");
     if (!scratch.empty()) {
         std::error_code ec;
         fs::remove_all(scratch, ec);
     }
-    return status;
+    return tally.status;
 }
 
 } // namespace kestmoor

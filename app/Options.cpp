@@ -37,7 +37,10 @@ const char* UsageText() {
            "                       --scene, each from a fresh start in a throwaway data folder (unless\n"
            "                       --data-dir), prints a table and exits 0 only if every level was won;\n"
            "                       --record saves the first failing run as a replay\n"
-           "  --seeds N            with --autoplay: N seeds a level (from --seed, default 1)\n"
+           "  --seeds N            with --autoplay: N seeds a level; the k-th (from 0) of shown level L is\n"
+           "                       S + 10000 (L - 1) + k, S from --seed (default 1); the table shows it\n"
+           "  --autoplay-pairs     with --headless: the autoplayer plays every ordered pair of the street\n"
+           "                       table's rows as a level of two slots, and the bonus level, once each\n"
            "  F3 shows frame times; Escape (or a controller's Start) pauses a level; closing the window\n"
            "  asks first in a level, and the title's Quit ends the game. Without a display, a window run\n"
            "  needs --frames (it then draws offscreen); otherwise use --headless, or run under xvfb-run\n"
@@ -112,6 +115,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
             o.autoplay = std::pair<int, int>{int(from), int(to)};
+        } else if (a == "--autoplay-pairs") {
+            o.autoplayPairs = true;
         } else if (a == "--seeds") {
             long long n = 0;
             if (!value(v)) return false;
@@ -133,7 +138,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = "--record would overwrite the recording that --replay is reading";
         return false;
     }
-    if (o.autoplay && (!o.headless || !o.input.empty() || !o.replay.empty() || !o.trace.empty())) {
+    if (o.autoplay && o.autoplayPairs) {
+        error = "--autoplay and --autoplay-pairs are two different runs: give one";
+        return false;
+    }
+    if ((o.autoplay || o.autoplayPairs) &&
+        (!o.headless || !o.input.empty() || !o.replay.empty() || !o.trace.empty())) {
         error =
             "--autoplay runs headless (--headless) and brings its own input: no --input, --replay or --trace";
         return false;

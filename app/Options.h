@@ -27,8 +27,9 @@ struct Options {
     std::string replay; // play a recording back instead of the devices
     std::string trace;  // one JSON line per frame
     // Autoplay: the shown street levels from..to (stored number + 1), each played by the autoplayer with
-    // 'seeds' seeds (seed 1 up, or --seed up).
+    // 'seeds' seeds a level (see the usage text); or every ordered pair of the table's rows.
     std::optional<std::pair<int, int>> autoplay;
+    bool autoplayPairs = false;
     int seeds = 1;
 };
 

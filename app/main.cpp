@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -147,6 +148,17 @@ bool ApplyRecordedState(const engine::RecordingHeader& header, const kestmoor::O
         }
         if (name == "lastRandomNumber") {
             LevelManger::lastRandomNumber = int(value);
+        } else if (name.starts_with(kestmoor::k_trackKey)) {
+            // One slot of a track laid out as given (an autoplayer's pair): "track.0" is slot 0.
+            std::string index = name.substr(std::strlen(kestmoor::k_trackKey));
+            char* end = nullptr;
+            unsigned long slot = std::strtoul(index.c_str(), &end, 10);
+            if (index.empty() || *end != '\0' || slot >= unsigned(LevelManger::k_maxSlots)) {
+                error = "the recorded state '" + name + "' names no slot of a track";
+                return false;
+            }
+            if (LevelManger::forcedTrack.size() <= slot) LevelManger::forcedTrack.resize(slot + 1, -1);
+            LevelManger::forcedTrack[slot] = int(value);
         } else if (name == k_levelNoKey) {
             if (options.dataDir.empty()) {
                 std::string pattern =
@@ -186,7 +198,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
         return 2;
     }
-    if (options.autoplay) {
+    if (options.autoplay || options.autoplayPairs) {
         // Its runs each start afresh, with no sound and no window, in their own data folder.
         if (!engine::Input::LoadBindings(engine::Assets::root() + "/input.json", &error))
             std::fprintf(stderr, "kestmoor: %s (the built-in bindings stay in force)\n", error.c_str());

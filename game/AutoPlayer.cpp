@@ -13,14 +13,32 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "framework/core/Tags.h"
 #include "framework/player/Player.h"
+#include "framework/player/PlayerStateManager.h"
+#include "framework/player/states/PoleClimbingPlayerState.h"
+#include "framework/player/states/SwimPlayerState.h"
 #include "game/LevelManger.h"
 #include "game/TrapPlan.h"
 
 using engine::Input;
 using ORVANTE::Kestmoor::Player;
+using ORVANTE::Kestmoor::PoleClimbingPlayerState;
+using ORVANTE::Kestmoor::SwimPlayerState;
 
 namespace {
+
+// A wait for a catcher to walk or fly clear (not for a raft to come).
+bool Watches(const PlanStep& s) {
+    return s.clear > 0.0f || s.leftOf != PlanStep::k_unset;
+}
+
+// How far past its place a jump is still taken when the player comes down there from the air.
+constexpr float k_lateJump = 1.5f;
+// How far past its place a wait is still taken by a player who comes down there.
+constexpr float k_lateWait = 2.5f;
+// A brake lets go of the stick once the flight toward the goal is this slow.
+constexpr float k_brakeSpeed = 0.5f;
 
 // The prefab path of every row of the street's table, as the scene file names them: a Template reference
 // keeps the prefab's root, not where it came from.
@@ -116,12 +134,14 @@ bool AutoPlayer::Compose() {
             ts.x = originX + across * s.x;
             ts.across = across;
             ts.originX = originX;
-            float shift = (s.Do == "jump" || s.Do == "crouch") ? m_shift : 0.0f;
+            float shift = (s.Do == "jump" || s.Do == "crouch" || s.Do == "climb") ? m_shift : 0.0f;
             ts.from = originZ + s.from + shift;
             ts.to = originZ + s.to + shift;
             ts.at = originZ + s.at + shift;
             ts.near = originZ + s.near;
-            if (s.Do == "wait") ts.watched = PieceNear(world, s.object, originX, originZ);
+            ts.above = t.PostionOffset.y + s.above;
+            ts.beyond = originZ + (s.beyond == PlanStep::k_unset ? -1e6f : s.beyond);
+            if (s.Do == "wait" || s.Do == "climb") ts.watched = PieceNear(world, s.object, originX, originZ);
             m_track.push_back(ts);
         }
     }
@@ -129,38 +149,104 @@ bool AutoPlayer::Compose() {
     return true;
 }
 
+bool AutoPlayer::ClimbStep(TrackStep& ts, engine::Vector3 p, bool onPole, long long frame, bool& jump,
+                           float& round) {
+    constexpr int k_jumpFrames = 15, k_leapFrames = 10;
+    // A jump that caught nothing comes down again: once back on its feet the player jumps again.
+    constexpr int k_missedFrames = 45;
+    engine::GameObject* pole = ts.watched.get();
+    if (!pole) {
+        ts.done = true; // nothing to climb (gone): the lanes go on
+        return false;
+    }
+    engine::Vector3 c = pole->transform().position();
+    if (ts.stage == 0 && p.z > ts.at) ts.stage = 1, ts.pressedAt = frame;
+    if (ts.stage == 1) {
+        if (onPole)
+            ts.stage = 2;
+        else if (frame - ts.pressedAt >= k_missedFrames)
+            ts.pressedAt = frame; // jump at it again from where it stands
+        else
+            jump = jump || frame - ts.pressedAt < k_jumpFrames;
+    }
+    if ((ts.stage == 2 || ts.stage == 3) && !onPole) ts.stage = 1, ts.pressedAt = frame; // slipped off
+    if (ts.stage == 2 && p.y > ts.above) ts.stage = 3;
+    if (ts.stage == 3 && p.z > c.z + 0.4f && std::abs(p.x - c.x) < 0.15f) ts.stage = 4, ts.pressedAt = frame;
+    if (ts.stage == 4) {
+        jump = jump || frame - ts.pressedAt < k_leapFrames;
+        if (frame - ts.pressedAt >= k_leapFrames) ts.done = true;
+    }
+    round = ts.stage == 3 ? 1.0f : 0.0f;
+    return ts.stage >= 2;
+}
+
 void AutoPlayer::BeginFrame() {
     engine::World& world = m_host.world();
     if (!m_composed && !Compose()) return;
-    Player* player = world.FindObjectOfType<Player>();
+    if (!m_player) m_player = world.FindObjectOfType<Player>();
+    Player* player = m_player.get();
     if (!player) return;
     const long long frame = static_cast<long long>(engine::Time::frameCount()) - 1;
     engine::Vector3 p = player->transform().position();
 
-    float lane = 0.0f;
+    float lane = 0.0f, width = 0.0f;
     bool crouch = false, jump = false, stop = false;
+    // While a climb holds the pole it steers: up the pole, then round it.
+    bool climbing = false;
+    float round = 0.0f;
+    const bool onPole = player->states()->IsCurrentOfType<PoleClimbingPlayerState>();
+    const bool swimming = player->states()->IsCurrentOfType<SwimPlayerState>();
+    const bool grounded = player->isGrounded();
+    // Standing on a raft (carried by it): no place to wait for a catcher, which waits for the firm ground.
+    engine::Transform* carrier = player->transform().parent();
+    const bool riding = carrier && carrier->gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Platform);
+    const float forward = player->velocity.z;
+    bool brake = false;
     for (TrackStep& ts : m_track) {
         const PlanStep& s = *ts.step;
         if (s.Do == "lane") {
-            if (p.z >= ts.from && p.z <= ts.to) lane = ts.x;
+            if (p.z >= ts.from && p.z <= ts.to) lane = ts.x, width = s.width;
         } else if (s.Do == "run") {
-            if (p.z <= ts.to && p.z >= ts.to - m_spacing) lane = ts.x;
+            if (p.z <= ts.to && p.z >= ts.to - m_spacing) lane = ts.x, width = s.width;
         } else if (s.Do == "crouch") {
             if (p.z >= ts.from && p.z <= ts.to) crouch = true;
         } else if (s.Do == "jump") {
-            if (ts.pressedAt < 0 && p.z > ts.at) ts.pressedAt = frame;
+            // A jump needs the ground under the feet: one carried past "at" in the air (off a spring, an
+            // updraft) jumps as soon as it lands, if that is not too late.
+            if (ts.pressedAt < 0 && p.z > ts.at && p.z < ts.at + k_lateJump && grounded) ts.pressedAt = frame;
             if (ts.pressedAt >= 0 && frame - ts.pressedAt < s.hold) jump = true;
-        } else if (s.Do == "wait" && !ts.done && p.z > ts.at) {
+        } else if (s.Do == "brake" && !ts.done) {
+            // Pulled back in the air, which slows the flight (there is no air friction), until it drops;
+            // the first flight over the span only, not a later jump of the next trap.
+            bool over = p.z >= ts.from && p.z <= ts.to;
+            if (!grounded && over) ts.stage = 1;
+            if (ts.stage == 1 && (grounded || !over)) ts.done = true;
+            if (ts.stage == 1 && !ts.done) {
+                stop = true;
+                if (forward > k_brakeSpeed) brake = true;
+            }
+        } else if (s.Do == "swim") {
+            // Tapped, not held: a swimmer under the surface rises to it first.
+            if (swimming && p.z > ts.at && (frame / 6) % 2 == 0) jump = true;
+        } else if (s.Do == "climb" && !ts.done) {
+            if (ClimbStep(ts, p, onPole, frame, jump, round)) climbing = true;
+        } else if (s.Do == "wait" && !ts.done && ts.pressedAt < 0 && p.z > ts.at + k_lateWait) {
+            ts.done = true; // carried past the place in the air: waiting this close would only be caught
+        } else if (s.Do == "wait" && !ts.done && p.z > ts.at && !(riding && Watches(s))) {
+            if (ts.pressedAt < 0) ts.pressedAt = frame; // begun
             engine::GameObject* piece = ts.watched.get();
             bool over = !piece;
             if (piece) {
                 engine::Vector3 q = piece->transform().position();
-                if (s.leftOf != PlanStep::k_unset)
-                    over = (q.x - ts.originX) * ts.across < s.leftOf;
-                else if (s.clear > 0.0f)
+                if (s.leftOf != PlanStep::k_unset) {
+                    over = (q.x - ts.originX) * ts.across < s.leftOf && q.z > ts.beyond;
+                } else if (s.clear > 0.0f) {
                     over = std::hypot(q.x - p.x, q.z - p.z) > s.clear;
-                else
-                    over = std::abs(q.z - ts.near) < s.within;
+                } else {
+                    bool there = std::abs(q.z - ts.near) < s.within;
+                    if (!there) ts.stage = 1;
+                    over = there && ts.stage == 1;
+                }
             }
             if (over)
                 ts.done = true;
@@ -168,10 +254,12 @@ void AutoPlayer::BeginFrame() {
                 stop = true;
         }
     }
-    m_waiting = stop;
+    m_waiting = stop && !brake;
     float h = lane - p.x;
-    Input::SetAxisOverride("LeftThumbHorizontal", stop ? 0.0f : h > 0.2f ? 1.0f : h < -0.2f ? -1.0f : 0.0f);
-    Input::SetAxisOverride("LeftThumbVertical", stop ? 0.0f : 1.0f);
+    float slack = std::max(width, 0.2f);
+    float steer = climbing ? round : stop ? 0.0f : h > slack ? 1.0f : h < -slack ? -1.0f : 0.0f;
+    Input::SetAxisOverride("LeftThumbHorizontal", steer);
+    Input::SetAxisOverride("LeftThumbVertical", brake ? -1.0f : stop ? 0.0f : 1.0f);
     Input::SetButtonOverride("A", jump);
     Input::SetAxisOverride("LeftTrigger", crouch ? 1.0f : 0.0f);
 }

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/scene/Ref.h"
 
+namespace ORVANTE::Kestmoor {
+class Player;
+}
 class TrapPlan;
 struct PlanStep;
 namespace engine {
@@ -22,9 +26,13 @@ struct TrackStep {
     const PlanStep* step = nullptr;
     int slot = 0;
     float x = 0.0f, across = 1.0f, originX = 0.0f, from = 0.0f, to = 0.0f, at = 0.0f, near = 0.0f;
-    engine::Ref<engine::GameObject> watched; // a wait's piece, the one of its own trap
-    long long pressedAt = -1;                // jump: the frame it was pressed
-    bool done = false;                       // jump pressed, wait over
+    float above = 0.0f;                      // climb: the height to reach, in world y
+    float beyond = 0.0f;                     // wait: the z the watched piece must be beyond, world
+    engine::Ref<engine::GameObject> watched; // a wait's or a climb's piece, the one of its own trap
+    long long pressedAt = -1;                // jump, climb: the frame jump was last pressed; wait: begun
+    int stage = 0; // climb: 0 short of it, 1 jumped, 2 climbing, 3 circling, 4 off; brake: 1 flying;
+                   // wait for a raft: 1 once seen away from its place
+    bool done = false;                       // jump pressed, wait over, climb left
 };
 
 class AutoPlayer : public engine::Subsystem {
@@ -50,6 +58,9 @@ public:
 
 private:
     bool Compose();
+    // One frame of a climb: sets jump and the stick's circling; true while it holds the pole.
+    static bool ClimbStep(TrackStep& ts, engine::Vector3 p, bool onPole, long long frame, bool& jump,
+                          float& round);
 
     engine::Host& m_host;
     float m_shift;
@@ -57,6 +68,7 @@ private:
     bool m_waiting = false;
     std::vector<std::string> m_templates;
     std::vector<TrackStep> m_track;
+    engine::Ref<ORVANTE::Kestmoor::Player> m_player;
     float m_firstPoint = 0.0f, m_spacing = 10.0f;
     std::string m_problem;
     int m_problemSlot = -1;

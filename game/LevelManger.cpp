@@ -97,6 +97,8 @@ void LevelManger::Start() {
     }
     int count = SlotCount(levelsWon);
     if (gameType == GameType::Roof) return;
+    const bool forced = !forcedTrack.empty() && !TestOneThing;
+    if (forced) count = std::min(int(forcedTrack.size()), k_maxSlots);
 
     const int rows = int(TrapElement.size());
     m_builtRows.clear();
@@ -104,13 +106,14 @@ void LevelManger::Start() {
     int built = 0;
     for (int i = 0; i < count; ++i) {
         Nextpoint = DistencePoints * float(i);
-        bool drawn = !TestOneThing;
-        int idx = drawn ? generateRandomNumber(0, rows) : OneThing;
+        bool drawn = !TestOneThing && !forced;
+        int idx = forced ? forcedTrack[std::size_t(i)] : drawn ? generateRandomNumber(0, rows) : OneThing;
         if (idx < 0 || idx >= rows) {
             // Refused at load for scene files; a level put together in code ends its track here.
             engine::Debug::LogError("LevelManger on '" + gameObject().name + "': " +
-                                    (drawn ? std::string("no row of TrapElement can be drawn for slot ")
-                                           : "OneThing names no row of TrapElement at slot ") +
+                                    (forced  ? std::string("the given track names no row of TrapElement at slot ")
+                                     : drawn ? std::string("no row of TrapElement can be drawn for slot ")
+                                             : "OneThing names no row of TrapElement at slot ") +
                                     std::to_string(i) + "; the track ends there");
             break;
         }

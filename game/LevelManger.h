@@ -41,6 +41,11 @@ public:
     // first random slot of a run is never row 0.
     static inline int lastRandomNumber = 0;
 
+    // A track laid out as given instead of drawn, slot 0 first, for every street builder while it is not
+    // empty (the autoplayer's pairs of neighbours, and their replays). A bonus level keeps its bonus row;
+    // the draw, the limits and the last pick are left as they were.
+    static inline std::vector<int> forcedTrack;
+
     // Slot count for a stored number of levels won: 5, 6, 7, 8, then 10 (and 10 always under Test).
     int SlotCount(int levelsWon) const;
     static bool IsBonusLevel(int levelsWon) { return levelsWon % 5 == 4; }

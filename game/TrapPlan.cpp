@@ -5,6 +5,7 @@
 static const auto k_planStepRecord = engine::RegisterStruct<PlanStep>("PlanStep")
                                          .Field("do", &PlanStep::Do)
                                          .Field("x", &PlanStep::x)
+                                         .Field("width", &PlanStep::width)
                                          .Field("from", &PlanStep::from)
                                          .Field("to", &PlanStep::to)
                                          .Field("at", &PlanStep::at)
@@ -13,7 +14,9 @@ static const auto k_planStepRecord = engine::RegisterStruct<PlanStep>("PlanStep"
                                          .Field("near", &PlanStep::near)
                                          .Field("within", &PlanStep::within)
                                          .Field("clear", &PlanStep::clear)
-                                         .Field("leftOf", &PlanStep::leftOf);
+                                         .Field("leftOf", &PlanStep::leftOf)
+                                         .Field("beyond", &PlanStep::beyond)
+                                         .Field("above", &PlanStep::above);
 
 static const auto k_trapPlanType = engine::Register<TrapPlan>("TrapPlan")
                                        .Field("template", &TrapPlan::Template)
@@ -27,7 +30,11 @@ bool TrapPlan::Validate(std::string& problem) const {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const PlanStep& s = steps[i];
         std::string where = "steps[" + std::to_string(i) + "]";
-        if (s.Do == "lane" || s.Do == "crouch") {
+        if (s.width < 0.0f) {
+            problem = where + ": \"width\" must not be below 0";
+            return false;
+        }
+        if (s.Do == "lane" || s.Do == "crouch" || s.Do == "brake") {
             if (!(s.from < s.to)) {
                 problem = where + ": \"from\" must lie before \"to\"";
                 return false;
@@ -46,8 +53,18 @@ bool TrapPlan::Validate(std::string& problem) const {
                 problem = where + ": \"within\" must be above 0 and \"clear\" not below 0";
                 return false;
             }
-        } else if (s.Do != "run") {
-            problem = where + ": \"do\" is '" + s.Do + "'; a step is one of run, lane, jump, crouch, wait";
+        } else if (s.Do == "climb") {
+            if (s.object.empty()) {
+                problem = where + ": a climb names the \"object\" it climbs";
+                return false;
+            }
+            if (!(s.above > 0.0f)) {
+                problem = where + ": a climb's \"above\" must be a height above 0";
+                return false;
+            }
+        } else if (s.Do != "run" && s.Do != "swim") {
+            problem = where + ": \"do\" is '" + s.Do +
+                      "'; a step is one of run, lane, jump, crouch, wait, climb, swim, brake";
             return false;
         }
     }

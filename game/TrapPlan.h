@@ -5,16 +5,29 @@
 //
 //   {"type": "TrapPlan", "template": "prefabs/street/raft_canal.json", "steps": [
 //     {"do": "lane", "x": 4, "from": -8, "to": 4},          // steer to lane x while z is in [from, to]
+//     {"do": "run", "x": 0, "width": 3, "to": 4},           // keep within 3 of x on the way to z
 //     {"do": "jump", "at": -2.6},                           // press jump once past z (held "hold" frames)
 //     {"do": "crouch", "from": -3, "to": 1},                // hold crouch while z is in [from, to]
 //     {"do": "wait", "at": -5.2, "object": "Raft", "near": -2, "within": 0.01},
 //     {"do": "wait", "at": -3, "object": "Drone", "clear": 2.5},  // until it is farther than 2.5
-//     {"do": "wait", "at": -7, "object": "Police", "leftOf": -2}  // until it walks the left side
+//     {"do": "wait", "at": -7, "object": "Police", "leftOf": -2}, // until it walks the left side
+//     {"do": "climb", "at": -3.8, "object": "Pole", "above": 7},   // jump onto it, climb, round, leap off
+//     {"do": "swim", "at": 1.5},                                   // once swimming past z: leap out
+//     {"do": "brake", "from": 1.5, "to": 9}                        // in the air: pull back, drop sooner
 //   ]}
 //
 // A wait stops the player once past "at" until the named piece of the trap stands within "within" of z
 // "near" (in the trap's frame), or, with "clear", is farther than that from the player, or, with "leftOf",
-// stands left of that x.
+// stands left of that x (and, with "beyond", farther toward the goal than that z). A wait for a raft to
+// come ends when it arrives, not while it is about to leave: one already there when the wait begins is
+// let go and waited for again.
+//
+// A climb jumps at the named pole once past "at", climbs it once caught until the player stands "above" that
+// height over the trap's origin, circles round to the pole's goal side and leaps off toward the goal. A swim
+// taps jump while the player swims past "at" (a swimmer leaps only from the surface); steering stays with the
+// lanes. A brake pulls the stick back while the player flies over the span (off an updraft, a spring), so
+// that it comes down sooner instead of onto the next trap; a player waits for no catcher while a raft
+// carries it, but on the firm ground beyond.
 #include <string>
 #include <vector>
 
@@ -22,17 +35,20 @@
 
 struct PlanStep {
     static constexpr float k_unset = 1e30f;
-    std::string Do;     // "run", "lane", "jump", "crouch", "wait"
+    std::string Do;     // "run", "lane", "jump", "crouch", "wait", "climb", "swim", "brake"
     float x = 0.0f;     // lane, run: the lane to steer to
-    float from = 0.0f;  // lane, crouch: the span of z
+    float width = 0.0f; // lane, run: how far off the lane the player may run (steered back from farther)
+    float from = 0.0f;  // lane, crouch, brake: the span of z
     float to = 0.0f;    // lane, crouch, run: the span's end (run: steer to x until z)
-    float at = 0.0f;    // jump, wait: where it happens
+    float at = 0.0f;    // jump, wait, climb, swim: where it happens
     int hold = 15;      // jump: frames the button is held
-    std::string object; // wait: the name of the trap's piece to watch
+    std::string object; // wait: the name of the trap's piece to watch; climb: the pole's
     float near = 0.0f;  // wait: the z it must reach
     float within = 0.05f;
     float clear = 0.0f;     // wait: the distance it must keep from the player instead (when > 0)
     float leftOf = k_unset; // wait: or until it stands left of this x (in the trap's frame)
+    float beyond = k_unset; // wait: with leftOf, and stands beyond this z (toward the goal, trap's frame)
+    float above = 0.0f;     // climb: the height over the trap's origin to climb to before circling
 };
 
 class TrapPlan : public engine::Asset {

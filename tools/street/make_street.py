@@ -301,7 +301,8 @@ def drones(f):
 
 def patrol_enemy(f):
     # A street thug walking to and fro across the road; he follows a player who comes within reach and hurts
-    # on contact. Pass while he walks the far side, or stomp him.
+    # on contact. Pass while he walks the far side, or stomp him. He keeps to his beat: he spots a player
+    # only close by (his own stats), so that one waiting at the next trap is left alone.
     a = f.obj("Patrol West", (-5.0, 1.0, 0))
     b = f.obj("Patrol East", (5.0, 1.0, 0))
     enemy, look = f.new_id(), f.new_id()
@@ -314,7 +315,7 @@ def patrol_enemy(f):
                  {"type": "EnemyStateManager", "id": sm, "m_states": states},
                  {"type": "WaypointEnemyState", "id": states[0]}, {"type": "FollowEnemyState", "id": states[1]},
                  {"type": "IdleEnemyState", "id": states[2]},
-                 {"type": "EnemyStatsManager", "stats": ["data/EnemyStats.json"]},
+                 {"type": "EnemyStatsManager", "stats": ["data/EnemyStatsStreet.json"]},
                  {"type": "Health", "initial": 1, "max": 1, "coolDown": 0.5},
                  {"type": "WaypointManager", "mode": 1, "waitTime": 1.0, "waypoints": [a["id"], b["id"]]},
                  {"type": "Enemy",
