@@ -250,10 +250,8 @@ void AutoPlayer::BeginFrame() {
             }
             if (over)
                 ts.done = true;
-            else if (Watches(s))
-                hold = true; // stands, but steps aside into its lane, out of the catcher's way
             else
-                stop = true;
+                hold = true; // stands, but steps aside into its lane (out of a catcher's way, onto a raft's)
         }
     }
     m_waiting = (stop || hold) && !brake;

@@ -260,13 +260,13 @@ def police_car(f):
     # The cone looks ahead along the robot's walk, its tip at the robot; its trigger is the box round the two
     # cone meshes.
     f.objects.append({"id": vision, "name": "Vision", "_child": True, "children": [cone_a, cone_b],
-                      "transform": {"position": [0, -0.5, 2.3]},
-                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.0, 2.0, 3.6],
+                      "transform": {"position": [0, -0.5, 2.0]},
+                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.0, 2.0, 3.0],
                                       "id": f.new_id()},
                                      {"type": "detector", "Cone_material": "materials/vision_calm.json",
                                       "Cone_Alert": "materials/vision_alert.json", "cone": cone_a,
                                       "cone1": cone_b, "Police": police, "id": f.new_id()}]})
-    for oid, name, scale in ((cone_a, "Vision Cone", [2.0, 3.6, 0.9]), (cone_b, "Vision Cone Inner", [1.0, 3.3, 0.45])):
+    for oid, name, scale in ((cone_a, "Vision Cone", [2.0, 3.0, 0.9]), (cone_b, "Vision Cone Inner", [1.0, 2.75, 0.45])):
         f.objects.append({"id": oid, "name": name, "_child": True,
                           "transform": {"position": [0, 0, 0], "rotation": [-90, 0, 0], "scale": scale},
                           "components": [{"type": "MeshFilter", "primitive": "cone", "id": f.new_id()},
@@ -430,7 +430,7 @@ TRAPS = [
     ("spikes", spikes, (0, 0, 0), (0, 0, 0), 2),
     ("barrier", barrier, (0, 0, 0), (0, 0, 0), 2),
     ("bonus_coins", bonus_coins, (0, 0, 0), (0, 0, 0), 0),
-    ("police_car", police_car, (0, 0, 0), (0, 0, 0), 2),
+    ("police_car", police_car, (0, 0, 1.0), (0, 0, 0), 2),  # a unit on: its cone clear of the slot before
     ("drones", drones, (0, 0, 0), (0, 0, 0), 2),
     ("patrol_enemy", patrol_enemy, (0, 0, 0), (0, 0, 0), 2),
     ("updraft_wall", updraft_wall, (0, 0, 0), (0, 0, 0), 2),

@@ -15,6 +15,7 @@ namespace {
 constexpr int k_policeRow = 11;   // the street's table: the police car
 constexpr int k_dronesRow = 12;   // and the drones
 constexpr float k_slotZ = -40.0f; // slot 4 of a five-slot level
+constexpr float k_carZ = -39.0f;  // the police car's row places it a unit on from its slot
 constexpr float k_frame = 1.0f / 60.0f;
 
 std::vector<Json> PlayStreet(const fs::path& dir, const char* seed, const char* script, int frames) {
@@ -66,9 +67,9 @@ TEST(StreetPoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheParkedCarAndCa
         if (caught < 0) {
             EXPECT_EQ(robot["state"], 2) << "chasing";
             float ox = std::fmax(std::fabs(x) - carHalfX, 0.0f),
-                  oz = std::fmax(std::fabs(z - k_slotZ) - carHalfZ, 0.0f);
+                  oz = std::fmax(std::fabs(z - k_carZ) - carHalfZ, 0.0f);
             EXPECT_GT(std::sqrt(ox * ox + oz * oz), robotRadius - 0.2f) << "into the car: " << x << ", " << z;
-            if (std::fabs(z - k_slotZ) < carHalfZ - 0.5f) besideTheCar = true;
+            if (std::fabs(z - k_carZ) < carHalfZ - 0.5f) besideTheCar = true;
         }
     }
     ASSERT_GT(alarmed, 0) << "the player ran into the cone";
@@ -77,8 +78,8 @@ TEST(StreetPoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheParkedCarAndCa
     EXPECT_TRUE(besideTheCar) << "the chase went along the car, not through it";
     const Json& at = t[std::size_t(alarmed)]["police"][0]["position"];
     const Json& end = t[std::size_t(caught)]["police"][0]["position"];
-    EXPECT_LT(at[2].get<float>(), k_slotZ - carHalfZ) << "alarmed before the car's near end";
-    EXPECT_GT(end[2].get<float>(), k_slotZ + carHalfZ) << "caught behind its far end";
+    EXPECT_LT(at[2].get<float>(), k_carZ - carHalfZ) << "alarmed before the car's near end";
+    EXPECT_GT(end[2].get<float>(), k_carZ + carHalfZ) << "caught behind its far end";
     EXPECT_EQ(t[std::size_t(caught)]["police"][0]["state"], 3);
     EXPECT_LT(Distance2D(end, t[std::size_t(caught)]["player"]["position"]), 1.2f + 0.1f)
         << "within the jump-attack distance + 0.1";
