@@ -241,8 +241,8 @@ void PlayLevel(const Options& o, const Level& level, const std::string& dataDir,
     const std::string& at = first.slot >= 0 && std::size_t(first.slot) < first.traps.size()
                                 ? first.traps[std::size_t(first.slot)]
                                 : std::string("?");
-    std::printf("%-6d %-6llu %-8s %s: slot %d (%s): %s\n", level.shown, seed, "lost", traps.c_str(), first.slot,
-                ShortName(at).c_str(), first.reason.c_str());
+    std::printf("%-6d %-6llu %-8s %s: slot %d (%s): %s\n", level.shown, seed, "lost", traps.c_str(),
+                first.slot, ShortName(at).c_str(), first.reason.c_str());
     if (!o.record.empty() && !tally.recorded) {
         // The first failing run again, recorded: the same start plays the same frames.
         PlayOnce(o, level, furthestShift, dataDir, o.record, buildId);
@@ -265,7 +265,8 @@ std::vector<Level> PairLevels(const Options& o, std::string& error) {
             return {};
         }
         for (std::size_t r = 0; r < builder->TrapElement.size(); ++r)
-            if (builder->TrapElement[r].Limt >= 1 && builder->TrapElement[r].Template) drawable.push_back(int(r));
+            if (builder->TrapElement[r].Limt >= 1 && builder->TrapElement[r].Template)
+                drawable.push_back(int(r));
         bonus = builder->BounsLevelThing;
     }
     const std::uint64_t seed = o.seed ? *o.seed : 1;
@@ -305,7 +306,8 @@ int RunAutoplay(const Options& o, const char* buildId) {
         const std::uint64_t firstSeed = o.seed ? *o.seed : 1;
         for (int shown = o.autoplay->first; shown <= o.autoplay->second; ++shown)
             for (int k = 0; k < o.seeds; ++k)
-                levels.push_back({shown, firstSeed + 10000ULL * std::uint64_t(shown - 1) + std::uint64_t(k), {}});
+                levels.push_back(
+                    {shown, firstSeed + 10000ULL * std::uint64_t(shown - 1) + std::uint64_t(k), {}});
     }
     if (tally.status == 0) {
         std::printf("%-6s %-6s %-8s %s\n", "level", "seed", "result", "traps (in the order met) / why");

@@ -30,9 +30,9 @@ struct TrackStep {
     float beyond = 0.0f;                     // wait: the z the watched piece must be beyond, world
     engine::Ref<engine::GameObject> watched; // a wait's or a climb's piece, the one of its own trap
     long long pressedAt = -1;                // jump, climb: the frame jump was last pressed; wait: begun
-    int stage = 0; // climb: 0 short of it, 1 jumped, 2 climbing, 3 circling, 4 off; brake: 1 flying;
-                   // wait for a raft: 1 once seen away from its place
-    bool done = false;                       // jump pressed, wait over, climb left
+    int stage = 0;     // climb: 0 short of it, 1 jumped, 2 climbing, 3 circling, 4 off; brake: 1 flying;
+                       // wait for a raft: 1 once seen away from its place
+    bool done = false; // jump pressed, wait over, climb left
 };
 
 class AutoPlayer : public engine::Subsystem {

@@ -111,7 +111,8 @@ void LevelManger::Start() {
         if (idx < 0 || idx >= rows) {
             // Refused at load for scene files; a level put together in code ends its track here.
             engine::Debug::LogError("LevelManger on '" + gameObject().name + "': " +
-                                    (forced  ? std::string("the given track names no row of TrapElement at slot ")
+                                    (forced
+                                         ? std::string("the given track names no row of TrapElement at slot ")
                                      : drawn ? std::string("no row of TrapElement can be drawn for slot ")
                                              : "OneThing names no row of TrapElement at slot ") +
                                     std::to_string(i) + "; the track ends there");

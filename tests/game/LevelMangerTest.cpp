@@ -252,7 +252,10 @@ TEST_F(LevelMangerTest, AGivenTrackIsLaidOutAsGivenAndLeavesTheDrawAlone) {
     };
     const Case cases[] = {
         {"two slots at the first level", 0, {4, 7}, {"Trap4", "Trap7"}},
-        {"the same row again and again, past its limit", 8, {2, 2, 2, 2}, {"Trap2", "Trap2", "Trap2", "Trap2"}},
+        {"the same row again and again, past its limit",
+         8,
+         {2, 2, 2, 2},
+         {"Trap2", "Trap2", "Trap2", "Trap2"}},
         {"a row out of the table ends the track there", 1, {1, 99, 3}, {"Trap1"}},
         {"a bonus level keeps its bonus row", 4, {1, 2}, std::vector<std::string>(10, "Bonus")},
     };
@@ -271,8 +274,7 @@ TEST_F(LevelMangerTest, AGivenTrackIsLaidOutAsGivenAndLeavesTheDrawAlone) {
         for (const Trap& t : level.TrapElement)
             EXPECT_EQ(t.Limt, t.Template->name == "Bonus" ? 0 : 3) << t.Template->name;
         // The player one spacing beyond the last slot built.
-        EXPECT_FLOAT_EQ(player->transform().position().z,
-                        k_firstPoint - k_spacing * float(c.track.size()));
+        EXPECT_FLOAT_EQ(player->transform().position().z, k_firstPoint - k_spacing * float(c.track.size()));
     }
 }
 

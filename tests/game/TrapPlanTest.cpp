@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 

@@ -107,16 +107,16 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
         fs::path assets = CopyAssets(dir);
         c.edit(assets);
         fs::path rec = dir / "failing.jsonl";
-        // Level 3 (its first seed, 20001) holds the spike strip's row (the shipped street's table, drawn as the
-        // game does).
+        // Level 3 (its first seed, 20001) holds the spike strip's row (the shipped street's table, drawn as
+        // the game does).
         Played p = Autoplay({"--assets", assets.string(), "--autoplay", "3-3", "--record", rec.string(),
                              "--data-dir", (dir / "data").string()},
                             dir);
         ASSERT_EQ(p.status, 1) << p.err;
         ASSERT_EQ(p.table.size(), 3u) << p.err;
         std::smatch m;
-        ASSERT_TRUE(std::regex_search(p.table[1], m,
-                                      std::regex("^3 +\\d+ +lost +([\\w ]+): slot (\\d+) \\((\\w+)\\): (.*)$")))
+        ASSERT_TRUE(std::regex_search(
+            p.table[1], m, std::regex("^3 +\\d+ +lost +([\\w ]+): slot (\\d+) \\((\\w+)\\): (.*)$")))
             << p.table[1];
         EXPECT_TRUE(p.table[1].starts_with("3      20001 ")) << p.table[1];
         EXPECT_EQ(m[3].str(), c.trap);
@@ -141,42 +141,57 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
     }
 }
 
-// Drones crossing the road on their paths, in every slot of the level: run straight at them and one catches
-// the player; the plan waits short of each until its drone has flown to the far side, and wins.
-TEST(AutoplayTest, DronesThatCanOnlyBePassedByWaitingArePassedByWaiting) {
+// Catchers a player can only pass by timing them: the police car of the shipped street's third level (its
+// robot sees a player who runs straight up the passing lane), and drones crossing the road in every slot.
+// The shipped plans wait short of them until the way is clear, and win; the same lanes without the wait lose.
+TEST(AutoplayTest, ConesAndDronesThatCanOnlyBePassedByWaitingArePassedByWaiting) {
     struct Case {
         const char* name;
-        const char* plan; // empty: the shipped plan
+        const char* level;
+        bool dronesEverywhere; // every slot the drones' row
+        const char* plan;      // the plan file replaced ("" keeps the shipped plans)
+        const char* planText;
         int status;
-        std::string line; // how the level's line of the table begins
+        std::string line; // how the level's line of the table begins, or ends with ("...")
     };
     const Case cases[] = {
-        {"the shipped plan waits for each drone", "", 0, "1      1      won      drones drones drones drones drones"},
-        {"the same lane without the wait", R"({"type": "TrapPlan", "template": "prefabs/street/drones.json",
-            "steps": [{"do": "lane", "x": 5.6, "from": -7.5, "to": 3}]})",
+        {"the police car, waited for", "3-3", false, "", "", 0,
+         "3      20001  won      leaning_wall pole_wall leaning_wall pole_wall police_car raft_canal spikes"},
+        {"the police car, run past in its lane", "3-3", false, "police_car",
+         R"({"type": "TrapPlan", "template": "prefabs/street/police_car.json",
+             "steps": [{"do": "lane", "x": 5.6, "from": -8.5, "to": 3}]})",
+         1, "...caught by police"},
+        {"drones, waited for", "1-1", true, "", "", 0,
+         "1      1      won      drones drones drones drones drones"},
+        {"drones, run past in their lane", "1-1", true, "drones",
+         R"({"type": "TrapPlan", "template": "prefabs/street/drones.json",
+             "steps": [{"do": "lane", "x": 5.6, "from": -7.5, "to": 3}]})",
          1, "1      1      lost     drones drones drones drones drones: slot 4 (drones): caught by drone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path dir = Scratch();
         fs::path assets = CopyAssets(dir);
-        Replace(assets / "scenes/street.json", R"("type": "LevelManger", )",
-                R"("type": "LevelManger", "TestOneThing": true, "OneThing": 12, )");
-        if (*c.plan) std::ofstream(assets / "data/plans/street/drones.json") << c.plan;
-        Played p = Autoplay({"--assets", assets.string(), "--autoplay", "1-1", "--data-dir", (dir / "data").string()},
-                            dir);
+        if (c.dronesEverywhere)
+            Replace(assets / "scenes/street.json", R"("type": "LevelManger", )",
+                    R"("type": "LevelManger", "TestOneThing": true, "OneThing": 12, )");
+        if (*c.plan)
+            std::ofstream(assets / "data/plans/street" / (std::string(c.plan) + ".json")) << c.planText;
+        Played p = Autoplay(
+            {"--assets", assets.string(), "--autoplay", c.level, "--data-dir", (dir / "data").string()}, dir);
         EXPECT_EQ(p.status, c.status) << p.err;
         ASSERT_EQ(p.table.size(), 3u) << p.err;
-        EXPECT_TRUE(p.table[1].starts_with(c.line)) << p.table[1];
+        if (c.line.starts_with("..."))
+            EXPECT_TRUE(p.table[1].ends_with(c.line.substr(3))) << p.table[1];
+        else
+            EXPECT_TRUE(p.table[1].starts_with(c.line)) << p.table[1];
     }
 }
 
 // Every ordered pair of a small table's rows, as a level of two slots met in that order, and the bonus level.
-TEST(AutoplayTest, PairsPlayEveryOrderedPairOfTheTableAndTheBonusLevel) {
-    fs::path dir = Scratch();
-    fs::path assets = CopyAssets(dir);
-    // The table cut down to cones, the barrier and the bonus row (each drawable row picked often enough
-    // that no draw of ten slots runs dry).
+// The street's table cut down to the given templates, the last of them the bonus row (never drawn); each
+// drawable row is picked often enough that no draw of ten slots runs dry.
+void CutTable(const fs::path& assets, const std::vector<std::string>& templates) {
     fs::path scene = assets / "scenes/street.json";
     std::ifstream in(scene);
     Json j = Json::parse(in);
@@ -186,15 +201,33 @@ TEST(AutoplayTest, PairsPlayEveryOrderedPairOfTheTableAndTheBonusLevel) {
         for (Json& comp : o["components"])
             if (comp.value("type", "") == "LevelManger") {
                 Json rows = Json::array();
-                for (const char* t : {"cones", "barrier", "bonus_coins"})
-                    rows.push_back({{"Template", std::string("prefabs/street/") + t + ".json"},
-                                    {"PostionOffset", {0, 0, 0}}, {"RotationOffset", {0, 0, 0}},
-                                    {"Limt", std::string(t) == "bonus_coins" ? 0 : 5}});
+                for (std::size_t i = 0; i < templates.size(); ++i)
+                    rows.push_back({{"Template", "prefabs/street/" + templates[i] + ".json"},
+                                    {"PostionOffset", {0, 0, 0}},
+                                    {"RotationOffset", {0, 0, 0}},
+                                    {"Limt", i + 1 == templates.size() ? 0 : 5}});
                 comp["TrapElement"] = rows;
-                comp["BounsLevelThing"] = 2;
+                comp["BounsLevelThing"] = int(templates.size()) - 1;
             }
     }
     std::ofstream(scene) << j.dump();
+}
+
+// A wall across the whole street, too high to jump, with a plan that tries.
+void AddTallWall(const fs::path& assets) {
+    std::ofstream(assets / "prefabs/street/tall_wall.json")
+        << R"({"objects": [{"id": 1, "name": "Tall Wall", "transform": {"position": [0, 0, 0]}, "children": [2]},
+  {"id": 2, "name": "Wall", "transform": {"position": [0, 4, 0], "scale": [40.0, 8.0, 0.7]},
+   "components": [{"type": "BoxCollider", "id": 3}]}]})";
+    std::ofstream(assets / "data/plans/street/tall_wall.json")
+        << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json", "steps": [{"do": "jump", "at": -2.2}]})";
+}
+
+// Every ordered pair of a small table's rows, as a level of two slots met in that order, and the bonus level.
+TEST(AutoplayTest, PairsPlayEveryOrderedPairOfTheTableAndTheBonusLevel) {
+    fs::path dir = Scratch();
+    fs::path assets = CopyAssets(dir);
+    CutTable(assets, {"cones", "barrier", "bonus_coins"});
     Played p = Autoplay({"--assets", assets.string(), "--autoplay-pairs"}, dir);
     ASSERT_EQ(p.status, 0) << p.err;
     ASSERT_EQ(p.table.size(), 5u) << p.err; // heading, two pairs, the bonus level, the summary
@@ -205,15 +238,45 @@ TEST(AutoplayTest, PairsPlayEveryOrderedPairOfTheTableAndTheBonusLevel) {
     EXPECT_EQ(p.table[4], "3 of 3 runs won");
 }
 
+// A pair that cannot be won is told at the slot of its wall, whichever comes first, and its recording brings
+// back the pair's track: played back, the same two slots, the player stopped at the wall.
+TEST(AutoplayTest, APairThatCannotBeWonIsRecordedWithItsTrack) {
+    fs::path dir = Scratch();
+    fs::path assets = CopyAssets(dir);
+    AddTallWall(assets);
+    CutTable(assets, {"cones", "tall_wall", "bonus_coins"});
+    fs::path rec = dir / "pair.jsonl";
+    Played p = Autoplay({"--assets", assets.string(), "--autoplay-pairs", "--record", rec.string()}, dir);
+    ASSERT_EQ(p.status, 1) << p.err;
+    ASSERT_EQ(p.table.size(), 5u) << p.err;
+    EXPECT_EQ(p.table[1],
+              "1      1      lost     cones tall_wall: slot 0 (tall_wall): timed out (no headway for 5 s)");
+    EXPECT_EQ(p.table[2],
+              "1      1      lost     tall_wall cones: slot 1 (tall_wall): timed out (no headway for 5 s)");
+    EXPECT_EQ(p.table[4], "1 of 3 runs won");
+
+    std::vector<Json> lines;
+    for (const std::string& l : Lines(rec))
+        lines.push_back(Json::parse(l));
+    ASSERT_GT(lines.size(), 60u);
+    EXPECT_EQ(lines[0]["state"],
+              (Json{{"Level No.", 0}, {"lastRandomNumber", 0}, {"track.0", 1}, {"track.1", 0}}));
+    fs::path trace = dir / "replay.jsonl";
+    RunResult r = RunGame({"--headless", "--mute", "--assets", assets.string(), "--replay", rec.string(),
+                           "--trace", trace.string()},
+                          dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<Json> t = Trace(trace);
+    ASSERT_EQ(t.size(), lines.size() - 1);
+    EXPECT_EQ(t.back()["game"]["slots"], (Json{1, 0}));
+    EXPECT_EQ(t.back()["game"]["win"], false);
+    EXPECT_NEAR(t.back()["player"]["position"][2].get<float>(), 0.0f, 2.0f); // against the wall of slot 0
+}
+
 TEST(AutoplayTest, TheRecordedFailingRunReplaysToTheSamePlace) {
     fs::path dir = Scratch();
     fs::path assets = CopyAssets(dir);
-    std::ofstream(assets / "prefabs/street/tall_wall.json")
-        << R"({"objects": [{"id": 1, "name": "Tall Wall", "transform": {"position": [0, 0, 0]}, "children": [2]},
-  {"id": 2, "name": "Wall", "transform": {"position": [0, 4, 0], "scale": [40.0, 8.0, 0.7]},
-   "components": [{"type": "BoxCollider", "id": 3}]}]})";
-    std::ofstream(assets / "data/plans/street/tall_wall.json")
-        << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json", "steps": [{"do": "jump", "at": -2.2}]})";
+    AddTallWall(assets);
     Replace(assets / "scenes/street.json", "prefabs/street/spikes.json", "prefabs/street/tall_wall.json");
     fs::path rec = dir / "failing.jsonl";
     Played p = Autoplay({"--assets", assets.string(), "--autoplay", "3-3", "--record", rec.string()}, dir);
