@@ -238,15 +238,17 @@ void AutoPlayer::BeginFrame() {
             bool over = !piece;
             if (piece) {
                 engine::Vector3 q = piece->transform().position();
-                if (s.leftOf != PlanStep::k_unset) {
-                    over = (q.x - ts.originX) * ts.across < s.leftOf && q.z > ts.beyond;
-                } else if (s.clear > 0.0f) {
-                    over = std::hypot(q.x - p.x, q.z - p.z) > s.clear;
-                } else {
-                    bool there = std::abs(q.z - ts.near) < s.within;
-                    if (!there) ts.stage = 1;
-                    over = there && ts.stage == 1;
-                }
+                // A place is taken as the piece comes into it, never while it is about to leave: one
+                // already there when the wait begins is let go round and waited for again.
+                bool there = false;
+                if (s.leftOf != PlanStep::k_unset)
+                    there = (q.x - ts.originX) * ts.across < s.leftOf && q.z > ts.beyond;
+                else if (s.clear > 0.0f)
+                    there = std::hypot(q.x - p.x, q.z - p.z) > s.clear;
+                else
+                    there = std::abs(q.z - ts.near) < s.within;
+                if (!there) ts.stage = 1;
+                over = there && (ts.stage == 1 || s.clear > 0.0f);
             }
             if (over)
                 ts.done = true;

@@ -31,7 +31,7 @@ struct TrackStep {
     engine::Ref<engine::GameObject> watched; // a wait's or a climb's piece, the one of its own trap
     long long pressedAt = -1;                // jump, climb: the frame jump was last pressed; wait: begun
     int stage = 0;     // climb: 0 short of it, 1 jumped, 2 climbing, 3 circling, 4 off; brake: 1 flying;
-                       // wait for a raft: 1 once seen away from its place
+                       // wait: 1 once its piece was seen away from its place
     bool done = false; // jump pressed, wait over, climb left
 };
 

@@ -18,9 +18,9 @@
 //
 // A wait stops the player once past "at" until the named piece of the trap stands within "within" of z
 // "near" (in the trap's frame), or, with "clear", is farther than that from the player, or, with "leftOf",
-// stands left of that x (and, with "beyond", farther toward the goal than that z). A wait for a raft to
-// come ends when it arrives, not while it is about to leave: one already there when the wait begins is
-// let go and waited for again.
+// stands left of that x (and, with "beyond", farther toward the goal than that z). A wait for a raft or a
+// catcher ends as it comes into its place, not while it is about to leave: one already there when the wait
+// begins is let go round and waited for again.
 //
 // A climb jumps at the named pole once past "at", climbs it once caught until the player stands "above" that
 // height over the trap's origin, circles round to the pole's goal side and leaps off toward the goal. A swim
