@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/Host.h"
@@ -62,9 +63,9 @@ protected:
     Dummy& entity = go.AddComponent<Dummy>();
     DummyStateManager& manager = go.AddComponent<DummyStateManager>();
 
-    template <class S> S& AddState(const char* label) {
+    template <class S> S& AddState(std::string label) {
         S& s = go.AddComponent<S>();
-        s.label = label;
+        s.label = std::move(label);
         manager.m_states.push_back(Ref<EntityState<Dummy>>(&s));
         return s;
     }
