@@ -23,8 +23,10 @@ struct Played {
 
 Played Autoplay(const std::vector<std::string>& args, const fs::path& dir) {
     std::string cmd = Quote(KESTMOOR_EXE) + " --headless --scene street";
-    for (const std::string& a : args)
-        cmd += " " + Quote(a);
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += Quote(a);
+    }
     cmd += " >" + Quote((dir / "table.txt").string()) + " 2>" + Quote((dir / "stderr.txt").string());
     int raw = std::system(cmd.c_str());
     Played p;

@@ -48,8 +48,10 @@ inline RunResult RunGame(const std::vector<std::string>& args, const fs::path& d
                          const std::string& env = "", const fs::path& cwd = {}) {
     std::string cmd = (cwd.empty() ? std::string() : "cd " + Quote(cwd.string()) + " && ") + env + " " +
                       Quote(KESTMOOR_EXE);
-    for (const std::string& a : args)
-        cmd += " " + Quote(a);
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += Quote(a);
+    }
     fs::path err = dir / "stderr.txt";
     cmd += " --data-dir " + Quote((dir / "data").string()) + " >/dev/null 2>" + Quote(err.string());
     int raw = std::system(cmd.c_str());
