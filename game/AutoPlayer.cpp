@@ -130,18 +130,22 @@ bool AutoPlayer::Compose() {
         for (const PlanStep& s : plan->steps) {
             TrackStep ts;
             ts.step = &s;
+            ParsePlanMove(s.Do, ts.move); // a loaded plan's moves are all known
             ts.slot = int(slot);
             ts.x = originX + across * s.x;
             ts.across = across;
             ts.originX = originX;
-            float shift = (s.Do == "jump" || s.Do == "crouch" || s.Do == "climb") ? m_shift : 0.0f;
+            const PlanMove m = ts.move;
+            float shift =
+                (m == PlanMove::Jump || m == PlanMove::Crouch || m == PlanMove::Climb) ? m_shift : 0.0f;
             ts.from = originZ + s.from + shift;
             ts.to = originZ + s.to + shift;
             ts.at = originZ + s.at + shift;
             ts.near = originZ + s.near;
             ts.above = t.PostionOffset.y + s.above;
             ts.beyond = originZ + (s.beyond == PlanStep::k_unset ? -1e6f : s.beyond);
-            if (s.Do == "wait" || s.Do == "climb") ts.watched = PieceNear(world, s.object, originX, originZ);
+            if (m == PlanMove::Wait || m == PlanMove::Climb)
+                ts.watched = PieceNear(world, s.object, originX, originZ);
             m_track.push_back(ts);
         }
     }
@@ -180,6 +184,44 @@ bool AutoPlayer::ClimbStep(TrackStep& ts, engine::Vector3 p, bool onPole, long l
     return ts.stage >= 2;
 }
 
+bool AutoPlayer::BrakeStep(TrackStep& ts, engine::Vector3 p, bool grounded) {
+    // Pulled back in the air, which slows the flight (there is no air friction), until it drops; the first
+    // flight over the span only, not a later jump of the next trap.
+    bool over = p.z >= ts.from && p.z <= ts.to;
+    if (!grounded && over) ts.stage = 1;
+    if (ts.stage == 1 && (grounded || !over)) ts.done = true;
+    return ts.stage == 1 && !ts.done;
+}
+
+bool AutoPlayer::WaitStep(TrackStep& ts, engine::Vector3 p, bool riding, long long frame) {
+    const PlanStep& s = *ts.step;
+    if (ts.pressedAt < 0 && p.z > ts.at + k_lateWait) {
+        ts.done = true; // carried past the place in the air: waiting this close would only be caught
+        return false;
+    }
+    if (p.z <= ts.at || (riding && Watches(s))) return false;
+    if (ts.pressedAt < 0) ts.pressedAt = frame; // begun
+    engine::GameObject* piece = ts.watched.get();
+    bool over = !piece;
+    if (piece) {
+        engine::Vector3 q = piece->transform().position();
+        // A place is taken as the piece comes into it, never while it is about to leave: one already there
+        // when the wait begins is let go round and waited for again.
+        bool there = false;
+        if (s.leftOf != PlanStep::k_unset)
+            there = (q.x - ts.originX) * ts.across < s.leftOf && q.z > ts.beyond;
+        else if (s.clear > 0.0f)
+            there = std::hypot(q.x - p.x, q.z - p.z) > s.clear;
+        else
+            there = std::abs(q.z - ts.near) < s.within;
+        if (!there) ts.stage = 1;
+        over = there && (ts.stage == 1 || s.clear > 0.0f);
+    }
+    if (over) ts.done = true;
+    // Until then it stands, but steps aside into its lane (out of a catcher's way, onto a raft's).
+    return !over;
+}
+
 void AutoPlayer::BeginFrame() {
     engine::World& world = m_host.world();
     if (!m_composed && !Compose()) return;
@@ -204,56 +246,38 @@ void AutoPlayer::BeginFrame() {
     bool brake = false, hold = false;
     for (TrackStep& ts : m_track) {
         const PlanStep& s = *ts.step;
-        if (s.Do == "lane") {
+        switch (ts.move) {
+        case PlanMove::Lane:
             if (p.z >= ts.from && p.z <= ts.to) lane = ts.x, width = s.width;
-        } else if (s.Do == "run") {
+            break;
+        case PlanMove::Run:
             if (p.z <= ts.to && p.z >= ts.to - m_spacing) lane = ts.x, width = s.width;
-        } else if (s.Do == "crouch") {
+            break;
+        case PlanMove::Crouch:
             if (p.z >= ts.from && p.z <= ts.to) crouch = true;
-        } else if (s.Do == "jump") {
+            break;
+        case PlanMove::Jump:
             // A jump needs the ground under the feet: one carried past "at" in the air (off a spring, an
             // updraft) jumps as soon as it lands, if that is not too late.
             if (ts.pressedAt < 0 && p.z > ts.at && p.z < ts.at + k_lateJump && grounded) ts.pressedAt = frame;
             if (ts.pressedAt >= 0 && frame - ts.pressedAt < s.hold) jump = true;
-        } else if (s.Do == "brake" && !ts.done) {
-            // Pulled back in the air, which slows the flight (there is no air friction), until it drops;
-            // the first flight over the span only, not a later jump of the next trap.
-            bool over = p.z >= ts.from && p.z <= ts.to;
-            if (!grounded && over) ts.stage = 1;
-            if (ts.stage == 1 && (grounded || !over)) ts.done = true;
-            if (ts.stage == 1 && !ts.done) {
+            break;
+        case PlanMove::Brake:
+            if (!ts.done && BrakeStep(ts, p, grounded)) {
                 stop = true;
                 if (forward > k_brakeSpeed) brake = true;
             }
-        } else if (s.Do == "swim") {
+            break;
+        case PlanMove::Swim:
             // Tapped, not held: a swimmer under the surface rises to it first.
             if (swimming && p.z > ts.at && (frame / 6) % 2 == 0) jump = true;
-        } else if (s.Do == "climb" && !ts.done) {
-            if (ClimbStep(ts, p, onPole, frame, jump, round)) climbing = true;
-        } else if (s.Do == "wait" && !ts.done && ts.pressedAt < 0 && p.z > ts.at + k_lateWait) {
-            ts.done = true; // carried past the place in the air: waiting this close would only be caught
-        } else if (s.Do == "wait" && !ts.done && p.z > ts.at && !(riding && Watches(s))) {
-            if (ts.pressedAt < 0) ts.pressedAt = frame; // begun
-            engine::GameObject* piece = ts.watched.get();
-            bool over = !piece;
-            if (piece) {
-                engine::Vector3 q = piece->transform().position();
-                // A place is taken as the piece comes into it, never while it is about to leave: one
-                // already there when the wait begins is let go round and waited for again.
-                bool there = false;
-                if (s.leftOf != PlanStep::k_unset)
-                    there = (q.x - ts.originX) * ts.across < s.leftOf && q.z > ts.beyond;
-                else if (s.clear > 0.0f)
-                    there = std::hypot(q.x - p.x, q.z - p.z) > s.clear;
-                else
-                    there = std::abs(q.z - ts.near) < s.within;
-                if (!there) ts.stage = 1;
-                over = there && (ts.stage == 1 || s.clear > 0.0f);
-            }
-            if (over)
-                ts.done = true;
-            else
-                hold = true; // stands, but steps aside into its lane (out of a catcher's way, onto a raft's)
+            break;
+        case PlanMove::Climb:
+            if (!ts.done && ClimbStep(ts, p, onPole, frame, jump, round)) climbing = true;
+            break;
+        case PlanMove::Wait:
+            if (!ts.done && WaitStep(ts, p, riding, frame)) hold = true;
+            break;
         }
     }
     m_waiting = (stop || hold) && !brake;

@@ -11,12 +11,11 @@
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/scene/Ref.h"
+#include "game/TrapPlan.h"
 
 namespace ORVANTE::Kestmoor {
 class Player;
 }
-class TrapPlan;
-struct PlanStep;
 namespace engine {
 class GameObject;
 }
@@ -24,6 +23,7 @@ class GameObject;
 // One step of a composed track, in world coordinates.
 struct TrackStep {
     const PlanStep* step = nullptr;
+    PlanMove move = PlanMove::Run; // the step's "do", read once when composed
     int slot = 0;
     float x = 0.0f, across = 1.0f, originX = 0.0f, from = 0.0f, to = 0.0f, at = 0.0f, near = 0.0f;
     float above = 0.0f;                      // climb: the height to reach, in world y
@@ -58,6 +58,10 @@ public:
 
 private:
     bool Compose();
+    // One frame of a brake: true while it holds the stick back (the flight not yet down).
+    static bool BrakeStep(TrackStep& ts, engine::Vector3 p, bool grounded);
+    // One frame of a wait: true while the player stands for it.
+    static bool WaitStep(TrackStep& ts, engine::Vector3 p, bool riding, long long frame);
     // One frame of a climb: sets jump and the stick's circling; true while it holds the pole.
     static bool ClimbStep(TrackStep& ts, engine::Vector3 p, bool onPole, long long frame, bool& jump,
                           float& round);

@@ -1,5 +1,7 @@
 #include "game/TrapPlan.h"
 
+#include <utility>
+
 #include "engine/data/Registry.h"
 
 static const auto k_planStepRecord = engine::RegisterStruct<PlanStep>("PlanStep")
@@ -22,6 +24,25 @@ static const auto k_trapPlanType = engine::Register<TrapPlan>("TrapPlan")
                                        .Field("template", &TrapPlan::Template)
                                        .Field("steps", &TrapPlan::steps);
 
+namespace {
+
+constexpr std::pair<const char*, PlanMove> k_moves[] = {
+    {"run", PlanMove::Run},       {"lane", PlanMove::Lane},   {"jump", PlanMove::Jump},
+    {"crouch", PlanMove::Crouch}, {"wait", PlanMove::Wait},   {"climb", PlanMove::Climb},
+    {"swim", PlanMove::Swim},     {"brake", PlanMove::Brake},
+};
+
+} // namespace
+
+bool ParsePlanMove(const std::string& name, PlanMove& move) {
+    for (const auto& [n, m] : k_moves)
+        if (name == n) {
+            move = m;
+            return true;
+        }
+    return false;
+}
+
 bool TrapPlan::Validate(std::string& problem) const {
     if (Template.empty()) {
         problem = "\"template\" is not set: a plan names the prefab it plays";
@@ -34,17 +55,28 @@ bool TrapPlan::Validate(std::string& problem) const {
             problem = where + ": \"width\" must not be below 0";
             return false;
         }
-        if (s.Do == "lane" || s.Do == "crouch" || s.Do == "brake") {
+        PlanMove move;
+        if (!ParsePlanMove(s.Do, move)) {
+            problem = where + ": \"do\" is '" + s.Do +
+                      "'; a step is one of run, lane, jump, crouch, wait, climb, swim, brake";
+            return false;
+        }
+        switch (move) {
+        case PlanMove::Lane:
+        case PlanMove::Crouch:
+        case PlanMove::Brake:
             if (!(s.from < s.to)) {
                 problem = where + ": \"from\" must lie before \"to\"";
                 return false;
             }
-        } else if (s.Do == "jump") {
+            break;
+        case PlanMove::Jump:
             if (s.hold < 1) {
                 problem = where + ": \"hold\" must be at least 1 frame";
                 return false;
             }
-        } else if (s.Do == "wait") {
+            break;
+        case PlanMove::Wait:
             if (s.object.empty()) {
                 problem = where + ": a wait names the \"object\" it watches";
                 return false;
@@ -53,7 +85,8 @@ bool TrapPlan::Validate(std::string& problem) const {
                 problem = where + ": \"within\" must be above 0 and \"clear\" not below 0";
                 return false;
             }
-        } else if (s.Do == "climb") {
+            break;
+        case PlanMove::Climb:
             if (s.object.empty()) {
                 problem = where + ": a climb names the \"object\" it climbs";
                 return false;
@@ -62,10 +95,10 @@ bool TrapPlan::Validate(std::string& problem) const {
                 problem = where + ": a climb's \"above\" must be a height above 0";
                 return false;
             }
-        } else if (s.Do != "run" && s.Do != "swim") {
-            problem = where + ": \"do\" is '" + s.Do +
-                      "'; a step is one of run, lane, jump, crouch, wait, climb, swim, brake";
-            return false;
+            break;
+        case PlanMove::Run:
+        case PlanMove::Swim:
+            break;
         }
     }
     return true;

@@ -33,6 +33,12 @@
 
 #include "engine/data/Asset.h"
 
+// The moves a step can ask for, by their names in a plan ("do").
+enum class PlanMove { Run, Lane, Jump, Crouch, Wait, Climb, Swim, Brake };
+
+// The move a step's "do" names; false for a name that is none of them.
+bool ParsePlanMove(const std::string& name, PlanMove& move);
+
 struct PlanStep {
     static constexpr float k_unset = 1e30f;
     std::string Do;     // "run", "lane", "jump", "crouch", "wait", "climb", "swim", "brake"

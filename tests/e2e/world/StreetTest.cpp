@@ -3,22 +3,17 @@
 // stored number of levels won set in a settings folder of the test's own.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 
-#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/runtime/SceneManager.h"
-#include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UISystem.h"
 #include "framework/flow/Fader.h"
 #include "framework/flow/HUD.h"
 #include "framework/flow/Respawner.h"
@@ -31,32 +26,16 @@
 #include "game/PlayerManger.h"
 #include "game/UIGame.h"
 #include "game/Win.h"
+#include "tests/e2e/world/StreetWorld.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace ORVANTE::Kestmoor::testing {
 namespace {
 
-namespace fs = std::filesystem;
 constexpr float k_dt = 1.0f / 60.0f;
 
-class StreetTest : public ::testing::Test {
+class StreetTest : public StreetWorld {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kestmoor-street-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_data = pattern;
-        engine::PlayerPrefs::SetDataDirectory(m_data);
-        engine::Debug::SetEchoToStderr(false);
-        LevelManger::lastRandomNumber = 0;
-        EasyAds::instance = nullptr;
-    }
-    void TearDown() override {
-        engine::Debug::SetEchoToStderr(true);
-        engine::PlayerPrefs::SetDataDirectory("");
-        engine::TimeControl::Reset();
-        std::error_code ec;
-        fs::remove_all(m_data, ec);
-    }
     void Load(int levelsWon) {
         engine::PlayerPrefs::SetInt(k_levelNoKey, levelsWon);
         std::string error;
@@ -68,11 +47,6 @@ protected:
             host.Frame(k_dt);
     }
     template <class T> T* Find() { return host.world().FindObjectOfType<T>(); }
-
-    engine::Host host;
-    engine::InputSystem input{host};
-    engine::UISystem ui{host};
-    std::string m_data;
 };
 
 TEST_F(StreetTest, TheLevelHoldsWhatTheGameLooksUp) {

@@ -5,67 +5,36 @@
 // with its health whole.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/math/Quaternion.h"
 #include "engine/runtime/Host.h"
-#include "engine/runtime/PlayerPrefs.h"
 #include "engine/runtime/SceneManager.h"
-#include "engine/scene/Debug.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UISystem.h"
 #include "framework/enemy/Enemy.h"
 #include "framework/flow/Score.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
 #include "framework/player/states/PoleClimbingPlayerState.h"
 #include "framework/player/states/SwimPlayerState.h"
-#include "game/EasyAds.h"
 #include "game/EnemyRobot.h"
 #include "game/LevelManger.h"
+#include "tests/e2e/world/StreetWorld.h"
 
 namespace ORVANTE::Kestmoor::testing {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Input;
 using engine::Vector3;
 constexpr float k_dt = 1.0f / 60.0f;
 constexpr float k_trapZ = 0.0f;         // where the one trap stands (slot 0)
 constexpr std::uint64_t k_drawSeed = 6; // the level's own draw: trench, barrier, burger, water, trench
 
-class StreetTrapsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kestmoor-street-traps-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_data = pattern;
-        engine::PlayerPrefs::SetDataDirectory(m_data);
-        engine::Debug::SetEchoToStderr(false);
-        LevelManger::lastRandomNumber = 0;
-        EasyAds::instance = nullptr;
-    }
-    void TearDown() override {
-        Input::ClearOverrides();
-        engine::Debug::SetEchoToStderr(true);
-        engine::PlayerPrefs::SetDataDirectory("");
-        engine::TimeControl::Reset();
-        std::error_code ec;
-        fs::remove_all(m_data, ec);
-    }
-
-    engine::Host host;
-    engine::InputSystem input{host};
-    engine::UISystem ui{host};
-    std::string m_data;
-};
+class StreetTrapsTest : public StreetWorld {};
 
 struct Play {
     Player& player;
