@@ -45,6 +45,11 @@ int NavMesh::polygonCount() {
     return count;
 }
 
+NavMeshGrid NavMesh::grid() {
+    World* w = World::current();
+    return w ? detail::NavScene::Of(*w).grid() : NavMeshGrid{};
+}
+
 void NavMesh::GetTriangles(std::vector<Vector3>& out) {
     out.clear();
     World* w = World::current();

@@ -9,6 +9,16 @@
 // ones too), character controllers and the colliders on or below their objects (a character's body), and
 // colliders on or below an object that an exclusion hook names (the character framework registers its moving
 // level pieces there, which the engine does not know).
+//
+// Where it is built: over the walkable area around the scene's agents, not over every collider there is. The
+// pieces of static geometry are joined into areas where their boxes touch or nearly touch, and the mesh
+// covers the areas that some NavMeshAgent of the scene (enabled or not) stands on or within its placing reach
+// of; a scene whose agents stand near nothing, or that has none yet, builds over its area of the largest
+// ground footprint. So a stray object far from the level costs nothing. Geometry inside the covered box that
+// belongs to no kept area still counts (a slab floating over the floor keeps the floor under it unwalkable).
+// An area whose grid would pass k_maxGridCells, or k_maxGridSide along x or z, is refused: the log names the
+// scene and the object that reaches farthest, and the scene goes without a mesh (its agents stand still)
+// instead of taking the memory.
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -17,6 +27,16 @@ namespace engine {
 
 class GameObject;
 
+// The grid a mesh was built over: the box of the walkable area it covers, and that box's cells across x
+// (width) and z (depth).
+struct NavMeshGrid {
+    Vector3 min;
+    Vector3 max;
+    int width = 0;
+    int depth = 0;
+    long long cells() const { return (long long)width * depth; }
+};
+
 struct NavMeshHit {
     Vector3 position;      // the point of the mesh nearest to the one asked about
     float distance = 0.0f; // units from the point asked about
@@ -24,6 +44,13 @@ struct NavMeshHit {
 
 class NavMesh {
 public:
+    // The largest grid a mesh is built over. A build takes some 60 bytes a cell at its peak, so this many
+    // cells cost about 120 MB (a 290 x 290 unit area in the default 0.2 unit cells; the street, 26 x 138
+    // units in 0.3 unit cells, has about 40,000). Recast keeps a cell's coordinates in 16 bits: a longer side
+    // would wrap round and lose the mesh's far end.
+    static constexpr long long k_maxGridCells = 1LL << 21;
+    static constexpr int k_maxGridSide = 65535;
+
     // Says whether an object's colliders, and those of everything below it, are left out of the mesh.
     using Exclusion = bool (*)(const GameObject& object);
     // Registered once at start-up (a static registration next to the class it is about); kept for the
@@ -38,6 +65,8 @@ public:
     static bool isBuilt();
     // Polygons of the current mesh (0 without one).
     static int polygonCount();
+    // The grid the current mesh was built over (all zero without a mesh).
+    static NavMeshGrid grid();
     // The mesh's detail triangles, three world points each, for the debug view (allocates; not per frame).
     static void GetTriangles(std::vector<Vector3>& out);
 };

@@ -30,15 +30,16 @@ constexpr int k_maxPathPolys = 256;
 constexpr int k_maxAround = 512;
 // Corners of the straight path looked at each frame: the next one steers, the rest measure what is left.
 constexpr int k_maxCorners = 4;
-// How far an agent placed off the mesh looks for a polygon to snap to, and a destination for one to stand
-// for (units).
-constexpr float k_placeReach = 20.0f;
+// How far a destination off the mesh looks for a polygon to stand for it (units); an agent placing itself
+// reaches detail::k_placeReach.
 constexpr float k_destinationReach = 100.0f;
 // A transform found this far (units) from where the agent left it was moved by someone else.
 constexpr float k_movedTolerance = 0.05f;
 // A corner closer than this counts as reached; the agent steers for the one after it.
 constexpr float k_cornerReached = 0.01f;
 } // namespace
+
+using detail::k_placeReach;
 
 namespace detail {
 struct AgentPath {

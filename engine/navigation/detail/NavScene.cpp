@@ -5,15 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/data/Mesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/runtime/Host.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/Debug.h"
 #include "engine/scene/Transform.h"
 
@@ -78,6 +82,40 @@ bool Excluded(const GameObject& go) {
     return false;
 }
 
+// Union-find over the pieces of level geometry: an area is the set of pieces joined to one another.
+struct Areas {
+    std::vector<int> parent;
+    explicit Areas(std::size_t n) : parent(n) {
+        for (std::size_t i = 0; i < n; ++i)
+            parent[i] = int(i);
+    }
+    int Root(int i) {
+        while (parent[std::size_t(i)] != i) {
+            parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
+            i = parent[std::size_t(i)];
+        }
+        return i;
+    }
+    void Join(int a, int b) { parent[std::size_t(Root(a))] = Root(b); }
+};
+
+bool Overlap(Vector3 aMin, Vector3 aMax, Vector3 bMin, Vector3 bMax, Vector3 grow) {
+    return aMin.x <= bMax.x + grow.x && bMin.x <= aMax.x + grow.x && aMin.y <= bMax.y + grow.y &&
+           bMin.y <= aMax.y + grow.y && aMin.z <= bMax.z + grow.z && bMin.z <= aMax.z + grow.z;
+}
+
+std::string Format(float f) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", double(f));
+    return text;
+}
+
+std::string Format(Vector3 p) {
+    char text[96];
+    std::snprintf(text, sizeof(text), "(%g, %g, %g)", double(p.x), double(p.y), double(p.z));
+    return text;
+}
+
 struct Recast {
     rcContext ctx{false};
     rcHeightfield* solid = nullptr;
@@ -95,6 +133,13 @@ struct Recast {
 };
 
 } // namespace
+
+// One collider's share of the mesh's input: the box round the corners it gave, and its object.
+struct GeometryPiece {
+    Vector3 min;
+    Vector3 max;
+    const GameObject* object = nullptr;
+};
 
 NavScene::NavScene(World& world) : m_world(world) {
     m_filter.setIncludeFlags(k_walkFlag);
@@ -130,6 +175,7 @@ void NavScene::SceneUnloaded() {
 }
 
 void NavScene::Clear() {
+    m_grid = {};
     dtFreeNavMeshQuery(m_query);
     dtFreeNavMesh(m_mesh);
     m_query = nullptr;
@@ -143,7 +189,8 @@ void NavScene::EnsureBuilt() {
     Build();
 }
 
-void NavScene::Gather(std::vector<float>& verts, std::vector<int>& tris) const {
+void NavScene::Gather(std::vector<float>& verts, std::vector<int>& tris,
+                      std::vector<GeometryPiece>& pieces) const {
     std::vector<Collider*> colliders;
     for (std::size_t i = 0; i < m_world.objectCount(); ++i) {
         GameObject& go = m_world.objectAt(i);
@@ -154,6 +201,7 @@ void NavScene::Gather(std::vector<float>& verts, std::vector<int>& tris) const {
         const Transform& t = go.transform();
         for (Collider* c : colliders) {
             if (!c->enabled() || c->isTrigger() || c->attachedRigidbody()) continue;
+            const std::size_t first = verts.size();
             if (auto* box = dynamic_cast<BoxCollider*>(c)) {
                 Vector3 half = box->size() * 0.5f;
                 Vector3 corners[8];
@@ -184,9 +232,105 @@ void NavScene::Gather(std::vector<float>& verts, std::vector<int>& tris) const {
                                   (k & 4) ? b.max().z : b.min().z};
                 AddBox(verts, tris, corners);
             }
+            if (verts.size() == first) continue;
+            GeometryPiece piece{{verts[first], verts[first + 1], verts[first + 2]},
+                                {verts[first], verts[first + 1], verts[first + 2]},
+                                &go};
+            for (std::size_t k = first; k < verts.size(); k += 3) {
+                piece.min = Vector3::Min(piece.min, {verts[k], verts[k + 1], verts[k + 2]});
+                piece.max = Vector3::Max(piece.max, {verts[k], verts[k + 1], verts[k + 2]});
+            }
+            pieces.push_back(piece);
         }
     }
 }
+
+void NavScene::AgentPositions(std::vector<Vector3>& out) const {
+    // Every agent counts, switched on or not: a police robot's agent wakes when its cone sees the player.
+    std::vector<NavMeshAgent*> agents;
+    for (std::size_t i = 0; i < m_world.objectCount(); ++i) {
+        GameObject& go = m_world.objectAt(i);
+        if (go.isDestroying()) continue;
+        agents.clear();
+        go.GetComponents(agents);
+        for (const NavMeshAgent* a : agents)
+            out.push_back(go.transform().position() - Vector3::up() * a->baseOffset);
+    }
+}
+
+namespace {
+
+// The box the mesh is built over, and the objects at its two ends along its longer side (named when it is
+// too large to build).
+struct Region {
+    Vector3 min;
+    Vector3 max;
+    const GameObject* low = nullptr;
+    const GameObject* high = nullptr;
+};
+
+// Joins the pieces into areas and keeps those that an agent stands on or within its placing reach of; when no
+// agent reaches any (or there is none yet), the area of the largest ground footprint: the level itself, not a
+// stray object far from it.
+Region ReachableRegion(const std::vector<GeometryPiece>& pieces, const std::vector<Vector3>& agents,
+                       float joinGap) {
+    const std::size_t n = pieces.size();
+    Areas areas(n);
+    // Sweep along x: only pieces whose x ranges come within the gap can join.
+    std::vector<int> byX(n);
+    for (std::size_t i = 0; i < n; ++i)
+        byX[i] = int(i);
+    std::sort(byX.begin(), byX.end(),
+              [&](int a, int b) { return pieces[std::size_t(a)].min.x < pieces[std::size_t(b)].min.x; });
+    const Vector3 grow{joinGap, joinGap, joinGap};
+    for (std::size_t i = 0; i < n; ++i) {
+        const GeometryPiece& a = pieces[std::size_t(byX[i])];
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const GeometryPiece& b = pieces[std::size_t(byX[j])];
+            if (b.min.x > a.max.x + joinGap) break;
+            if (Overlap(a.min, a.max, b.min, b.max, grow)) areas.Join(byX[i], byX[j]);
+        }
+    }
+    auto root = [&](std::size_t i) { return std::size_t(areas.Root(int(i))); };
+
+    std::vector<bool> kept(n, false); // by an area's root piece
+    const Vector3 reach = NavScene::SearchExtents(k_placeReach);
+    bool reached = false;
+    for (Vector3 agent : agents)
+        for (std::size_t i = 0; i < n; ++i)
+            if (Overlap(pieces[i].min, pieces[i].max, agent, agent, reach)) {
+                kept[root(i)] = true;
+                reached = true;
+            }
+    if (!reached) {
+        std::vector<double> footprint(n, 0.0);
+        for (std::size_t i = 0; i < n; ++i)
+            footprint[root(i)] +=
+                double(pieces[i].max.x - pieces[i].min.x) * (pieces[i].max.z - pieces[i].min.z);
+        kept[std::size_t(std::max_element(footprint.begin(), footprint.end()) - footprint.begin())] = true;
+    }
+
+    Region region;
+    bool first = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!kept[root(i)]) continue;
+        region.min = first ? pieces[i].min : Vector3::Min(region.min, pieces[i].min);
+        region.max = first ? pieces[i].max : Vector3::Max(region.max, pieces[i].max);
+        first = false;
+    }
+    const bool alongX = region.max.x - region.min.x >= region.max.z - region.min.z;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!kept[root(i)]) continue;
+        const GeometryPiece& p = pieces[i];
+        if ((alongX ? p.min.x == region.min.x : p.min.z == region.min.z) && !region.low)
+            region.low = p.object;
+        if ((alongX ? p.max.x == region.max.x : p.max.z == region.max.z) && !region.high)
+            region.high = p.object;
+    }
+    return region;
+}
+
+} // namespace
 
 void NavScene::Build() {
     Clear();
@@ -199,9 +343,17 @@ void NavScene::Build() {
 
     std::vector<float> verts;
     std::vector<int> tris;
-    Gather(verts, tris);
+    std::vector<GeometryPiece> pieces;
+    Gather(verts, tris, pieces);
     const int nv = int(verts.size() / 3), nt = int(tris.size() / 3);
     if (nt == 0) return;
+    std::vector<Vector3> agents;
+    AgentPositions(agents);
+    // Pieces closer than an agent is wide (or than a cell, or a climb) are one area: the rasteriser joins
+    // surfaces a cell apart or a climb above one another, and a level authored with slivers between its
+    // pieces must not fall apart into areas.
+    const float joinGap = std::max({2.0f * s->agentRadius, s->cellSize, s->agentClimb});
+    const Region region = ReachableRegion(pieces, agents, joinGap);
 
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof(cfg));
@@ -220,7 +372,33 @@ void NavScene::Build() {
     cfg.maxVertsPerPoly = k_vertsPerPoly;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    // Pieces outside the region's box are clipped away as Recast rasterises.
+    const float bmin[3] = {region.min.x, region.min.y, region.min.z};
+    const float bmax[3] = {region.max.x, region.max.y, region.max.z};
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+    // Recast's own rounding of the grid, in double first so that a huge area cannot overflow an int.
+    const double width = double(bmax[0] - bmin[0]) / double(cfg.cs) + 0.5;
+    const double depth = double(bmax[2] - bmin[2]) / double(cfg.cs) + 0.5;
+    if (!(width <= NavMesh::k_maxGridSide && depth <= NavMesh::k_maxGridSide &&
+          std::floor(width) * std::floor(depth) <= double(NavMesh::k_maxGridCells))) {
+        std::string scene = SceneManager::GetActiveScene().path;
+        auto name = [](const GameObject* go) {
+            return "\"" + go->name + "\" at " + Format(go->transform().position());
+        };
+        std::string ends = region.low == region.high
+                               ? "the object " + name(region.low)
+                               : "the objects " + name(region.low) + " and " + name(region.high);
+        char size[64];
+        std::snprintf(size, sizeof(size), "%.0f x %.0f cells", std::floor(width), std::floor(depth));
+        Debug::LogError("navigation mesh: " + (scene.empty() ? std::string("the scene") : scene) +
+                        ": the walkable area the mesh would cover spans " + size + " of " + Format(cfg.cs) +
+                        " units, from " + ends + " (at most " + std::to_string(NavMesh::k_maxGridCells) +
+                        " cells, " + std::to_string(NavMesh::k_maxGridSide) +
+                        " a side); no mesh is built: bring the pieces closer together or raise the "
+                        "NavMeshSettings cellSize");
+        return;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     Recast rc;
@@ -307,6 +485,7 @@ void NavScene::Build() {
         m_built = true;
         return fail("Detour query");
     }
+    m_grid = {region.min, region.max, cfg.width, cfg.height};
 }
 
 dtPolyRef NavScene::NearestPoly(Vector3 p, float maxReach, Vector3& nearest) const {
@@ -315,7 +494,8 @@ dtPolyRef NavScene::NearestPoly(Vector3 p, float maxReach, Vector3& nearest) con
     // A small box first: the nearest polygon of a wide box may be a floor far below the one under the point.
     for (float reach = 0.5f;; reach *= 4.0f) {
         reach = std::min(reach, maxReach);
-        const float ext[3] = {reach, std::max(reach, 1.0f) * 2.0f, reach};
+        const Vector3 e = SearchExtents(reach);
+        const float ext[3] = {e.x, e.y, e.z};
         dtPolyRef ref = 0;
         float out[3];
         if (dtStatusSucceed(m_query->findNearestPoly(pos, ext, &m_filter, &ref, out)) && ref) {

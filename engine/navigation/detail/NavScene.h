@@ -4,9 +4,11 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/scene/World.h"
 
@@ -16,6 +18,12 @@ class Host;
 class NavMeshSettings;
 
 namespace detail {
+
+// How far an agent placed off the mesh looks for a polygon to snap to (units); the mesh is built over the
+// level pieces that agents stand on or within this reach of.
+constexpr float k_placeReach = 20.0f;
+
+struct GeometryPiece;
 
 class NavScene final : public World::Extension, public Subsystem {
 public:
@@ -43,19 +51,26 @@ public:
 
     // The polygon nearest to p, searching ever wider boxes up to maxReach units; 0 when none.
     dtPolyRef NearestPoly(Vector3 p, float maxReach, Vector3& nearest) const;
+    // The box NearestPoly searches at its widest for a reach: half its size along each axis.
+    static Vector3 SearchExtents(float reach) { return {reach, std::max(reach, 1.0f) * 2.0f, reach}; }
+
+    // The grid of the last build (empty without one, or when the area was too large to build).
+    const NavMeshGrid& grid() const { return m_grid; }
 
     static std::vector<bool (*)(const GameObject&)>& exclusions();
 
 private:
     void Clear();
     void Build();
-    void Gather(std::vector<float>& verts, std::vector<int>& tris) const;
+    void Gather(std::vector<float>& verts, std::vector<int>& tris, std::vector<GeometryPiece>& pieces) const;
+    void AgentPositions(std::vector<Vector3>& out) const;
 
     World& m_world;
     Host* m_host = nullptr;
     dtNavMesh* m_mesh = nullptr;
     dtNavMeshQuery* m_query = nullptr;
     dtQueryFilter m_filter;
+    NavMeshGrid m_grid;
     bool m_built = false;
     unsigned m_generation = 0;
 };

@@ -1,11 +1,15 @@
-// What goes into a scene's navigation mesh: static solids only, the settings' agent size, and the pieces the
-// exclusion hooks name.
+// What goes into a scene's navigation mesh: static solids only, the settings' agent size, the pieces the
+// exclusion hooks name, and only the walkable area round the agents, refused when its grid is too large.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/data/Registry.h"
 #include "engine/navigation/NavMeshDebugView.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/Debug.h"
 #include "tests/engine/navigation/NavWorld.h"
 
 namespace engine::test {
@@ -14,7 +18,21 @@ namespace {
 // Stands for a level piece that moves its children (the character framework's platforms).
 class Carrier : public Behaviour {};
 
-class NavMeshTest : public NavFixture {};
+class NavMeshTest : public NavFixture {
+protected:
+    void SetUp() override { Debug::SetEchoToStderr(false); }
+    void TearDown() override { Debug::SetEchoToStderr(true); }
+
+    static bool Logged(const std::string& part) {
+        for (const std::string& line : Debug::frameLines())
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// A road with a house, a parked car and a police agent (switched off, as a patrolling one is), and a house
+// far down the road that no agent can reach.
+const std::string k_farHouseScene = KESTMOOR_TEST_DATA_DIR "/scenes/nav_far_house.json";
 
 TEST_F(NavMeshTest, LeavesOutTriggersBodiesControllersAndExcludedPieces) {
     NavMesh::AddExclusion([](const GameObject& go) { return go.GetComponent<Carrier>() != nullptr; });
@@ -117,6 +135,125 @@ TEST_F(NavMeshTest, TheDebugViewDrawsTheMeshJustAboveTheFloorAndHidesAgain) {
     NavMeshDebugView::Toggle(world());
     host.Frame(k_dt);
     EXPECT_FALSE(NavMeshDebugView::isVisible(world()));
+}
+
+TEST_F(NavMeshTest, CoversTheWalkableAreaAroundTheAgentsWhereverAFarObjectStands) {
+    // The road's own mesh: the scene with its far house taken away.
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadSceneNow(k_farHouseScene, &error)) << error;
+    world().Find("Far House")->SetActive(false);
+    host.Frame(k_dt);
+    ASSERT_TRUE(NavMesh::isBuilt());
+    const NavMeshGrid road = NavMesh::grid();
+    const int roadPolygons = NavMesh::polygonCount();
+    std::vector<Vector3> roadTriangles;
+    NavMesh::GetTriangles(roadTriangles);
+    ASSERT_EQ(road.cells(), 80LL * 200LL) << "the road's 16 x 40 units in cells of 0.2";
+
+    enum class Mesh { Road, FarHouse, Refused };
+    struct Case {
+        const char* name;
+        Vector3 farHouse;
+        std::vector<Vector3> agents; // the police first; none takes it away
+        Mesh expected;
+    };
+    const Vector3 police{4, 1, -6};
+    const Case cases[] = {
+        {.name = "a house 20,000 units down the road",
+         .farHouse = {-6, 3, 20000},
+         .agents = {police},
+         .expected = Mesh::Road},
+        {.name = "a house a million units down the road",
+         .farHouse = {-6, 3, 1e6f},
+         .agents = {police},
+         .expected = Mesh::Road},
+        {.name = "a house a million units off across and below",
+         .farHouse = {1e6f, -5e5f, -1e6f},
+         .agents = {police},
+         .expected = Mesh::Road},
+        {.name = "no agent yet: the largest area, the road",
+         .farHouse = {-6, 3, 1e6f},
+         .agents = {},
+         .expected = Mesh::Road},
+        {.name = "the police on the far house's roof",
+         .farHouse = {-6, 3, 20000},
+         .agents = {{-6, 7, 20000}},
+         .expected = Mesh::FarHouse},
+        {.name = "police on the road and on the far house",
+         .farHouse = {-6, 3, 20000},
+         .agents = {police, {-6, 7, 20000}},
+         .expected = Mesh::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SceneManager::LoadSceneNow(k_farHouseScene, &error)) << error;
+        world().Find("Far House")->transform().setPosition(c.farHouse);
+        GameObject* first = world().Find("Police");
+        if (c.agents.empty()) Destroy(*first);
+        for (std::size_t i = 0; i < c.agents.size(); ++i) {
+            GameObject& agent = i == 0 ? *first : world().CreateGameObject("Police");
+            if (i > 0) agent.AddComponent<NavMeshAgent>().baseOffset = 1.0f;
+            agent.transform().setPosition(c.agents[i]);
+        }
+        host.Frame(k_dt);
+
+        const NavMeshGrid grid = NavMesh::grid();
+        EXPECT_LE(grid.cells(), NavMesh::k_maxGridCells);
+        NavMeshHit hit;
+        switch (c.expected) {
+        case Mesh::Road: {
+            ASSERT_TRUE(NavMesh::isBuilt());
+            EXPECT_EQ(grid.width, road.width);
+            EXPECT_EQ(grid.depth, road.depth);
+            EXPECT_EQ(grid.min, road.min);
+            EXPECT_EQ(grid.max, road.max);
+            EXPECT_EQ(NavMesh::polygonCount(), roadPolygons);
+            std::vector<Vector3> triangles;
+            NavMesh::GetTriangles(triangles);
+            EXPECT_EQ(triangles, roadTriangles) << "the very same mesh";
+            break;
+        }
+        case Mesh::FarHouse:
+            ASSERT_TRUE(NavMesh::isBuilt());
+            EXPECT_EQ(grid.cells(), 20LL * 40LL) << "the house's 4 x 8 unit roof";
+            EXPECT_TRUE(NavMesh::SamplePosition({-6, 6, 20000}, 0.3f, hit));
+            EXPECT_FALSE(NavMesh::SamplePosition({0, 0, -6}, 0.3f, hit));
+            break;
+        case Mesh::Refused:
+            EXPECT_FALSE(NavMesh::isBuilt());
+            EXPECT_EQ(grid.cells(), 0);
+            EXPECT_TRUE(Logged("navigation mesh: " + k_farHouseScene + ": ")) << "names the scene file";
+            EXPECT_TRUE(Logged("\"Road\"") && Logged("\"Far House\"")) << "names the objects at its ends";
+            break;
+        }
+    }
+}
+
+TEST_F(NavMeshTest, RefusesAnAreaTooLargeForItsGridAndSaysSo) {
+    struct Case {
+        const char* name;
+        Vector3 floorSize; // units, in cells of 0.2
+    };
+    const Case cases[] = {
+        {.name = "longer than a grid side", .floorSize = {2, 1, 14000}},
+        {.name = "more cells than a grid holds", .floorSize = {300, 1, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host local;
+        World& w = local.world();
+        GameObject& floor = w.CreateGameObject("Long Floor");
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().setSize(c.floorSize);
+        w.CreateGameObject("Agent").AddComponent<NavMeshAgent>();
+        local.Frame(k_dt);
+        EXPECT_FALSE(NavMesh::isBuilt());
+        EXPECT_EQ(NavMesh::grid().cells(), 0);
+        EXPECT_TRUE(Logged("the object \"Long Floor\""));
+        // Refused once: the next frames do not try again.
+        local.Frame(k_dt);
+        EXPECT_FALSE(Logged("navigation mesh"));
+    }
 }
 
 } // namespace
