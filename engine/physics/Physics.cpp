@@ -96,6 +96,23 @@ int Physics::OverlapCapsuleNonAlloc(Vector3 point1, Vector3 point2, float radius
     return s->OverlapCapsule({point1, point2, radius}, Filter(layerMask, triggers), results, capacity);
 }
 
+bool Physics::LowestSolidHeight(float& height) {
+    PhysicsScene* s = SyncedScene();
+    if (!s) return false;
+    bool found = false;
+    float lowest = Infinity;
+    const btVector3 everywhere(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    s->ForEachCandidate(-everywhere, everywhere, [&](const detail::ColliderProxy& p) {
+        if (p.dead || p.isTrigger || p.isController || !p.collider) return;
+        if (p.body && p.body->rigidbody && !p.body->rigidbody->isKinematic()) return;
+        float bottom = p.collider->bounds().min().y;
+        if (bottom < lowest) lowest = bottom;
+        found = true;
+    });
+    if (found) height = lowest;
+    return found;
+}
+
 void Physics::SyncTransforms() {
     SyncedScene();
 }

@@ -98,6 +98,13 @@ public:
         return OverlapCapsuleNonAlloc(point1, point2, radius, results, int(N), layerMask, triggers);
     }
 
+    // The world height of the lowest point of the colliders a character could stand on: solid ones (no
+    // triggers) that are static or carried by a kinematic body; character controllers and the colliders of
+    // bodies that fall under gravity are left out. False, with 'height' untouched, when there is none. It
+    // walks every collider of the scene: callers ask it rarely (an airborne character below what it last
+    // knew as the bottom of the level), not every frame. Allocates nothing.
+    static bool LowestSolidHeight(float& height);
+
     // Brings every transform moved by code into the physics scene now (queries and steps do it themselves).
     static void SyncTransforms();
 };

@@ -58,27 +58,47 @@ void Enemy::TakeDamage(int amount) {
     }
 }
 
+namespace {
+bool Alive(const Player& p) {
+    const Health* h = p.health();
+    return h && !h->isEmpty();
+}
+} // namespace
+
 void Enemy::LookForPlayer() {
     const EnemyStats& s = tuning();
     Vector3 position = transform().position();
     if (Player* p = m_player.get()) {
-        Health* h = p->health();
-        bool alive = h && !h->isEmpty();
-        if (alive && Vector3::Distance(position, p->transform().position()) <= s.viewRange) return;
+        if (Alive(*p) && Vector3::Distance(position, p->transform().position()) <= s.viewRange) return;
         m_player = nullptr;
         OnPlayerScaped.Invoke();
-        return; // looked again next frame, so an empty-health player is lost and found on alternate frames
+        return;
     }
     int count = engine::Physics::OverlapSphereNonAlloc(position, s.spotRange, m_overlaps);
     for (int i = 0; i < count; ++i) {
         engine::Collider* c = m_overlaps[i];
         if (!c || !c->CompareTag(Tags::Player)) continue;
-        if (Player* p = c->GetComponent<Player>()) {
-            m_player = p;
-            OnPlayerSpotted.Invoke();
-            return;
-        }
+        Player* p = c->GetComponent<Player>();
+        // A player with empty health would be lost again at the next look: it is not spotted at all.
+        if (!p || !Alive(*p)) continue;
+        m_player = p;
+        OnPlayerSpotted.Invoke();
+        return;
     }
+}
+
+bool Enemy::FallenOutOfTheLevel() {
+    if (isGrounded()) return false;
+    float y = transform().position().y;
+    if (!(y < m_lowestSolid - k_fallOutDepth)) return false;
+    // The scene may have changed since the last measure (colliders added, moved or removed): measure again
+    // before deciding.
+    float lowest = 0.0f;
+    m_lowestSolid =
+        engine::Physics::LowestSolidHeight(lowest) ? lowest : -std::numeric_limits<float>::infinity();
+    if (!(y < m_lowestSolid - k_fallOutDepth)) return false;
+    if (controller()) controller()->setEnabled(false);
+    return true;
 }
 
 void Enemy::TouchPlayer(const engine::ControllerColliderHit& hit) {

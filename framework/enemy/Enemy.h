@@ -8,6 +8,7 @@
 // Every virtual member is defined in this header: the player (a module below the enemies) recognises an
 // enemy it touches and calls ApplyDamage on it, and a class without out-of-line virtual members needs no
 // symbol of this module for that. The bodies forward to the implementation in Enemy.cpp.
+#include <limits>
 #include <string>
 
 #include "engine/physics/Collider.h"
@@ -27,6 +28,9 @@ class Enemy : public Entity<Enemy> {
 public:
     // The sight query examines this many colliders of its sphere.
     static constexpr int k_sightBuffer = 5;
+    // How far below the lowest collider it could stand on (see Physics::LowestSolidHeight) an airborne
+    // enemy's position may fall, in units, before the enemy is switched off: nothing is left to land on.
+    static constexpr float k_fallOutDepth = 10.0f;
 
     engine::GameEvent OnPlayerSpotted; // the sight test found the player
     engine::GameEvent OnPlayerScaped;  // the remembered player was lost (out of view, or its health empty)
@@ -69,10 +73,12 @@ public:
     virtual void FaceDirectionSmooth(Vector3 direction) { FaceDirection(direction, tuning().rotationSpeed); }
     // Keeps a spotted player while its health is not empty and it is within viewRange (distance between the
     // two positions); otherwise looks for one among the first k_sightBuffer colliders that overlap a sphere
-    // of spotRange around the enemy's position. The overlap reports colliders in the physics scene's
-    // broadphase order (its tree of boxes), which is stable for an unchanged scene but says nothing of
-    // distance: with more than k_sightBuffer colliders in the sphere the player may be left out, so levels
-    // keep an enemy's surroundings sparse (floor, the player's capsule and body, the enemy itself).
+    // of spotRange around the enemy's position. A player whose health is empty is not spotted: a player
+    // dying in sight is lost once (OnPlayerScaped) and spotted again only once it is alive. The overlap
+    // reports colliders in the physics scene's broadphase order (its tree of boxes), which is stable for an
+    // unchanged scene but says nothing of distance: with more than k_sightBuffer colliders in the sphere the
+    // player may be left out, so levels keep an enemy's surroundings sparse (floor, the player's capsule and
+    // body, the enemy itself).
     virtual void HandleSight() { LookForPlayer(); }
 
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override { TouchPlayer(hit); }
@@ -98,7 +104,11 @@ protected:
     // An enemy built without its companions (an authoring error the loader refuses) says so once and stays
     // frozen, its controller switched off, instead of failing in its verbs.
     void Start() override { FreezeIfIncomplete(); }
-    void OnUpdate() override { HandleSight(); }
+    // Last in the frame: an enemy that has fallen below everything it could land on is switched off (its
+    // controller, as at death, without OnDie) instead of falling for ever; otherwise it looks around.
+    void OnUpdate() override {
+        if (!FallenOutOfTheLevel()) HandleSight();
+    }
 
 private:
     const EnemyStats& tuning() const;
@@ -107,6 +117,7 @@ private:
     void FreezeIfIncomplete();
     void TakeDamage(int amount);
     void LookForPlayer();
+    bool FallenOutOfTheLevel();
     void TouchPlayer(const engine::ControllerColliderHit& hit);
     bool CheckCompanions(const engine::AuthoringScope& scope, std::string& problem) const;
 
@@ -115,6 +126,9 @@ private:
     engine::Ref<WaypointManager> m_waypoints;
     engine::Ref<Health> m_health;
     engine::Ref<Player> m_player;
+    // The lowest height of the solid colliders as last measured; measured again only when an airborne enemy
+    // gets k_fallOutDepth below it (infinity: not measured yet; minus infinity: the scene had none).
+    float m_lowestSolid = std::numeric_limits<float>::infinity();
 };
 
 } // namespace ORVANTE::Kestmoor

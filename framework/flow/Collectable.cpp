@@ -1,6 +1,7 @@
 #include "framework/flow/Collectable.h"
 
 #include "engine/data/Registry.h"
+#include "engine/scene/Transform.h"
 #include "framework/core/Tags.h"
 #include "framework/player/Player.h"
 
@@ -42,11 +43,25 @@ engine::Routine Collectable::CollectRoutine(Player& player) {
     }
 }
 
+namespace {
+// Whether 'display' is the collectable's own object or one above it: deactivating it would deactivate the
+// collectable too, stopping its collect routine (and its sound) before the first repetition's wait.
+bool HidesItself(const engine::Component& collectable, const engine::GameObject& display) {
+    for (const engine::Transform* t = &collectable.transform(); t; t = t->parent())
+        if (&t->gameObject() == &display) return true;
+    return false;
+}
+} // namespace
+
 bool Collectable::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {
     if (!GetComponent<engine::Collider>())
         problem = "the Collectable needs a collider on its object (its trigger volume)";
     else if (!display)
         problem = "the Collectable has no pick-up in 'display' (the object hidden when collected)";
+    else if (HidesItself(*this, *display))
+        problem =
+            "the Collectable's 'display' is the Collectable's own object or one above it: hiding it "
+            "would stop the collect (no sound, no onCollect); give the look a child object and name that";
     else
         return true;
     return false;

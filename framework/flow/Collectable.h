@@ -21,10 +21,12 @@ public:
     // Seconds between two repetitions of the collect effect.
     static constexpr float k_repeatInterval = 0.1f;
 
-    int times = 1;                           // repetitions of the collect effect (0: none)
-    engine::Ref<engine::GameObject> display; // the visible pick-up, hidden when collected
-    engine::Ref<engine::AudioClip> clip;     // played at each repetition
-    PlayerEvent onCollect;                   // at each repetition, with the collecting player
+    int times = 1; // repetitions of the collect effect (0: none)
+    // The visible pick-up, hidden when collected. Not the collectable's own object nor one above it: hiding
+    // that would stop the collect, so a scene naming one is refused when it loads.
+    engine::Ref<engine::GameObject> display;
+    engine::Ref<engine::AudioClip> clip; // played at each repetition
+    PlayerEvent onCollect;               // at each repetition, with the collecting player
 
     virtual engine::Routine CollectRoutine(Player& player);
     // Hides the display, switches off the volume and starts the collect routine (every call starts one).

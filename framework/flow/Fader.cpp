@@ -50,8 +50,13 @@ engine::Routine Fader::Fade(float direction, std::function<void()> onFinished) {
 }
 
 bool Fader::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {
-    if (GetComponent<engine::Image>()) return true;
-    problem = "the Fader needs an Image on its own object (the image it fades)";
+    if (!GetComponent<engine::Image>())
+        problem = "the Fader needs an Image on its own object (the image it fades)";
+    else if (!(speed > 0.0f))
+        problem = "the Fader's 'speed' must be above 0 (alpha per second): at 0 or less a fade never ends, "
+                  "and a death is never followed by the respawn";
+    else
+        return true;
     return false;
 }
 

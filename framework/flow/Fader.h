@@ -15,7 +15,7 @@ namespace ORVANTE::Kestmoor {
 
 class Fader : public Singleton<Fader> {
 public:
-    float speed = 1.0f; // alpha per second
+    float speed = 1.0f; // alpha per second; a scene with 0 or less is refused (its fades would never end)
 
     // The completion action runs when the fade has reached its end (inside the call when it already has).
     void FadeOut();
@@ -27,7 +27,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    // A fader without an image on its own object has nothing to fade.
+    // A fader without an image on its own object has nothing to fade; one whose speed is not above 0 never
+    // finishes a fade.
     bool CheckAuthoring(const engine::AuthoringScope& scope, std::string& problem) const override;
 
 private:

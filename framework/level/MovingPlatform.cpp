@@ -24,8 +24,11 @@ void MovingPlatform::Update() {
     if (!point) return;
     engine::Transform& t = transform();
     Vector3 target = point->position();
-    t.setPosition(Vector3::MoveTowards(t.position(), target, speed * engine::Time::deltaTime()));
-    if (Vector3::Distance(t.position(), target) == 0.0f) route->Next();
+    Vector3 next = Vector3::MoveTowards(t.position(), target, speed * engine::Time::deltaTime());
+    t.setPosition(next);
+    // Arrival is the step that lands on the point, not the position read back: under a moved, turned or
+    // scaled parent the position is kept in the parent's frame and comes back a little off the point.
+    if (next == target) route->Next();
 }
 
 bool MovingPlatform::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {

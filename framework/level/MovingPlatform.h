@@ -17,8 +17,8 @@ public:
     WaypointManager* waypoints() const { return m_waypoints.get(); }
 
     void Awake() override;
-    // Moves toward the route's current point by at most speed x frame time; on the point exactly it asks the
-    // route for the next one (ignored while the route waits).
+    // Moves toward the route's current point by at most speed x frame time; in the frame whose step lands on
+    // the point it asks the route for the next one (ignored while the route waits).
     void Update() override;
     bool CheckAuthoring(const engine::AuthoringScope& scope, std::string& problem) const override;
 

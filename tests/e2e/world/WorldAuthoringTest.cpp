@@ -116,6 +116,20 @@ TEST(WorldAuthoringTest, AMissingRequirementIsRefusedNamingTheFileAndTheObject) 
         {"collectable without its display",
          [](Json& s) { Component(s, "Coin 2", "Collectable")["display"] = nullptr; }, "Coin 2",
          "no pick-up in 'display'"},
+        {"collectable whose display is its own object",
+         [](Json& s) { Component(s, "Coin 2", "Collectable")["display"] = Object(s, "Coin 2")["id"]; },
+         "Coin 2", "'display' is the Collectable's own object"},
+        {"collectable whose display holds it",
+         [](Json& s) {
+             s["objects"].push_back(
+                 {{"id", 9001}, {"name", "Coin Stand"}, {"children", {Object(s, "Coin 2")["id"]}}});
+             Component(s, "Coin 2", "Collectable")["display"] = 9001;
+         },
+         "Coin 2", "'display' is the Collectable's own object or one above it"},
+        {"fader that does not move", [](Json& s) { Component(s, "Fader", "Fader")["speed"] = 0; }, "Fader",
+         "the Fader's 'speed' must be above 0"},
+        {"fader that moves backwards", [](Json& s) { Component(s, "Fader", "Fader")["speed"] = -1; }, "Fader",
+         "the Fader's 'speed' must be above 0"},
         {"enemy without its stats manager", [](Json& s) { Remove(s, "Enemy", "EnemyStatsManager"); }, "Enemy",
          "Enemy needs an EnemyStatsManager"},
         {"enemy without its health", [](Json& s) { Remove(s, "Enemy", "Health"); }, "Enemy",

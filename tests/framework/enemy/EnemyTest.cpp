@@ -1,6 +1,6 @@
 // The enemy: what it sees (spot and view ranges, the five-collider buffer, a player with empty health), what
-// its touches do both ways (run-ins, stomps, feet contacts, the recoil switch), damage and death, and how its
-// three states move it.
+// its touches do both ways (run-ins, stomps, feet contacts, the recoil switch), damage and death, where a
+// fall off the level ends, and how its three states move it.
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
@@ -146,17 +146,35 @@ TEST_F(SightTest, APlayerAmongFartherCollidersIsSpottedFirst) {
     EXPECT_EQ(enemy.player(), &player);
 }
 
-TEST_F(SightTest, APlayerWithEmptyHealthInTheSphereIsLostAndSpottedOnAlternateFrames) {
+TEST_F(SightTest, APlayerWithEmptyHealthIsLostOnceAndSpottedAgainOnlyOnceAlive) {
     Enemy& enemy = MakeEnemy({0, 50, 0});
     Player& player = MakePlayer({30, 50, 0});
     Settle();
-    player.health()->Set(0);
     Put(player, {2, 50, 0});
     Listen(enemy.OnPlayerSpotted, "spotted");
     Listen(enemy.OnPlayerScaped, "scaped");
+
+    // Already dead when it comes into the sphere: not spotted, however long it lies there.
+    player.health()->Set(0);
     for (int i = 0; i < 4; ++i)
         enemy.HandleSight();
-    EXPECT_EQ(events, (std::vector<std::string>{"spotted", "scaped", "spotted", "scaped"}));
+    EXPECT_EQ(enemy.player(), nullptr);
+    EXPECT_TRUE(events.empty());
+    player.health()->Reset();
+    enemy.HandleSight();
+    EXPECT_EQ(enemy.player(), &player);
+    EXPECT_EQ(events, (std::vector<std::string>{"spotted"}));
+
+    // Dying while spotted: lost once, and found again only when its health is back.
+    events.clear();
+    player.health()->Set(0);
+    for (int i = 0; i < 4; ++i)
+        enemy.HandleSight();
+    EXPECT_EQ(enemy.player(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"scaped"}));
+    player.health()->Reset();
+    enemy.HandleSight();
+    EXPECT_EQ(events, (std::vector<std::string>{"scaped", "spotted"}));
 }
 
 TEST_F(SightTest, TheBodySensorOrAPlayerTagWithoutAPlayerIsNotSpotted) {
@@ -279,6 +297,69 @@ TEST_F(ContactTest, DamageDuringTheCoolDownIsIgnoredSilently) {
     EXPECT_EQ(enemy->health()->current(), 2);
     EXPECT_EQ(events, (std::vector<std::string>{"damage"}));
 }
+
+// ---- falling off the level ----
+
+// An enemy patrolling toward a point past the edge of a small island walks off it. What lies far below
+// decides where it ends: a solid floor however deep catches it; with nothing solid below (a trigger volume or
+// another character is nothing to stand on) it is switched off once it is well below the island.
+enum class Below { Nothing, TriggerVolume, Character, Floor };
+struct FallCase {
+    const char* name;
+    Below below; // what lies far under the island
+};
+
+void PrintTo(const FallCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FallOutTest : public EnemyWorld, public ::testing::WithParamInterface<FallCase> {};
+
+TEST_P(FallOutTest, AnEnemyFallingBelowEverythingItCouldStandOnIsSwitchedOff) {
+    constexpr float k_islandBottom = -1.0f, k_deepFloorTop = -40.0f;
+    Box("Island", {0, -0.5f, 0}, {6, 1, 6});
+    switch (GetParam().below) {
+    case Below::Nothing:
+        break;
+    case Below::TriggerVolume:
+        Box("Fall Out", {0, -30, 0}, {100, 10, 100}).GetComponent<engine::BoxCollider>()->setIsTrigger(true);
+        break;
+    case Below::Character: {
+        engine::GameObject& go = host.world().CreateGameObject("Bystander");
+        go.transform().setPosition({5, -60, 0});
+        go.AddComponent<engine::CharacterController>();
+        break;
+    }
+    case Below::Floor:
+        Box("Deep Floor", {0, k_deepFloorTop - 0.5f, 0}, {100, 1, 100});
+        break;
+    }
+    Enemy& enemy = MakeEnemy({0, k_standingY, 0}, First::Waypoint, {{10, 1, 0}});
+    Frames(300);
+    Vector3 at = enemy.transform().position();
+    Frames(30);
+    if (GetParam().below == Below::Floor) {
+        EXPECT_TRUE(enemy.controller()->enabled());
+        EXPECT_TRUE(enemy.isGrounded());
+        EXPECT_NEAR(at.y, k_deepFloorTop + k_standingY, 0.05f);
+    } else {
+        EXPECT_FALSE(enemy.controller()->enabled());
+        EXPECT_LT(at.y, k_islandBottom - Enemy::k_fallOutDepth);
+        EXPECT_GT(at.y, k_islandBottom - Enemy::k_fallOutDepth - 1.0f); // within a frame's fall of it
+        EXPECT_EQ(enemy.transform().position(), at);                    // and stays there
+    }
+}
+
+const FallCase k_fallCases[] = {
+    {"Nothing", Below::Nothing},
+    {"ATriggerVolume", Below::TriggerVolume},
+    {"AnotherCharacter", Below::Character},
+    {"AFloorFarDown", Below::Floor},
+};
+std::string FallCaseName(const ::testing::TestParamInfo<FallCase>& c) {
+    return c.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Below, FallOutTest, ::testing::ValuesIn(k_fallCases), FallCaseName);
 
 // ---- the states ----
 

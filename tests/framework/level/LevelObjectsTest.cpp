@@ -1,6 +1,6 @@
 // The level's objects, each in a tiny world: a hazard's damage per cool-down, a force field aimed sideways,
 // a spring's bounce, the floater's swing, the rotator's axes, a sign's interrupted grow and a moving
-// platform's steps.
+// platform's steps, also under a moved, turned or scaled parent.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -260,6 +260,56 @@ TEST_F(LevelObjectsTest, APlatformStepsAtItsSpeedLandsExactlyAndAsksForTheNextPo
     Frames(60);
     EXPECT_LT(lift.transform().position().x, 2.0f); // on its way back
     EXPECT_EQ(still.transform().position(), (Vector3{5, 5, 5}));
+}
+
+// Under a parent that is moved, turned or scaled, a position written in world space is kept in the parent's
+// frame and reads back a little off: the platform still arrives on each point, waits and travels on.
+TEST_F(LevelObjectsTest, APlatformUnderAMovedTurnedOrScaledParentArrivesAndTravelsOn) {
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Vector3 euler;
+        float scale;
+    };
+    const Case cases[] = {
+        {"moved", {10.3f, -0.7f, 3.3f}, {}, 1.0f},
+        {"turned", {}, {0, 30, 0}, 1.0f},
+        {"scaled", {}, {}, 1.5f},
+        {"moved, tilted and scaled", {2, 0.5f, 1}, {10, 30, 5}, 1.3f},
+    };
+    const Vector3 a{1, 0.5f, 2}, b{1.7f, 0.5f, 6.1f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject& rig = host.world().CreateGameObject("Rig");
+        rig.transform().SetPositionAndRotation(c.position, Quaternion::Euler(c.euler));
+        rig.transform().setLocalScale(Vector3::one() * c.scale);
+        engine::GameObject& go = host.world().CreateGameObject("Lift");
+        go.transform().SetParent(&rig.transform(), false);
+        go.transform().setPosition(a);
+        WaypointManager& route = go.AddComponent<WaypointManager>();
+        route.mode = WaypointMode::PingPong;
+        route.waitTime = 0.2f;
+        for (Vector3 v : {a, b}) {
+            engine::GameObject& pt = host.world().CreateGameObject("Point");
+            pt.transform().setPosition(v);
+            route.waypoints.push_back(&pt.transform());
+        }
+        MovingPlatform& lift = go.AddComponent<MovingPlatform>();
+        // Each leg takes about 1.4 s at speed 3, and each stop 0.2 s: within 4.5 s the lift leaves the
+        // first point, reaches the far one, comes back and sets out again.
+        std::vector<int> targets;
+        for (int frame = 0; frame < 270; ++frame) {
+            Frame();
+            if (!targets.empty() && targets.back() == route.index()) continue;
+            if (!targets.empty()) { // the wait on the point just reached is over: it stood on it
+                Vector3 reached = targets.back() == 0 ? a : b;
+                EXPECT_LT(Vector3::Distance(lift.transform().position(), reached), 1e-4f);
+            }
+            targets.push_back(route.index());
+        }
+        EXPECT_EQ(targets, (std::vector<int>{0, 1, 0, 1}));
+        rig.SetActive(false);
+    }
 }
 
 } // namespace
