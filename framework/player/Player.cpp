@@ -134,6 +134,8 @@ void Player::InitializeTag() {
 void Player::Respawn() {
     if (Health* h = health()) h->Reset();
     transform().SetPositionAndRotation(m_respawnPosition, m_respawnRotation);
+    // The speed the player died with (a fall, a knock-back) would carry it off its respawn point.
+    velocity = Vector3::zero();
     if (auto* machine = states()) machine->Change<IdlePlayerState>();
 }
 

@@ -48,8 +48,8 @@ protected:
     virtual void InitializeTag();
 
 public:
-    // Refills the health, puts the player at its respawn point and makes it idle. Velocity and the jump
-    // counter stay as they are.
+    // Refills the health, puts the player at its respawn point at rest and makes it idle. The jump counter
+    // stays as it is.
     virtual void Respawn();
     virtual void SetRespawn(Vector3 position, engine::Quaternion rotation);
     // Ignored while the health is empty or recovering; otherwise damage, knock-back backwards (and upwards
