@@ -5,6 +5,11 @@
 // it keeps loose rigid bodies floating: held inside the box and pushed up each physics step. The surface is
 // the top of the box.
 //
+// Touching volumes make one pool. A player in the water belongs to one volume at a time (Player::water):
+// only that one takes it out, and not while a touching volume holds the point below the player; a touching
+// volume takes the player over once the player's position is in it (and not in its own, or on a seam with a
+// lower one), so the player swims by the surface of the volume it is in, with no splash between volumes.
+//
 // The box test counts points on the box's faces as inside: a player whose position lies exactly at the
 // surface height is in the water, and so is the exit point exactly on the bottom face.
 //
@@ -68,6 +73,17 @@ private:
     void Entered(engine::Collider& other);
     void Stays(engine::Collider& other);
     void Left(engine::Collider& other);
+    // The point the exit test looks at: exitOffset below the player's position.
+    engine::Vector3 ExitPoint(const Player& player) const;
+    // For the player's own volume: keeps it in the water (swimming again, should it be back in deep water
+    // out of the swim) while this volume or a touching one holds the point below it, handing it on to the
+    // touching one once its position has left this one; takes it out, with the exit splash, otherwise.
+    void Hold(Player& player);
+    // Whether this volume takes over a player in the water whose own volume is 'own' (none: destroyed).
+    bool TakesOver(const Player& player, const Water* own) const;
+    // Another volume holding 'point', preferring one that also holds 'position', then the higher surface;
+    // null when there is none.
+    Water* TouchingVolumeAt(engine::Vector3 point, engine::Vector3 position) const;
     bool HasCollider(std::string& problem) const;
 
     void Splash(const engine::Ref<engine::AudioClip>& clip);

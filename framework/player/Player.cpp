@@ -13,6 +13,7 @@
 #include "framework/level/Spring.h"
 #include "framework/level/Water.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/states/DiePlayerState.h"
 #include "framework/player/states/FallPlayerState.h"
 #include "framework/player/states/HurtPlayerState.h"
 #include "framework/player/states/IdlePlayerState.h"
@@ -134,6 +135,8 @@ void Player::InitializeTag() {
 void Player::Respawn() {
     if (Health* h = health()) h->Reset();
     transform().SetPositionAndRotation(m_respawnPosition, m_respawnRotation);
+    // The speed the player died with (a fall, a knock-back) would carry it off its respawn point.
+    velocity = Vector3::zero();
     if (auto* machine = states()) machine->Change<IdlePlayerState>();
 }
 
@@ -153,6 +156,9 @@ void Player::ApplyDamage(int amount) {
     if (!m_onWater) {
         setVerticalVelocity(Vector3::up() * s->hurtUpwardForce);
         if (auto* machine = states()) machine->Change<HurtPlayerState>();
+    } else if (h->isEmpty()) {
+        // In water there is no hurt state to land from into death: the player dies where it is.
+        if (auto* machine = states()) machine->Change<DiePlayerState>();
     }
     OnHurt.Invoke();
     if (h->isEmpty()) OnDie.Invoke();
@@ -174,10 +180,18 @@ Water* Player::water() const {
 
 void Player::EnterWater(Water& water) {
     Health* h = health();
-    if (m_onWater || !h || h->isEmpty()) return;
+    if (!h || h->isEmpty()) return;
     m_water = &water;
-    m_onWater = true;
-    if (auto* machine = states()) machine->Change<SwimPlayerState>();
+    auto* machine = states();
+    if (!m_onWater) {
+        m_onWater = true;
+        if (machine) machine->Change<SwimPlayerState>();
+        return;
+    }
+    // Still in the water but out of the swim: it walked up onto a shelf inside the volume, or jumped. Back
+    // off the ground below the surface, it swims again.
+    if (!machine || machine->IsCurrentOfType<SwimPlayerState>() || isGrounded()) return;
+    if (transform().position().y < water.bounds().max().y) machine->Change<SwimPlayerState>();
 }
 
 void Player::ExitWater() {

@@ -48,17 +48,20 @@ protected:
     virtual void InitializeTag();
 
 public:
-    // Refills the health, puts the player at its respawn point and makes it idle. Velocity and the jump
-    // counter stay as they are.
+    // Refills the health, puts the player at its respawn point at rest and makes it idle. The jump counter
+    // stays as it is.
     virtual void Respawn();
     virtual void SetRespawn(Vector3 position, engine::Quaternion rotation);
     // Ignored while the health is empty or recovering; otherwise damage, knock-back backwards (and upwards
-    // plus the hurt state on land), OnHurt, and OnDie when the health is now empty.
+    // plus the hurt state on land, which ends in death on landing without hit points), OnHurt, and OnDie
+    // when the health is now empty. Emptied in water, the health puts the player straight into death.
     virtual void ApplyDamage(int amount);
     // Empties the health and fires OnDie; the state is not changed.
     virtual void Die();
-    // Nothing when already in water or without hit points; otherwise remembers the volume, sets onWater and
-    // changes to swimming.
+    // Nothing without hit points. Out of the water: remembers the volume, sets onWater and changes to
+    // swimming. Already in the water: the volume becomes its water (the pool goes on into a touching volume),
+    // and a player out of the swim (up on a shelf inside the volume, or after a jump) swims again once it is
+    // off the ground below that volume's surface.
     virtual void EnterWater(Water& water);
     // Clears onWater; the state stays (swimming ends by its own surface tests).
     virtual void ExitWater();

@@ -25,7 +25,11 @@ void PoleClimbingPlayerState::OnExit(Player&) {}
 
 void PoleClimbingPlayerState::OnStep(Player& player) {
     Pole* pole = player.pole();
-    if (!pole) return; // destroyed under the climber: it hangs where it is until something else happens
+    if (!pole) {
+        // Destroyed under the climber: nothing holds it up any more.
+        player.states()->Change<FallPlayerState>();
+        return;
+    }
     engine::Transform& t = player.transform();
     Vector3 c = pole->transform().position();
     float h = t.position().y;

@@ -1,7 +1,8 @@
 #pragma once
 // Holding on to a pole: the player is kept at the pole's surface facing its axis, climbs with the stick's
 // forward part, circles the pole with its sideways part, and jumps off backwards with jump. Entered by the
-// player's contact handling after it set the player's pole; landing at the foot of the pole idles.
+// player's contact handling after it set the player's pole; landing at the foot of the pole idles, and a pole
+// destroyed under the climber drops it.
 #include "framework/player/PlayerState.h"
 
 namespace ORVANTE::Kestmoor {

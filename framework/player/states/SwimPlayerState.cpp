@@ -29,11 +29,18 @@ void SwimPlayerState::OnStep(Player& player) {
     float magnitude = 0.0f;
     Vector3 direction = in.GetLeftThumbCameraDirection(magnitude);
     float y = player.transform().position().y;
-    // Swimming out through a side goes on against the old volume's surface; without any volume (it was
-    // destroyed) the player counts as at the surface.
+    // Without any volume (it was destroyed) the player counts as at the surface.
     Water* water = player.water();
     float top = water ? water->bounds().max().y : y;
-    if (y < top) {
+    if (!player.onWater()) {
+        // Out of the pool (through a side, or put out of it): nothing to swim in. Over nothing it falls and
+        // the rest of the step is not for it; on the ground it walks, like a swimmer walking out.
+        if (!player.isGrounded()) {
+            player.states()->Change<FallPlayerState>();
+            return;
+        }
+        player.states()->Change<WalkPlayerState>();
+    } else if (y < top) {
         if (player.isGrounded()) player.setVerticalVelocity(Vector3::zero());
         player.setVerticalVelocity(player.verticalVelocity() + Vector3::up() * s.waterUpwardsForce * dt);
     } else if (player.isGrounded()) {

@@ -175,7 +175,7 @@ TEST(PlaygroundRunTest, RidingTheLiftAcrossToTheNorthIsland) {
 }
 
 // Walking off the edge before any checkpoint: the fall-out volume below the level ends the fall, and the
-// player comes back where it started, a life less, instead of falling forever.
+// player comes back where it started, a life less and standing still, instead of falling forever.
 TEST(PlaygroundRunTest, FallingOffTheLevelRespawnsAtTheStart) {
     std::vector<Json> t = Play("playground_fall.json", 300);
     ASSERT_EQ(t.size(), 300u);
@@ -186,6 +186,10 @@ TEST(PlaygroundRunTest, FallingOffTheLevelRespawnsAtTheStart) {
         t, [](const Json& l) { return l["game"]["lives"] == 2; }, died);
     ASSERT_GT(back, died);
     EXPECT_LT(Distance(t[std::size_t(back)], {-4.0f, 1.02f, -3.0f}), 0.05f); // the scene's start pose
+    // At rest there: the speed of the fall does not carry it on across the grass.
+    EXPECT_EQ(t[std::size_t(back)]["player"]["velocity"], Json::array({0.0, 0.0, 0.0}));
+    for (std::size_t i = std::size_t(back); i < t.size(); ++i)
+        ASSERT_LT(std::hypot(X(t[i]) + 4.0f, Z(t[i]) + 3.0f), 0.01f) << "frame " << i;
     float lowest = 0.0f;
     for (const Json& l : t)
         lowest = std::min(lowest, l["player"]["position"][1].get<float>());

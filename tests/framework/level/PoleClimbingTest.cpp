@@ -1,6 +1,6 @@
 // Climbing a pole: where the climber is held, climbing up, down and holding still, the top of the pole, the
-// foot of the pole, the jump off, and the grab itself from a touch in the air (a pole's vertical side
-// included), with the wall-drag fallback when climbing is switched off.
+// foot of the pole, the pole destroyed under its climber, the jump off, and the grab itself from a touch in
+// the air (a pole's vertical side included), with the wall-drag fallback when climbing is switched off.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -125,6 +125,25 @@ TEST_F(PoleClimbingTest, ClimbingDownOntoTheGroundIdles) {
     Frames(2);
     EXPECT_EQ(p.controller()->ignoredCollider(), nullptr);
     EXPECT_GE(FromAxis(p), 0.8f - 1e-3f);
+}
+
+TEST_F(PoleClimbingTest, APoleDestroyedUnderItsClimberDropsIt) {
+    Floor();
+    Pole* pole = nullptr;
+    ClimbingPlayer& p = Climbing(2, 3, 4, pole);
+    engine::Destroy(pole->gameObject());
+    Frames(2); // gone at the end of the first, noticed by the next step
+    EXPECT_EQ(p.pole(), nullptr);
+    EXPECT_TRUE(In<FallPlayerState>(p)) << StateOf(p).name();
+    int frames = 0;
+    while (!p.isGrounded() && frames < 120) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_TRUE(p.isGrounded());
+    EXPECT_NEAR(p.transform().position().y, k_standingY, 0.02f);
+    Frame();
+    EXPECT_TRUE(In<IdlePlayerState>(p)) << StateOf(p).name();
 }
 
 TEST_F(PoleClimbingTest, JumpingOffLeapsBackwardsAndTheClimberFallsFreeOfThePole) {

@@ -1,6 +1,7 @@
 // Water and swimming: entering (only once the position is inside, keeping a third of the speed), floating
 // at the surface, swimming and slowing, the water jump with and without diving, leaving the water, swimming
-// out through a side, splashes (one per entry of the player), and loose bodies kept afloat.
+// out through a side, back into deep water off a shelf, two touching volumes as one pool, splashes (one per
+// entry of the player), dying in the water, and loose bodies kept afloat.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -180,14 +181,16 @@ TEST_F(SwimTest, TheWaterJumpLeavesTheWaterOnceThePointBelowThePlayerIsOut) {
     }
 }
 
-TEST_F(SwimTest, OutThroughASideTheSwimmerKeepsTheOldSurfaceUntilItStandsOnAShore) {
+// Out through a side of the box the swimmer is out of the water: over nothing it falls, and where a shore
+// lies just under its feet it steps down onto it and walks on.
+TEST_F(SwimTest, OutThroughASideTheSwimmerFallsOrWalksOntoAShore) {
     struct Case {
         const char* name;
         bool shore;
-        std::type_index after;
+        std::type_index after; // half a second after leaving the water, the stick still held
     };
     const Case cases[] = {
-        {"no shore: swims on at the old surface height", false, typeid(SwimPlayerState)},
+        {"nothing beyond the side: falls", false, typeid(FallPlayerState)},
         {"a shore just under the feet: walks out", true, typeid(WalkPlayerState)},
     };
     for (const Case& c : cases) {
@@ -197,19 +200,160 @@ TEST_F(SwimTest, OutThroughASideTheSwimmerKeepsTheOldSurfaceUntilItStandsOnAShor
         if (c.shore) shore = &Box("Shore", {15, k_top - 1.05f - 2, 0}, {9, 4, 20});
         Player& p = Swimming({9, k_top, 0});
         Stick(1, 0);
-        for (int i = 0; i < 120 && In<SwimPlayerState>(p); ++i) {
+        for (int i = 0; i < 120 && In<SwimPlayerState>(p); ++i)
             Frame();
-            if (!c.shore) {
-                ASSERT_EQ(p.velocity.y, 0.0f);
-            }
-        }
-        EXPECT_EQ(StateOf(p), c.after);
-        EXPECT_GT(p.transform().position().x, 10.0f); // out through the box's side
+        EXPECT_FALSE(In<SwimPlayerState>(p));
         EXPECT_FALSE(p.onWater());
+        EXPECT_GT(p.transform().position().x, 10.0f); // out through the box's side
         EXPECT_NEAR(p.transform().position().y, k_top, 0.06f);
+        Frames(30);
+        EXPECT_EQ(StateOf(p), c.after) << StateOf(p).name();
+        if (c.shore) {
+            EXPECT_TRUE(p.isGrounded());
+            EXPECT_NEAR(p.transform().position().y, k_top - 0.05f, 0.06f);
+        } else {
+            EXPECT_LT(p.transform().position().y, k_top - 2.0f) << "swimming on air";
+        }
         Stick(0, 0);
         engine::Destroy(p.gameObject());
         if (shore) engine::Destroy(*shore);
+        Frame();
+    }
+}
+
+// A shelf inside the pool: a swimmer walks up onto it (its position at the surface, the point below it still
+// in the water, so it stays in), then goes back into deep water by walking or jumping off; there it swims
+// again instead of sinking to the floor. On the shelf, standing, it does not.
+TEST_F(SwimTest, AFlaggedPlayerBackInDeepWaterSwimsAgain) {
+    enum class Off { Stay, Walk, Jump };
+    struct Case {
+        const char* name;
+        Off off;
+    };
+    const Case cases[] = {
+        {"standing on the shelf walks, in the water", Off::Stay},
+        {"walked back off the shelf", Off::Walk},
+        {"jumped off the shelf", Off::Jump},
+    };
+    engine::GameObject& floor = Floor();
+    // Its top 1 below the surface: the standing player's position 0.005 above the surface.
+    engine::GameObject& shelf = Box("Shelf", {6, (k_top - 1) * 0.5f, 0}, {8, k_top - 1, 20});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player& p = Swimming({-2, k_top, 0});
+        Stick(1, 0);
+        for (int i = 0; i < 120 && !In<WalkPlayerState>(p); ++i)
+            Frame();
+        ASSERT_TRUE(In<WalkPlayerState>(p)) << StateOf(p).name();
+        Frames(30);
+        ASSERT_GT(p.transform().position().x, 2.5f); // on the shelf
+        ASSERT_TRUE(p.onWater());
+        int entries = 0;
+        p.GetComponent<SwimPlayerState>()->onEnter.AddListener([&] { ++entries; });
+        Stick(c.off == Off::Stay ? 0.0f : -1.0f, 0);
+        if (c.off == Off::Jump) PressA();
+        Frame();
+        ReleaseA();
+        Frames(90);
+        Stick(0, 0);
+        Frames(240);
+        EXPECT_TRUE(p.onWater());
+        Vector3 at = p.transform().position();
+        if (c.off == Off::Stay) {
+            EXPECT_EQ(entries, 0);
+            EXPECT_TRUE(p.isGrounded());
+            EXPECT_FALSE(In<SwimPlayerState>(p));
+            EXPECT_NEAR(at.y, k_top + 0.005f, 0.01f);
+        } else {
+            EXPECT_EQ(entries, 1);
+            EXPECT_TRUE(In<SwimPlayerState>(p)) << StateOf(p).name();
+            EXPECT_LT(at.x, 1.5f); // over deep water
+            EXPECT_FALSE(p.isGrounded());
+            EXPECT_NEAR(at.y, k_top, 0.1f) << "floating at the surface, not lying on the floor";
+            EXPECT_EQ(p.velocity.y, 0.0f);
+        }
+        engine::Destroy(p.gameObject());
+        Frame();
+    }
+    engine::Destroy(shelf);
+    engine::Destroy(floor);
+}
+
+// Two touching volumes are one pool: swimming from one into the other, across at the surface, across under
+// water or down and back up through a seam between them, the player stays in the water without a splash or a
+// new plunge, and floats at the pool's surface in the end.
+TEST_F(SwimTest, TwoTouchingVolumesAreOnePool) {
+    struct Case {
+        const char* name;
+        Vector3 center, size; // the second volume, touching the fixture's (x -10 to 10, y 0 to 10)
+        Vector3 start;        // where the swimmer is put, at rest
+        float stick;          // sideways, held there for 'frames', then the other way back for twice as long
+        bool dive;            // X held on the way there
+        int frames;
+        float beyondX, belowY; // somewhere the swimmer must get to: past this x and below this y at once
+    };
+    const Case cases[] = {
+        {.name = "side by side, across at the surface and back",
+         .center = {20, 5, 0},
+         .size = {20, 10, 20},
+         .start = {4, k_top, 0},
+         .stick = 1,
+         .dive = false,
+         .frames = 150,
+         .beyondX = 12,
+         .belowY = k_top + 1},
+        {.name = "side by side, across under water and back",
+         .center = {20, 5, 0},
+         .size = {20, 10, 20},
+         .start = {8, 2, 0},
+         .stick = 1,
+         .dive = false,
+         .frames = 120,
+         .beyondX = 10.5f,
+         .belowY = k_top - 1},
+        {.name = "stacked, diving into the lower one and floating back up",
+         .center = {0, -5, 0},
+         .size = {20, 10, 20},
+         .start = {0, k_top, 0},
+         .stick = 0,
+         .dive = true,
+         .frames = 90,
+         .beyondX = -1,
+         .belowY = -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Water& second = MakeWater(c.center, c.size);
+        Player& p = Swimming(c.start);
+        engine::Audio::ClearHistory();
+        int entries = 0;
+        p.GetComponent<SwimPlayerState>()->onEnter.AddListener([&] { ++entries; });
+        bool inSecond = false, reached = false;
+        for (int frame = 0; frame < 3 * c.frames + 300; ++frame) {
+            bool there = frame < c.frames, back = !there && frame < 3 * c.frames;
+            Stick(there ? c.stick : back ? -c.stick : 0.0f, 0);
+            HoldX(there && c.dive);
+            Frame();
+            ASSERT_TRUE(p.onWater()) << "frame " << frame;
+            Vector3 at = p.transform().position();
+            inSecond = inSecond || p.water() == &second;
+            reached = reached || (at.x > c.beyondX && at.y < c.belowY);
+        }
+        Stick(0, 0);
+        HoldX(false);
+        EXPECT_TRUE(reached);
+        EXPECT_TRUE(inSecond);
+        EXPECT_EQ(entries, 0);
+        EXPECT_EQ(Played(splashIn), 0);
+        EXPECT_EQ(Played(splashOut), 0);
+        EXPECT_TRUE(In<SwimPlayerState>(p));
+        EXPECT_EQ(p.water(), water) << "back in the first volume";
+        // Floating at the pool's surface: at most one frame's rise past it.
+        EXPECT_GE(p.transform().position().y, k_top);
+        EXPECT_LT(p.transform().position().y, k_top + 0.2f);
+        EXPECT_EQ(p.velocity.y, 0.0f);
+        engine::Destroy(p.gameObject());
+        engine::Destroy(second.gameObject());
         Frame();
     }
 }
@@ -264,6 +408,43 @@ TEST_F(SwimTest, ASwimmerWhoseVolumeIsDestroyedFloatsWhereItIs) {
     EXPECT_TRUE(In<SwimPlayerState>(p));
     EXPECT_EQ(p.velocity.y, 0.0f);
     EXPECT_NEAR(p.transform().position().y, y, 1e-5f);
+}
+
+// Damage that empties the health in water kills as it does on land: the player lies dead (no swimming, no
+// jumping out, no steering) and sinks to the floor until the respawn brings it back, out of the water.
+TEST_F(SwimTest, AnEmptiedHealthInWaterDiesThereUntilTheRespawn) {
+    Floor();
+    Player& p = Swimming({0, k_top, 0});
+    RunUntil(1.5f); // past the cool-down a fresh Health starts with
+    int deaths = 0;
+    p.OnDie.AddListener([&] { ++deaths; });
+    p.health()->Set(1);
+    p.ApplyDamage(1);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(In<DiePlayerState>(p)) << StateOf(p).name();
+    // Steering, swimming and the water jump all try.
+    Stick(1, 1);
+    float lateral = p.lateralVelocity().magnitude();
+    for (int i = 0; i < 180; ++i) {
+        if (i % 20 == 0) PressA();
+        if (i % 20 == 10) ReleaseA();
+        Frame();
+        ASSERT_TRUE(In<DiePlayerState>(p)) << "frame " << i << ": " << StateOf(p).name();
+        ASSERT_LE(p.lateralVelocity().magnitude(), lateral + 1e-5f) << "frame " << i;
+        lateral = p.lateralVelocity().magnitude();
+    }
+    Stick(0, 0);
+    EXPECT_EQ(p.jumpCounter(), 0);
+    EXPECT_TRUE(p.isGrounded()) << "sunk to the floor";
+    EXPECT_NEAR(p.transform().position().y, k_standingY, 0.02f);
+
+    p.SetRespawn({40, k_standingY, 0}, Quaternion::identity());
+    p.Respawn();
+    Frames(5);
+    EXPECT_TRUE(In<IdlePlayerState>(p)) << StateOf(p).name();
+    EXPECT_FALSE(p.onWater());
+    EXPECT_EQ(p.health()->current(), 3);
+    EXPECT_NEAR(p.transform().position().x, 40.0f, 1e-4f);
 }
 
 // Counts the physics steps, which do not fall one per frame.

@@ -370,7 +370,7 @@ TEST_F(DamageTest, DieEmptiesTheHealthWithoutChangingState) {
     EXPECT_TRUE(In<IdlePlayerState>(p));
 }
 
-TEST_F(DamageTest, RespawnRefillsMovesAndIdles) {
+TEST_F(DamageTest, RespawnRefillsMovesStopsAndIdles) {
     OpenPlayer& p = Ready({1, 0, 0});
     p.transform().setPosition({3, 5, 7});
     p.ApplyDamage(2);
@@ -383,11 +383,13 @@ TEST_F(DamageTest, RespawnRefillsMovesAndIdles) {
     EXPECT_LT(Quaternion::Angle(p.transform().rotation(), Quaternion::identity()), 1e-3f);
     EXPECT_EQ(p.health()->current(), 3);
     EXPECT_TRUE(In<IdlePlayerState>(p));
-    EXPECT_EQ(p.velocity, (Vector3{4, 5, 6})); // left as it was
+    EXPECT_EQ(p.velocity, Vector3::zero()); // the death's speed is not carried into the new life
 
     Quaternion q = Quaternion::Euler(0, 90, 0);
     p.SetRespawn({1, 2, 3}, q);
+    p.velocity = {0, -67, 5};
     p.Respawn();
+    EXPECT_EQ(p.velocity, Vector3::zero());
     EXPECT_EQ(p.transform().position(), (Vector3{1, 2, 3}));
     EXPECT_LT(Quaternion::Angle(p.transform().rotation(), q), 1e-3f);
 }
