@@ -13,6 +13,7 @@ static const auto k_enemyDroneType =
 
 void EnemyDrone::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(k_bodyTag)) return;
+    if (!BeginCatch(m_screens)) return; // the level has ended
     PlayerManger* manger = gameObject().world().FindObjectOfType<PlayerManger>();
     player = manger ? engine::Ref(&manger->gameObject()) : engine::Ref<engine::GameObject>();
     engine::Ref<engine::SplineFollower> follower;

@@ -35,7 +35,7 @@ void EnemyRobot::Update() {
         }
         float d = engine::Vector3::Distance(transform().position(), target->position());
         float stopping = a ? a->stoppingDistance : jumpAttackDistance;
-        if (d < stopping + k_catchMargin && !OneTime) {
+        if (d < stopping + k_catchMargin && !OneTime && BeginCatch(m_screens)) {
             if (a) a->isStopped = true;
             OneTime = true;
             if (detector* cone = GetComponentInChildren<detector>()) cone->gameObject().SetActive(false);

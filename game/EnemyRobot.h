@@ -3,8 +3,9 @@
 // makes it angry; then each frame it chases the player over the navigation mesh at runspeed, stopping
 // jumpAttackDistance short, and in the first frame the player is nearer than the agent's stopping distance
 // plus 0.1 it catches them: it halts, switches its cone off, faces the player, shows "State" 3 and runs the
-// catch (PoliceCatch). It chases only once per scene. A robot with no player (none tagged "Player" at the
-// start, none authored) undoes every alarm each frame.
+// catch (PoliceCatch). It chases only once per scene. Once the level has ended without it (won, or caught
+// by a drone) it catches nobody: it keeps after the player, standing off by its stopping distance. A robot
+// with no player (none tagged "Player" at the start, none authored) undoes every alarm each frame.
 #include <string>
 
 #include "engine/animation/Animator.h"
@@ -12,6 +13,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+
+class UIGame;
 
 class EnemyRobot : public engine::Behaviour {
 public:
@@ -36,5 +39,6 @@ public:
     bool hasCaught() const { return OneTime; }
 
 private:
-    bool OneTime = false; // the catch happened; the chase never runs again
+    bool OneTime = false;          // the catch happened; the chase never runs again
+    engine::Ref<UIGame> m_screens; // asked whether the level still runs
 };

@@ -6,6 +6,12 @@
 #include "framework/player/Player.h"
 #include "game/UIGame.h"
 
+bool BeginCatch(engine::Ref<UIGame>& screens) {
+    if (!screens) screens = engine::FindObjectOfType<UIGame>();
+    UIGame* ui = screens.get();
+    return !ui || ui->BeginCatch();
+}
+
 engine::Routine PoliceCatch(engine::Ref<engine::GameObject> playerObject,
                             engine::Ref<engine::SplineFollower> stopAfter) {
     if (engine::GameObject* p = playerObject.get()) {

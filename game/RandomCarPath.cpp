@@ -1,9 +1,12 @@
 #include "game/RandomCarPath.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "engine/data/Registry.h"
-#include "engine/scene/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 static const auto k_randomCarPathType = engine::Register<RandomCarPath>("RandomCarPath")
                                             .Field("Cars", &RandomCarPath::Cars)
@@ -11,7 +14,15 @@ static const auto k_randomCarPathType = engine::Register<RandomCarPath>("RandomC
 
 void RandomCarPath::ChangeCar() {
     if (Cars.empty()) return; // refused at load for scene files
-    int idx = engine::Random::Range(0, int(Cars.size()));
+    if (!m_stream) {
+        // Keyed by where the set stands, so that two sets of one level pick apart.
+        const engine::Vector3 at = transform().position();
+        const std::uint64_t key =
+            (std::uint64_t(std::bit_cast<std::uint32_t>(at.x)) << 32 | std::bit_cast<std::uint32_t>(at.z)) ^
+            std::uint64_t(std::bit_cast<std::uint32_t>(at.y)) * 0x9E3779B97F4A7C15ull;
+        m_stream.emplace(key);
+    }
+    int idx = m_stream->Range(0, int(Cars.size()));
     for (const auto& car : Cars)
         if (car) car->SetActive(false);
     if (engine::GameObject* chosen = Cars[std::size_t(idx)].get()) chosen->SetActive(true);

@@ -41,12 +41,22 @@ void UIGame::RequestInterstitial() {
     if (EasyAds* ads = EasyAds::instance.get()) ads->ShowInterstitial();
 }
 
+bool UIGame::BeginCatch() {
+    if (m_end != End::None) return false;
+    m_end = End::Caught;
+    return true;
+}
+
 void UIGame::GameOver() {
+    if (m_end == End::Over) return;
+    m_end = End::Over;
     if (GameOverPanel) GameOverPanel->SetActive(true);
     RequestInterstitial();
 }
 
 void UIGame::Win() {
+    if (m_end != End::None) return;
+    m_end = End::Over;
     RaiseStoredLevelNo();
     if (GameWin) GameWin->SetActive(true);
     RequestInterstitial();

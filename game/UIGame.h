@@ -1,9 +1,13 @@
 #pragma once
 // The level's screens. At the start it types the level number onto its panel, one character every 0.125 s,
 // holds it 2 s and hides it; shows the help on the first level only; and asks for a banner. It offers the
-// three ends of a run: GameOver and Win (each shows its panel and requests an interstitial) and Retry, which
+// two ends of a run, GameOver and Win (each shows its panel and requests an interstitial), and Retry, which
 // reloads the level; after a win the reload builds the next, longer one. Without an ad facade the ad requests
 // are skipped and the panels still show.
+//
+// A level ends once. The first of a win, a police catch (BeginCatch) or a game over decides it; until the
+// scene is loaded again every later one does nothing: the goal entered again raises no number, and a catch
+// behind the win panel neither freezes the player nor shows the game over.
 #include <string>
 
 #include "engine/scene/Behaviour.h"
@@ -22,10 +26,14 @@ public:
 
     void Start() override;
 
-    // Shows the game-over panel and requests an interstitial.
+    // Shows the game-over panel and requests an interstitial; nothing once the level was won or its game over
+    // shown (a catch that began it may still show it).
     virtual void GameOver();
-    // One more level won (stored at once), the win panel, an interstitial.
+    // One more level won (stored at once), the win panel, an interstitial; nothing once the level has ended.
     virtual void Win();
+    // A police catch asks first: true when the level was still running, which it now ends as a game over
+    // that the catch shows (GameOver) after its wait; false when it has ended, and the catch does nothing.
+    virtual bool BeginCatch();
     // Reloads the active scene.
     virtual void Retry();
 
@@ -40,6 +48,9 @@ private:
     engine::Routine TypeLevelNumber();
     void RequestInterstitial();
 
+    enum class End { None, Caught, Over };
+
     engine::Ref<engine::Text> LevelText;
     std::string LevelNoText;
+    End m_end = End::None; // Caught: a catch waits to show the game over; Over: a panel is up
 };

@@ -12,18 +12,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 std::uint64_t Rotl(std::uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
-} // namespace
-
-void Random::InitState(std::uint64_t seed) {
-    s_seed = seed;
-    std::uint64_t x = seed;
-    for (auto& s : s_state)
-        s = SplitMix(x);
-}
 
 // xoshiro256** : fast, small state, good statistical quality.
-std::uint64_t Random::Next() {
-    std::uint64_t* s = s_state;
+std::uint64_t Xoshiro(std::uint64_t* s) {
     std::uint64_t result = Rotl(s[1] * 5, 7) * 9;
     std::uint64_t t = s[1] << 17;
     s[2] ^= s[0];
@@ -35,16 +26,32 @@ std::uint64_t Random::Next() {
     return result;
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
+// Rejection keeps every value equally likely (no modulo bias).
+int RangeOf(std::uint64_t* s, int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     std::uint64_t span = std::uint64_t(std::int64_t(maxExclusive) - std::int64_t(minInclusive));
-    // Rejection keeps every value equally likely (no modulo bias).
     std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t r;
     do {
-        r = Next();
+        r = Xoshiro(s);
     } while (r >= limit);
     return int(std::int64_t(minInclusive) + std::int64_t(r % span));
+}
+} // namespace
+
+void Random::InitState(std::uint64_t seed) {
+    s_seed = seed;
+    std::uint64_t x = seed;
+    for (auto& s : s_state)
+        s = SplitMix(x);
+}
+
+std::uint64_t Random::Next() {
+    return Xoshiro(s_state);
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    return RangeOf(s_state, minInclusive, maxExclusive);
 }
 
 float Random::value() {
@@ -53,6 +60,20 @@ float Random::value() {
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();
+}
+
+RandomStream::RandomStream(std::uint64_t key) {
+    // Each word of the game stream's state with the key, through SplitMix: a stream of its own, however close
+    // two keys or two states are.
+    std::uint64_t x = key;
+    for (int i = 0; i < 4; ++i) {
+        x ^= Random::s_state[i];
+        m_state[i] = SplitMix(x);
+    }
+}
+
+int RandomStream::Range(int minInclusive, int maxExclusive) {
+    return RangeOf(m_state, minInclusive, maxExclusive);
 }
 
 } // namespace engine

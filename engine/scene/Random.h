@@ -18,10 +18,26 @@ public:
     static float value();
 
 private:
+    friend class RandomStream;
     static std::uint64_t Next();
     static inline std::uint64_t s_seed = 0;
     static inline std::uint64_t s_state[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull,
                                               0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+};
+
+// A generator of its own, for draws that must leave the game's one stream alone: what it draws moves nothing
+// of Random's sequence, so every later draw of the run comes out as it would without it. It starts from where
+// Random's stream stands when it is made (read, not advanced) mixed with the caller's key: it follows the
+// seed and the draws made before it, a replay gets the same, and two streams made at one moment differ by
+// key.
+class RandomStream {
+public:
+    explicit RandomStream(std::uint64_t key);
+    // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    int Range(int minInclusive, int maxExclusive);
+
+private:
+    std::uint64_t m_state[4];
 };
 
 } // namespace engine

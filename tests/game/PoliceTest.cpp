@@ -1,6 +1,6 @@
 // The police: a cone's alarm, the robot's chase over the navigation mesh and its catch at the stopping
-// distance plus 0.1, the half second the caught player stands frozen, a drone's catch on every entry, and
-// the ways the alarm is ignored or undone.
+// distance plus 0.1, the half second the caught player stands frozen, a drone's catch that stops it on its
+// path, and the ways the alarm is ignored or undone.
 #include <cmath>
 
 #include "tests/game/PoliceWorld.h"
@@ -222,12 +222,12 @@ TEST_F(PoliceTest, ARobotWithoutAPlayerUndoesTheAlarmEveryFrame) {
     EXPECT_FALSE(enemy->hasCaught());
 }
 
-TEST_F(PoliceTest, EachEntryIntoADroneStartsItsOwnCatch) {
+TEST_F(PoliceTest, ADroneCatchesOnceAndStopsOnItsPath) {
     MakeDrone({0, 1, 0});
     MakePlayer({-10, 1, -10});
     Frame();
     Vector3 far{-10, 1, -10};
-    // In, out, and in again within the first catch's half second.
+    // In, out, and in again within the catch's half second: the level has ended at the first entry.
     BodyTo(droneCatcher->transform().position());
     EXPECT_FALSE(playerBehaviour->enabled());
     EXPECT_EQ(playerAnim->GetInteger("State"), 0);
@@ -236,15 +236,17 @@ TEST_F(PoliceTest, EachEntryIntoADroneStartsItsOwnCatch) {
     BodyTo(droneCatcher->transform().position());
     Frames(2);
     EXPECT_EQ(screens->gameOvers, 0);
-    EXPECT_FALSE(droneFollower->isPaused()) << "the drone moves on until a catch's last step";
+    EXPECT_FALSE(droneFollower->isPaused()) << "the drone moves on until the catch's last step";
     Frames(int(0.5f / k_dt) + 2);
-    EXPECT_EQ(screens->gameOvers, 2);
-    EXPECT_EQ(Interstitials(), 2);
+    EXPECT_EQ(screens->gameOvers, 1);
+    EXPECT_EQ(Interstitials(), 1);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(droneFollower->isPaused());
     float stopped = droneFollower->distance();
     Frames(60);
     EXPECT_FLOAT_EQ(droneFollower->distance(), stopped);
+    EXPECT_EQ(screens->gameOvers, 1);
+    EXPECT_EQ(Interstitials(), 1);
 }
 
 TEST_F(PoliceTest, FramesOfAPatrolAChaseAndADroneAllocateNothing) {

@@ -1,8 +1,8 @@
 #pragma once
 // A police scene built in code: a floor with a navigation mesh, the screens (a UIGame counting its game
-// overs, its panel hidden), the ad facade, a player (tagged "Player", with its size keeper, an animated model
-// and a body collider tagged "body"), and on request a patrolling robot with its vision cone, or a drone on a
-// path with its trigger volume.
+// overs, its panels hidden), the ad facade, a player (tagged "Player", with its size keeper, an animated
+// model and a body collider tagged "body"), and on request a patrolling robot with its vision cone, or a
+// drone on a path with its trigger volume, or the goal.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +22,7 @@
 #include "game/PlayerManger.h"
 #include "game/PoliceCatch.h"
 #include "game/UIGame.h"
+#include "game/Win.h"
 #include "game/detector.h"
 #include "tests/game/GameWorld.h"
 
@@ -56,6 +57,9 @@ protected:
         panel->SetActive(false);
         screens = &ui.AddComponent<CountingUIGame>();
         screens->GameOverPanel = engine::Ref(panel);
+        winPanel = &Make("WinPanel", {});
+        winPanel->SetActive(false);
+        screens->GameWin = engine::Ref(winPanel);
         Make("Ads", {}).AddComponent<EasyAds>();
     }
 
@@ -140,6 +144,15 @@ protected:
         return *drone;
     }
 
+    // The goal: a 2 x 2 x 2 trigger volume at 'at'.
+    GameObject& MakeGoal(Vector3 at) {
+        goal = &Make("Goal", at);
+        goal->AddComponent<engine::BoxCollider>().setSize({2, 2, 2});
+        goal->GetComponent<engine::BoxCollider>()->setIsTrigger(true);
+        goal->AddComponent<::Win>();
+        return *goal;
+    }
+
     // Puts the body somewhere and runs two frames: at least one physics step, which reports triggers.
     void BodyTo(Vector3 at) {
         body->transform().setPosition(at);
@@ -149,6 +162,8 @@ protected:
 
     std::unique_ptr<engine::Material> calm, alert;
     GameObject* panel = nullptr;
+    GameObject* winPanel = nullptr;
+    GameObject* goal = nullptr;
     CountingUIGame* screens = nullptr;
     GameObject* player = nullptr;
     ORVANTE::Kestmoor::Player* playerBehaviour = nullptr;

@@ -1,5 +1,5 @@
 // The level's screens on a real (test) level scene: the level number typed in at the start, the help on the
-// first level, the banner, the goal raising the stored number with an interstitial each time, and Retry
+// first level, the banner, the goal raising the stored number with an interstitial once per load, and Retry
 // reloading the scene into the next, longer level with the same ad facade.
 #include <climits>
 #include <string>
@@ -78,7 +78,7 @@ TEST_F(UIGameTest, TheLevelNumberTypesInACharacterAnEighthOfASecondAndHides3_25S
     }
 }
 
-TEST_F(UIGameTest, EnteringTheGoalTwiceRaisesTheStoredNumberByTwoWithTwoInterstitialRequests) {
+TEST_F(UIGameTest, ALevelLoadIsWonOnceHoweverOftenTheBodyEntersTheGoal) {
     Load();
     Frames(2);
     // Something other than the player's body in the goal wins nothing.
@@ -95,10 +95,18 @@ TEST_F(UIGameTest, EnteringTheGoalTwiceRaisesTheStoredNumberByTwoWithTwoIntersti
     EXPECT_EQ(ads.Count("ShowInterstitial"), 1);
     BodyInGoal(true); // staying inside is no new entry
     EXPECT_EQ(Stored(), 1);
-    BodyInGoal(false);
-    BodyInGoal(true);
-    EXPECT_EQ(Stored(), 2);
-    EXPECT_EQ(ads.Count("ShowInterstitial"), 2);
+    // Back out and through again, and again: the level was won already.
+    for (int entry = 2; entry <= 4; ++entry) {
+        SCOPED_TRACE("entry " + std::to_string(entry));
+        BodyInGoal(false);
+        BodyInGoal(true);
+        EXPECT_EQ(Stored(), 1);
+        EXPECT_EQ(ads.Count("ShowInterstitial"), 1);
+    }
+    // The screens' own operation, as a scene binding calls it, wins no more either.
+    host.world().FindObjectOfType<UIGame>()->Win();
+    EXPECT_EQ(Stored(), 1);
+    EXPECT_EQ(ads.Count("ShowInterstitial"), 1);
     EXPECT_FALSE(Named("GameOverPanel").activeSelf());
 }
 
@@ -112,11 +120,14 @@ TEST_F(UIGameTest, RetryReloadsTheSceneIntoTheLongerLevelWithTheSameFacade) {
     BodyInGoal(true);
     EXPECT_EQ(facade->countAds, 1);
 
-    const int loads = engine::SceneManager::loadCount();
-    host.world().FindObjectOfType<UIGame>()->Retry();
-    Frame(); // the reload happens at the end of this frame
-    EXPECT_EQ(engine::SceneManager::loadCount(), loads + 1);
-    Frames(2);
+    auto retry = [&] {
+        const int loads = engine::SceneManager::loadCount();
+        host.world().FindObjectOfType<UIGame>()->Retry();
+        Frame(); // the reload happens at the end of this frame
+        EXPECT_EQ(engine::SceneManager::loadCount(), loads + 1);
+        Frames(2);
+    };
+    retry();
     ASSERT_EQ(Clones().size(), 6u);
     EXPECT_NE(RowName(*Clones().front()), lastOfFirst); // the last pick carries over the load
     EXPECT_EQ(EasyAds::instance.get(), facade);         // the scene's own copy destroyed itself
@@ -125,12 +136,18 @@ TEST_F(UIGameTest, RetryReloadsTheSceneIntoTheLongerLevelWithTheSameFacade) {
     EXPECT_FALSE(Named("Help").activeSelf()); // level 2
     EXPECT_FALSE(Named("WinPanel").activeSelf());
 
-    // The count goes on from the first scene: one more interstitial, then the rewarded video.
+    // The reloaded level is won once again, and only once.
     BodyInGoal(true);
+    EXPECT_TRUE(Named("WinPanel").activeSelf());
     BodyInGoal(false);
     BodyInGoal(true);
-    EXPECT_EQ(ads.Shown(),
-              (std::vector<std::string>{"banner", "interstitial", "banner", "interstitial", "rewarded"}));
+    EXPECT_EQ(Stored(), 2);
+    // The count goes on from the first scene: one more interstitial, then the rewarded video.
+    retry();
+    ASSERT_EQ(Clones().size(), 7u);
+    BodyInGoal(true);
+    EXPECT_EQ(ads.Shown(), (std::vector<std::string>{"banner", "interstitial", "banner", "interstitial",
+                                                     "banner", "rewarded"}));
     EXPECT_EQ(Stored(), 3);
 }
 
@@ -160,14 +177,26 @@ protected:
 };
 
 TEST_F(UIGameWithoutAdsTest, WithoutAFacadeThePanelsStillShowAndNoAdIsAsked) {
-    UIGame& ui = MakeScreen();
-    Frame();
-    EXPECT_EQ(text->text, "L");
-    ui.GameOver();
-    EXPECT_TRUE(ui.GameOverPanel->activeSelf());
-    ui.Win();
-    EXPECT_TRUE(ui.GameWin->activeSelf());
-    EXPECT_EQ(Stored(), 1);
+    struct Case {
+        const char* name;
+        bool win;
+    };
+    const Case cases[] = {{"game over", false}, {"win", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.world().UnloadSceneObjects();
+        SetStored(0);
+        UIGame& ui = MakeScreen();
+        Frame();
+        EXPECT_EQ(text->text, "L");
+        if (c.win)
+            ui.Win();
+        else
+            ui.GameOver();
+        EXPECT_EQ(ui.GameWin->activeSelf(), c.win);
+        EXPECT_EQ(ui.GameOverPanel->activeSelf(), !c.win);
+        EXPECT_EQ(Stored(), c.win ? 1 : 0);
+    }
     EXPECT_TRUE(ads.calls().empty());
 }
 

@@ -5,6 +5,7 @@ The street is authored from code because it is long and regular: a road with pav
 rows of house fronts, closed at both ends. The level builder lays the traps out on it when the level starts.
 Run from the repository root: python3 tools/street/make_street.py
 """
+import itertools
 import json
 import os
 import random
@@ -233,11 +234,60 @@ def bonus_coins(f):
                                          {"type": "Rotator", "space": 0, "eulers": [0, 180, 0], "id": f.new_id()}]})
 
 
+# The cars that may stand in the police car's slot, one of them shown (RandomCarPath picks it as the level
+# starts): name, paint, and whether it carries a taxi's roof sign. They are looks only, all of one size; the
+# slot's one solid block is what the player and the robot meet, whichever car shows.
+PARKED_CARS = [("Red Car", "car_red", False), ("Blue Car", "car_blue", False), ("Taxi", "mustard", True)]
+# The cars' objects and components are numbered from here, apart from the rest of the prefab, so that the set
+# can grow or change without renumbering the robot and its cone.
+CAR_IDS = 1000
+
+
+def parked_car(f, ids, name, paint, sign, active):
+    # The showcase's car in another paint: lengthwise along the road, nothing solid.
+    parts = [("Body", "cube", (0, 0.72, 0), None, (4.2, 0.8, 1.8), paint, True),
+             ("Cabin", "cube", (-0.2, 1.4, 0), None, (2.3, 0.62, 1.62), paint, True),
+             ("Windows", "cube", (-0.2, 1.42, 0), None, (2.36, 0.46, 1.66), "glass", True),
+             ("Bumper", "cube", (2.12, 0.5, 0), None, (0.08, 0.2, 1.7), "trim", True),
+             ("BumperRear", "cube", (-2.12, 0.5, 0), None, (0.08, 0.2, 1.7), "trim", True)]
+    for x in (-1.35, 1.35):
+        for z in (-0.9, 0.9):
+            parts.append(("Wheel", "cylinder", (x, 0.38, z), (90, 0, 0), (0.76, 0.14, 0.76), "tyre", True))
+    for z in (-0.6, 0.6):
+        parts.append(("Headlight", "sphere", (2.1, 0.8, z), None, (0.1, 0.2, 0.3), "lamp_glow", False))
+    if sign:
+        parts.append(("Taxi Sign", "cube", (-0.2, 1.83, 0), None, (0.5, 0.22, 0.9), "lamp_glow", False))
+    car = next(ids)
+    part_ids = [next(ids) for _ in parts]
+    f.obj(name, (0, 0, 0), rot=(0, 90, 0), children=part_ids, active=active, oid=car)["_child"] = True
+    for oid, (part, primitive, pos, rot, scale, material, shadows) in zip(part_ids, parts):
+        t = {"position": list(pos)}
+        if rot:
+            t["rotation"] = list(rot)
+        t["scale"] = list(scale)
+        mesh = {"type": "MeshFilter", "primitive": primitive, "id": next(ids)}
+        renderer = {"type": "MeshRenderer", "material": "materials/" + material + ".json", "id": next(ids)}
+        if not shadows:
+            renderer["castShadows"] = False
+        f.objects.append({"id": oid, "name": part, "_child": True, "transform": t,
+                          "components": [mesh, renderer]})
+    return car
+
+
+def parked_cars(f):
+    ids = itertools.count(CAR_IDS)
+    group = f.obj("Parked Cars", (0, 0, 0))
+    cars = [parked_car(f, ids, name, paint, sign, active=i == 0)
+            for i, (name, paint, sign) in enumerate(PARKED_CARS)]
+    group["children"] = cars
+    group["components"] = [{"type": "RandomCarPath", "id": next(ids), "Cars": cars}]
+
+
 def police_car(f):
     # A car parked on the crown of the road and a police robot walking round it, its vision cone ahead of it.
     # Pass on the side the robot is not on: the cone only sweeps a lane while the robot turns the car's ends.
     # The walk keeps close round the car, so that its cone reaches little beyond the slot's own stretch.
-    f.obj("Parked Car", (0, 0, 0), rot=(0, 90, 0), prefab="prefabs/showcase/car_red.json")
+    parked_cars(f)
     f.obj("Parked Car Block", (0, 0.8, 0), comps=[{"type": "BoxCollider", "size": [1.8, 1.6, 4.3]}])
     path = f.obj("Patrol", (0, 1.0, 0), comps=[{"type": "Spline", "closed": True,
                                                 "points": [[-2.3, 0, -3.0], [2.3, 0, -3.0], [2.3, 0, 3.0],

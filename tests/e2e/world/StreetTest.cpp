@@ -3,15 +3,20 @@
 // stored number of levels won set in a settings folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/data/Assets.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/runtime/SceneManager.h"
+#include "engine/scene/Random.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "framework/flow/Fader.h"
@@ -24,6 +29,7 @@
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
 #include "game/PlayerManger.h"
+#include "game/RandomCarPath.h"
 #include "game/UIGame.h"
 #include "game/Win.h"
 #include "tests/e2e/world/StreetWorld.h"
@@ -174,6 +180,118 @@ TEST_F(StreetTest, TheFollowCameraStandsInTheOpenStreetAtEveryLength) {
             << "the view of the player is blocked by "
             << (hit.collider ? hit.collider->gameObject().name : "");
     }
+}
+
+// The table's row whose trap holds the parked cars (-1 when none does).
+int CarRow(const LevelManger& level) {
+    for (std::size_t i = 0; i < level.TrapElement.size(); ++i)
+        if (const engine::GameObject* t = level.TrapElement[i].Template.get())
+            if (t->GetComponentInChildren<RandomCarPath>(true)) return int(i);
+    return -1;
+}
+
+// The police car's slot shows one car of its set, chosen by the run's seed: the same seed the same car (a
+// replay looks as recorded), other seeds other cars. The cars are only looks: the slot's one solid block
+// stays what the player and the robot meet.
+TEST_F(StreetTest, ThePoliceCarSlotShowsOneCarOfItsSetChosenByTheSeed) {
+    Load(0);
+    const int row = CarRow(*Find<LevelManger>());
+    ASSERT_GE(row, 0) << "no trap of the table holds a set of cars";
+    struct Restore {
+        ~Restore() { LevelManger::forcedTrack.clear(); }
+    } restore;
+    LevelManger::forcedTrack = {row};
+    auto shownFor = [&](std::uint64_t seed) {
+        engine::Random::InitState(seed);
+        LevelManger::lastRandomNumber = 0;
+        Load(0);
+        Frames(1); // the trap's own start, the frame after the builder made it
+        std::vector<RandomCarPath*> sets;
+        host.world().FindObjectsOfType(sets);
+        EXPECT_EQ(sets.size(), 1u);
+        if (sets.size() != 1) return -1;
+        const RandomCarPath& cars = *sets[0];
+        EXPECT_GE(cars.Cars.size(), 3u);
+        int shown = -1, active = 0;
+        for (std::size_t i = 0; i < cars.Cars.size(); ++i) {
+            const engine::GameObject* car = cars.Cars[i].get();
+            EXPECT_NE(car, nullptr);
+            if (!car) continue;
+            EXPECT_EQ(car->GetComponentInChildren<engine::Collider>(true), nullptr)
+                << car->name << " carries a collider of its own";
+            if (car->activeSelf()) ++active, shown = int(i);
+        }
+        EXPECT_EQ(active, 1);
+        // The slot's solid block: one box collider, on the trap, not on a car.
+        const engine::GameObject* slot = &cars.gameObject();
+        while (slot->transform().parent())
+            slot = &slot->transform().parent()->gameObject();
+        std::vector<engine::Collider*> colliders;
+        slot->GetComponentsInChildren(colliders, true);
+        int solid = 0;
+        for (const engine::Collider* c : colliders)
+            solid += !c->isTrigger() && c->enabled();
+        EXPECT_EQ(solid, 1) << "solid colliders in " << slot->name;
+        return shown;
+    };
+    std::set<int> seen;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const int shown = shownFor(seed);
+        seen.insert(shown);
+        EXPECT_EQ(shownFor(seed), shown) << "the same seed shows the same car";
+    }
+    EXPECT_EQ(seen.size(), Find<RandomCarPath>()->Cars.size()) << "every car shows for some seed";
+}
+
+// Showing a car draws nothing from the level builder's random sequence: over levels won and reloaded one
+// after another in one run, police cars among them, each seed lays out the tracks that the builder's draws
+// alone give.
+TEST_F(StreetTest, TheCarsLeaveEverySeedsTracksAsTheBuilderDrawsThem) {
+    std::string error;
+    std::unique_ptr<engine::World> authored =
+        engine::SceneLoader::BuildFile(engine::Assets::root() + "/scenes/street.json", &error);
+    ASSERT_NE(authored, nullptr) << error;
+    LevelManger* draws = authored->FindObjectOfType<LevelManger>();
+    ASSERT_NE(draws, nullptr);
+    const std::vector<Trap> table = draws->TrapElement;
+    const int carRow = CarRow(*draws);
+    ASSERT_GE(carRow, 0);
+    constexpr int k_levels = 4; // the fourth is the first that a car drawn before it could shift
+    bool carBeforeLast = false;
+    for (std::uint64_t seed : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        // The builder's draws on their own.
+        engine::Random::InitState(seed);
+        LevelManger::lastRandomNumber = 0;
+        std::vector<std::vector<int>> expected;
+        for (int won = 0; won < k_levels; ++won) {
+            draws->TrapElement = table;
+            std::vector<int>& track = expected.emplace_back();
+            for (int i = 0; i < draws->SlotCount(won); ++i) {
+                const int r = draws->generateRandomNumber(0, int(table.size()));
+                ASSERT_GE(r, 0);
+                track.push_back(r);
+                draws->TrapElement[std::size_t(r)].Limt -= 1; // as the builder counts a random pick
+            }
+        }
+        // The street, won and reloaded level after level.
+        engine::Random::InitState(seed);
+        LevelManger::lastRandomNumber = 0;
+        Load(0);
+        for (int won = 0; won < k_levels; ++won) {
+            SCOPED_TRACE("levels won " + std::to_string(won));
+            ASSERT_EQ(Find<LevelManger>()->builtRows(), expected[std::size_t(won)]);
+            for (int r : expected[std::size_t(won)])
+                carBeforeLast = carBeforeLast || (r == carRow && won + 1 < k_levels);
+            UIGame* screens = Find<UIGame>();
+            ASSERT_NE(screens, nullptr);
+            screens->Win();
+            screens->Retry();
+            Frames(2); // the reload at the end of the first, the build before the second
+        }
+    }
+    EXPECT_TRUE(carBeforeLast) << "no seed draws a police car before its last level: nothing is shown";
 }
 
 } // namespace
