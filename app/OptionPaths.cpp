@@ -2,16 +2,27 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 namespace kestmoor {
 
 namespace {
 namespace fs = std::filesystem;
 
+// A path that cannot even be looked at (a loop of links, a name too long for a path) is told as what it is,
+// not as a file that is not there.
+bool Unreachable(const std::string& path, const std::error_code& ec, std::string& error) {
+    if (!ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) return false;
+    error = path + ": cannot be read (" + ec.message() + ")";
+    return true;
+}
+
 bool CheckReadable(const std::string& path, std::string& error) {
     std::error_code ec;
     fs::file_status st = fs::status(path, ec);
+    if (Unreachable(path, ec, error)) return false;
     if (fs::is_directory(st)) {
         error = path + ": is a folder, not a file";
         return false;
@@ -62,6 +73,16 @@ bool SettleScene(std::string& scene, const std::string& assetsRoot, std::string&
     return true;
 }
 } // namespace
+
+bool CheckDataFolder(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!ec && !fs::is_directory(dir, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec && ::access(dir.c_str(), W_OK) != 0) ec = std::error_code(errno, std::generic_category());
+    if (!ec) return true;
+    error = dir + ": the data folder cannot be written (" + ec.message() + ")";
+    return false;
+}
 
 bool CheckOptionPaths(Options& o, const std::string& assetsRoot, std::string& error) {
     for (const std::string* in : {&o.input, &o.replay})

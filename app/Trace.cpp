@@ -1,11 +1,14 @@
 #include "app/Trace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/AdMediation.h"
+#include "engine/audio/Audio.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
@@ -41,6 +44,17 @@ using Json = nlohmann::ordered_json; // fields in the order a reader expects: fr
 namespace {
 Json Vec(engine::Vector3 v) {
     return Json::array({v.x, v.y, v.z});
+}
+
+// A clip's name: its file's name without folder or extension ("sounds/jump.wav" is "jump").
+std::string ClipName(const engine::AudioClip* clip) {
+    if (!clip) return {};
+    const std::string& path = clip->path();
+    std::size_t start = path.find_last_of('/');
+    start = start == std::string::npos ? 0 : start + 1;
+    std::size_t end = path.find_last_of('.');
+    if (end == std::string::npos || end < start) end = path.size();
+    return path.substr(start, end - start);
 }
 
 // The game layer's fields, when the scene has a game screen, a level builder or the ad facade: the stored
@@ -95,7 +109,8 @@ void AddPoliceFields(const engine::World& world, Json& line) {
 }
 } // namespace
 
-FrameTrace::FrameTrace(engine::Host& host, std::uint64_t seed) : m_host(host), m_seed(seed) {
+FrameTrace::FrameTrace(engine::Host& host, std::uint64_t seed)
+    : m_host(host), m_seed(seed), m_soundsSeen(engine::Audio::startedCount()) {
     m_host.AddSubsystem(*this);
 }
 
@@ -129,11 +144,43 @@ void FrameTrace::Watch() {
 
 void FrameTrace::EndFrame() {
     if (!m_file) return;
+    std::string text;
+    try {
+        text = Line();
+    } catch (const std::exception& e) {
+        // Whatever the frame holds, the run goes on: it is only no longer traced.
+        engine::Debug::LogError(std::string("trace: a line cannot be made, tracing stopped: ") + e.what());
+        std::fclose(m_file);
+        m_file = nullptr;
+        return;
+    }
+    if (std::fputs(text.c_str(), m_file) < 0 || std::fflush(m_file) != 0) {
+        engine::Debug::LogError(std::string("trace: write failed, tracing stopped: ") + std::strerror(errno));
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    Watch(); // a scene loaded at the end of this frame brings a new player: watch it from the next frame on
+}
+
+Json FrameTrace::Sounds() {
+    // The sounds started since the last line are the newest of the history.
+    const std::vector<engine::PlayedSound>& history = engine::Audio::history();
+    const std::uint64_t started = engine::Audio::startedCount();
+    const std::size_t fresh = std::size_t(std::min<std::uint64_t>(started - m_soundsSeen, history.size()));
+    m_soundsSeen = started;
+    Json sounds = Json::array();
+    for (std::size_t i = history.size() - fresh; i < history.size(); ++i)
+        sounds.push_back(ClipName(history[i].clip.get()));
+    return sounds;
+}
+
+std::string FrameTrace::Line() {
     std::uint64_t frame = engine::Time::frameCount() - 1;
     Json line{{"frame", frame},
               {"time", engine::Time::time()},
               {"scene", engine::SceneManager::GetActiveScene().buildIndex}};
     if (frame == 0) line["seed"] = m_seed;
+    line["sounds"] = Sounds();
     if (Player* p = m_player.get()) {
         auto* current = p->states() ? p->states()->current() : nullptr;
         engine::Transform* model = p->transform().GetChild(0);
@@ -188,14 +235,11 @@ void FrameTrace::EndFrame() {
     AddGameFields(m_host.world(), line);
     AddMenuFields(m_host.world(), line);
     AddPoliceFields(m_host.world(), line);
-    std::string text = line.dump();
+    // A text that is not UTF-8 (a log line quoting a file's bytes) cannot stop the line: such bytes become
+    // U+FFFD instead of an exception.
+    std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
     text += '\n';
-    if (std::fputs(text.c_str(), m_file) < 0 || std::fflush(m_file) != 0) {
-        engine::Debug::LogError(std::string("trace: write failed, tracing stopped: ") + std::strerror(errno));
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
-    Watch(); // a scene loaded at the end of this frame brings a new player: watch it from the next frame on
+    return text;
 }
 
 } // namespace kestmoor

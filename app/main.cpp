@@ -199,6 +199,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.autoplay || options.autoplayPairs) {
+        if (!options.dataDir.empty() && !kestmoor::CheckDataFolder(options.dataDir, error)) {
+            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
+            return 2;
+        }
         // Its runs each start afresh, with no sound and no window, in their own data folder.
         if (!engine::Input::LoadBindings(engine::Assets::root() + "/input.json", &error))
             std::fprintf(stderr, "kestmoor: %s (the built-in bindings stay in force)\n", error.c_str());

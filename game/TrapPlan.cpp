@@ -1,5 +1,6 @@
 #include "game/TrapPlan.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/data/Registry.h"
@@ -48,9 +49,29 @@ bool TrapPlan::Validate(std::string& problem) const {
         problem = "\"template\" is not set: a plan names the prefab it plays";
         return false;
     }
+    if (steps.empty()) {
+        problem = "\"steps\" is missing or empty: a plan has at least one step";
+        return false;
+    }
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const PlanStep& s = steps[i];
         std::string where = "steps[" + std::to_string(i) + "]";
+        // Every number of a step, left out (k_unset) or within the plan's reach.
+        const std::pair<const char*, float> numbers[] = {
+            {"x", s.x},           {"width", s.width},   {"from", s.from},     {"to", s.to},
+            {"at", s.at},         {"near", s.near},     {"within", s.within}, {"clear", s.clear},
+            {"leftOf", s.leftOf}, {"beyond", s.beyond}, {"above", s.above},
+        };
+        for (const auto& [name, value] : numbers)
+            if (value != PlanStep::k_unset && std::fabs(value) > k_planReach) {
+                problem = where + ": \"" + name + "\" lies farther than " + std::to_string(int(k_planReach)) +
+                          " from the trap's origin";
+                return false;
+            }
+        if (s.hold > k_maxHoldFrames) {
+            problem = where + ": \"hold\" must be at most " + std::to_string(k_maxHoldFrames) + " frames";
+            return false;
+        }
         if (s.width < 0.0f) {
             problem = where + ": \"width\" must not be below 0";
             return false;
@@ -83,6 +104,10 @@ bool TrapPlan::Validate(std::string& problem) const {
             }
             if (s.within <= 0.0f || s.clear < 0.0f) {
                 problem = where + ": \"within\" must be above 0 and \"clear\" not below 0";
+                return false;
+            }
+            if (s.near == PlanStep::k_unset && !(s.clear > 0.0f) && s.leftOf == PlanStep::k_unset) {
+                problem = where + ": a wait says what it waits for: \"near\", \"clear\" or \"leftOf\"";
                 return false;
             }
             break;

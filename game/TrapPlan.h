@@ -18,9 +18,9 @@
 //
 // A wait stops the player once past "at" until the named piece of the trap stands within "within" of z
 // "near" (in the trap's frame), or, with "clear", is farther than that from the player, or, with "leftOf",
-// stands left of that x (and, with "beyond", farther toward the goal than that z). A wait for a raft or a
-// catcher ends as it comes into its place, not while it is about to leave: one already there when the wait
-// begins is let go round and waited for again.
+// stands left of that x (and, with "beyond", farther toward the goal than that z); a wait names one of
+// "near", "clear" and "leftOf". A wait for a raft or a catcher ends as it comes into its place, not while it
+// is about to leave: one already there when the wait begins is let go round and waited for again.
 //
 // A climb jumps at the named pole once past "at", climbs it once caught until the player stands "above" that
 // height over the trap's origin, circles round to the pole's goal side and leaps off toward the goal. A swim
@@ -28,6 +28,10 @@
 // lanes. A brake pulls the stick back while the player flies over the span (off an updraft, a spring), so
 // that it comes down sooner instead of onto the next trap; a player waits for no catcher while a raft
 // carries it, but on the firm ground beyond.
+//
+// A plan has at least one step. Its places, heights and distances lie within k_planReach of the trap's
+// origin, and a jump is held for at most k_maxHoldFrames: a step beyond them is never met on any street.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -40,16 +44,17 @@ enum class PlanMove { Run, Lane, Jump, Crouch, Wait, Climb, Swim, Brake };
 bool ParsePlanMove(const std::string& name, PlanMove& move);
 
 struct PlanStep {
-    static constexpr float k_unset = 1e30f;
-    std::string Do;     // "run", "lane", "jump", "crouch", "wait", "climb", "swim", "brake"
-    float x = 0.0f;     // lane, run: the lane to steer to
-    float width = 0.0f; // lane, run: how far off the lane the player may run (steered back from farther)
-    float from = 0.0f;  // lane, crouch, brake: the span of z
-    float to = 0.0f;    // lane, crouch, run: the span's end (run: steer to x until z)
-    float at = 0.0f;    // jump, wait, climb, swim: where it happens
-    int hold = 15;      // jump: frames the button is held
-    std::string object; // wait: the name of the trap's piece to watch; climb: the pole's
-    float near = 0.0f;  // wait: the z it must reach
+    // What a field a step leaves out holds: no number in a file reads as it (a float cannot hold infinity).
+    static constexpr float k_unset = std::numeric_limits<float>::infinity();
+    std::string Do;       // "run", "lane", "jump", "crouch", "wait", "climb", "swim", "brake"
+    float x = 0.0f;       // lane, run: the lane to steer to
+    float width = 0.0f;   // lane, run: how far off the lane the player may run (steered back from farther)
+    float from = 0.0f;    // lane, crouch, brake: the span of z
+    float to = 0.0f;      // lane, crouch, run: the span's end (run: steer to x until z)
+    float at = 0.0f;      // jump, wait, climb, swim: where it happens
+    int hold = 15;        // jump: frames the button is held
+    std::string object;   // wait: the name of the trap's piece to watch; climb: the pole's
+    float near = k_unset; // wait: the z it must reach
     float within = 0.05f;
     float clear = 0.0f;     // wait: the distance it must keep from the player instead (when > 0)
     float leftOf = k_unset; // wait: or until it stands left of this x (in the trap's frame)
@@ -59,6 +64,11 @@ struct PlanStep {
 
 class TrapPlan : public engine::Asset {
 public:
+    // The longest street is ten slots of ten units: a place farther than this from its trap is on none.
+    static constexpr float k_planReach = 100.0f;
+    // Ten seconds at 60 frames a second: far longer than any jump rises.
+    static constexpr int k_maxHoldFrames = 600;
+
     std::string Template; // the prefab path of the trap it plays
     std::vector<PlanStep> steps;
 

@@ -44,6 +44,7 @@ struct AudioState {
     int generation = 0; // bumped on every opening, so chunks made for an older one are remade
     float master = 1.0f;
     std::uint64_t serial = 0;
+    std::uint64_t started = 0; // every sound recorded, whatever the history has dropped since
     std::array<Voice, Audio::k_channels> voices;
     std::vector<PlayedSound> history;
 
@@ -88,6 +89,7 @@ void Record(const AudioClip& clip, AudioSource* source, float volume, float pan,
     p.pan = pan;
     p.channel = channel;
     h.push_back(p);
+    ++S().started;
 }
 
 } // namespace
@@ -245,6 +247,10 @@ const std::vector<PlayedSound>& Audio::history() {
 
 void Audio::ClearHistory() {
     S().history.clear();
+}
+
+std::uint64_t Audio::startedCount() {
+    return S().started;
 }
 
 void Audio::SetMasterVolume(float volume) {

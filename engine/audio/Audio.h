@@ -4,6 +4,7 @@
 // recorded (clip, source, game time, volume, pan), so tests and traces can read what the game played.
 // The app calls Initialise once at start-up and Shutdown before it exits; audio sources call Play.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
     // Every sound started since the last ClearHistory, oldest first.
     static const std::vector<PlayedSound>& history();
     static void ClearHistory();
+    // How many sounds were started since the process began; ClearHistory leaves it counting. A reader that
+    // keeps the count it saw last finds what started since at the end of history() (as many of them as the
+    // history still holds).
+    static std::uint64_t startedCount();
 
     // Scales every channel, 0..1.
     static void SetMasterVolume(float volume);

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/data/Utf8.h"
+
 namespace engine {
 
 namespace {
@@ -145,7 +147,8 @@ std::string JsonExceptionText(const std::exception& e) {
     std::string what = e.what();
     if (what.rfind("[json.exception.", 0) == 0)
         if (auto p = what.find("] "); p != std::string::npos) what.erase(0, p + 2);
-    return what;
+    // A parse error quotes the last bytes it read, which may be the very bytes that are not UTF-8.
+    return EscapeInvalidUtf8(what);
 }
 
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& problem) {

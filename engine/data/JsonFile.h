@@ -27,7 +27,8 @@ bool ReadJsonFileText(const std::string& path, const std::string& display, std::
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& problem);
 bool ParseJsonText(std::string_view text, nlohmann::ordered_json& out, std::string& problem);
 
-// What an exception thrown while reading JSON says, without nlohmann's "[json.exception.type_error.302] ".
+// What an exception thrown while reading JSON says, without nlohmann's "[json.exception.type_error.302] ",
+// and with the bytes it quotes that are not UTF-8 written as \xNN.
 std::string JsonExceptionText(const std::exception& e);
 
 // Runs a reader over parsed JSON; an exception it lets through (a type mismatch a check missed, memory

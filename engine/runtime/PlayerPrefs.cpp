@@ -30,7 +30,14 @@ using Json = nlohmann::ordered_json;
 
 constexpr int k_formatVersion = 1;
 constexpr const char* k_fileName = "settings.json";
+// Each write goes through a temporary file of its own beside the settings file, settings.json.tmp-<pid>-<n>:
+// several games on one folder never write into, remove or rename each other's.
 constexpr const char* k_tempSuffix = ".tmp";
+// A name already taken (a process of the same id on another machine sharing the folder) tries the next one.
+constexpr int k_maxTempAttempts = 100;
+// A temporary file this old was left by a write that never finished (a crash, a power cut between writing and
+// renaming it); a write holds its own for milliseconds.
+constexpr std::time_t k_abandonedTempSeconds = 10 * 60;
 constexpr const char* k_damagedInfix = ".damaged-";
 // Damaged files set aside within the same second get -1, -2, ...; past this something else is wrong.
 constexpr int k_maxAsideAttempts = 1000;
@@ -52,6 +59,7 @@ struct State {
     // Top-level members this build does not use; written back unchanged so nothing is lost on rewrite.
     Json m_extra = Json::object();
     void (*m_beforeRename)() = nullptr;
+    std::uint64_t m_writes = 0; // numbers this process's temporary files
 };
 
 State& Prefs() {
@@ -314,21 +322,46 @@ std::string Serialize(const State& s) {
     return doc.dump(4) + "\n";
 }
 
+// Removes the temporary files that interrupted writes left in the folder (of this game or another one on the
+// same folder), once they are old enough that no write can still be using them. Folders are left alone.
+void RemoveAbandonedTemps(const std::string& dir) {
+    const std::string prefix = std::string(k_fileName) + k_tempSuffix;
+    const std::time_t now = std::time(nullptr);
+    std::error_code ec;
+    // Stepped with an error code: a folder that cannot be listed (or changes while listed) ends the sweep.
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& entry = it->path();
+        if (entry.filename().string().rfind(prefix, 0) != 0) continue;
+        struct stat st {};
+        if (::lstat(entry.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        if (now - st.st_mtime >= k_abandonedTempSeconds) ::unlink(entry.c_str());
+    }
+}
+
+// Creates this write's own temporary file, never an existing one (nor through a link); the descriptor, or -1
+// with errno set. `temp` is the name tried last.
+int CreateTemp(State& s, const std::string& path, std::string& temp) {
+    const std::string base = path + k_tempSuffix + "-" + std::to_string(::getpid()) + "-";
+    int fd = -1;
+    for (int attempt = 0; attempt < k_maxTempAttempts; ++attempt) {
+        temp = base + std::to_string(++s.m_writes);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) break;
+    }
+    return fd;
+}
+
 // Empty on success, else which step failed and the OS error. On failure the settings file is as it was and no
 // temporary file of ours is left behind.
-std::string WriteAtomically(const std::string& dir, const std::string& path, const std::string& bytes,
-                            void (*beforeRename)()) {
+std::string WriteAtomically(State& s, const std::string& dir, const std::string& path,
+                            const std::string& bytes, void (*beforeRename)()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) return "cannot create folder " + dir + " (" + ec.message() + ")";
 
-    const std::string temp = path + k_tempSuffix;
-    // A leftover from an interrupted write is replaced; unlinking first also avoids writing through a
-    // symlink.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
-        return "cannot remove old " + temp + " (" + OsError(errno) + ")";
-    }
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    RemoveAbandonedTemps(dir);
+    std::string temp;
+    int fd = CreateTemp(s, path, temp);
     if (fd < 0) return "cannot create " + temp + " (" + OsError(errno) + ")";
 
     std::string failure;
@@ -363,7 +396,7 @@ void Save(State& s) {
                         "; the change stays in memory");
         return;
     }
-    std::string failure = WriteAtomically(DirectoryOf(s), path, Serialize(s), s.m_beforeRename);
+    std::string failure = WriteAtomically(s, DirectoryOf(s), path, Serialize(s), s.m_beforeRename);
     if (!failure.empty()) {
         Debug::LogError("PlayerPrefs: could not save " + path + ": " + failure +
                         "; the change stays in memory");

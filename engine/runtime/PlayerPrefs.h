@@ -2,7 +2,9 @@
 // Small integer settings that outlive the process, such as the number of levels the player has won. They live
 // in one JSON file in the player's data folder. Every change is written through at once and atomically, so a
 // crash or a full disk mid-write leaves the previous file readable, and a file that cannot be trusted is set
-// aside under a new name rather than overwritten.
+// aside under a new name rather than overwritten. Each write goes through a temporary file of its own
+// (settings.json.tmp-<process>-<n>), so several games sharing the folder never touch each other's writes:
+// the file always holds one whole write, the last one made (each game writes all the values it holds).
 #include <string>
 
 namespace engine {

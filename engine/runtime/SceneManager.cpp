@@ -4,6 +4,7 @@
 
 #include "engine/data/Assets.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/data/Utf8.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Debug.h"
 
@@ -50,15 +51,21 @@ bool Resolve(std::string_view nameOrPath, Scene& out, std::string* error) {
         }
     }
     // An assets path of a scene that is not in the build list.
+    std::error_code ec;
     if (Assets::CheckPath(nameOrPath, nullptr) &&
-        fs::is_regular_file(fs::path(Assets::root()) / nameOrPath)) {
+        fs::is_regular_file(fs::path(Assets::root()) / nameOrPath, ec)) {
         out = {fs::path(nameOrPath).stem().string(), std::string(nameOrPath), -1};
         return true;
     }
     fs::path p(nameOrPath);
-    if (fs::is_regular_file(p)) {
+    fs::file_status status = fs::status(p, ec);
+    // Not there at all is told below; a name too long for a path or a loop of links is told as what it is.
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+        if (error) *error = EscapeInvalidUtf8(nameOrPath) + ": cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    if (fs::is_regular_file(status)) {
         // Absolute, so that loading it does not depend on the working folder staying the same.
-        std::error_code ec;
         fs::path full = fs::absolute(p, ec);
         out = {p.stem().string(), (ec ? p : full).string(), -1};
         if (haveList) {
@@ -68,8 +75,8 @@ bool Resolve(std::string_view nameOrPath, Scene& out, std::string* error) {
         return true;
     }
     if (error)
-        *error = "no scene named '" + std::string(nameOrPath) + "' in the build list, and no such file" +
-                 (haveList ? std::string() : " (" + e + ")");
+        *error = "no scene named '" + EscapeInvalidUtf8(nameOrPath) +
+                 "' in the build list, and no such file" + (haveList ? std::string() : " (" + e + ")");
     return false;
 }
 
@@ -139,7 +146,7 @@ void SceneManager::LoadScene(int buildIndex) {
     if (!host) return;
     host->RequestEndOfFrame([buildIndex] {
         std::string error;
-        if (!LoadSceneNow(buildIndex, &error)) Debug::LogError("LoadScene: " + error);
+        if (!LoadSceneNow(buildIndex, &error)) Debug::LogError("LoadScene: " + EscapeInvalidUtf8(error));
     });
 }
 
@@ -148,7 +155,7 @@ void SceneManager::LoadScene(std::string_view name) {
     if (!host) return;
     host->RequestEndOfFrame([n = std::string(name)] {
         std::string error;
-        if (!LoadSceneNow(n, &error)) Debug::LogError("LoadScene: " + error);
+        if (!LoadSceneNow(n, &error)) Debug::LogError("LoadScene: " + EscapeInvalidUtf8(error));
     });
 }
 

@@ -43,7 +43,7 @@ TEST_F(TrapPlanTest, EveryRowOfTheShippedStreetHasAPlanThatLoads) {
 TEST_F(TrapPlanTest, APlanThatCannotBePlayedIsRefusedNamingTheStep) {
     struct Case {
         const char* name;
-        const char* steps;
+        const char* steps;   // the plan's "steps"; none: the plan has no "steps" at all
         std::string message; // part of the loader's message
     };
     const Case cases[] = {
@@ -63,6 +63,25 @@ TEST_F(TrapPlanTest, APlanThatCannotBePlayedIsRefusedNamingTheStep) {
          "steps[0]: a climb's \"above\" must be a height above 0"},
         {"a lane of negative width", R"([{"do": "run", "x": 0, "width": -1, "to": 4}])",
          "steps[0]: \"width\" must not be below 0"},
+        {"a wait for nothing to happen",
+         R"([{"do": "run", "to": 4}, {"do": "wait", "at": -5, "object": "Raft"}])",
+         "steps[1]: a wait says what it waits for: \"near\", \"clear\" or \"leftOf\""},
+        {"a wait beyond a place but left of none",
+         R"([{"do": "wait", "at": -7, "object": "Police", "beyond": -1}])",
+         "steps[0]: a wait says what it waits for: \"near\", \"clear\" or \"leftOf\""},
+        {"a plan without steps", nullptr, "\"steps\" is missing or empty: a plan has at least one step"},
+        {"a plan of no steps", "[]", "\"steps\" is missing or empty: a plan has at least one step"},
+        {"a jump far beyond its trap", R"([{"do": "jump", "at": 1e6}])",
+         "steps[0]: \"at\" lies farther than 100 from the trap's origin"},
+        {"a lane off the street", R"([{"do": "lane", "x": -500, "from": -8, "to": 3}])",
+         "steps[0]: \"x\" lies farther than 100 from the trap's origin"},
+        {"a wait left of a place no trap has",
+         R"([{"do": "wait", "at": -7, "object": "Drone", "leftOf": 1e30}])",
+         "steps[0]: \"leftOf\" lies farther than 100 from the trap's origin"},
+        {"a climb higher than any pole", R"([{"do": "climb", "at": -4, "object": "Pole", "above": 3e38}])",
+         "steps[0]: \"above\" lies farther than 100 from the trap's origin"},
+        {"a jump held for hours", R"([{"do": "jump", "at": -2, "hold": 1000000}])",
+         "steps[0]: \"hold\" must be at most 600 frames"},
     };
     fs::path root = fs::temp_directory_path() / ("kestmoor-plans-" + std::to_string(::getpid()));
     fs::create_directories(root / "data/plans/street");
@@ -71,8 +90,11 @@ TEST_F(TrapPlanTest, APlanThatCannotBePlayedIsRefusedNamingTheStep) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         std::string path = "data/plans/street/bad" + std::to_string(i) + ".json";
-        std::ofstream(root / path) << R"({"type": "TrapPlan", "template": "prefabs/street/x.json", "steps": )"
-                                   << c.steps << "}";
+        std::ofstream file(root / path);
+        file << R"({"type": "TrapPlan", "template": "prefabs/street/x.json")";
+        if (c.steps) file << R"(, "steps": )" << c.steps;
+        file << "}";
+        file.close();
         std::string error;
         EXPECT_FALSE(engine::Assets::Load<TrapPlan>(path, &error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -82,11 +104,12 @@ TEST_F(TrapPlanTest, APlanThatCannotBePlayedIsRefusedNamingTheStep) {
     std::ofstream(root / "data/plans/street/good.json")
         << R"({"type": "TrapPlan", "template": "prefabs/street/x.json", "steps": [
                {"do": "climb", "at": -3.8, "object": "Pole", "above": 7}, {"do": "swim", "at": 1.5},
-               {"do": "brake", "from": 1.6, "to": 9}, {"do": "run", "x": 0, "width": 2.5, "to": 4}]})";
+               {"do": "brake", "from": 1.6, "to": 9}, {"do": "run", "x": 0, "width": 2.5, "to": 4},
+               {"do": "wait", "at": -5.2, "object": "Raft", "near": 0}]})";
     std::string error;
     engine::Ref<TrapPlan> good = engine::Assets::Load<TrapPlan>("data/plans/street/good.json", &error);
     ASSERT_TRUE(good) << error;
-    EXPECT_EQ(good->steps.size(), 4u);
+    EXPECT_EQ(good->steps.size(), 5u);
     EXPECT_FLOAT_EQ(good->steps[0].above, 7.0f);
     EXPECT_FLOAT_EQ(good->steps[3].width, 2.5f);
     engine::Assets::SetRoot(KESTMOOR_ASSETS_DIR);

@@ -1,7 +1,8 @@
-// Every JSON reader of the game against damaged copies of the files it reads: scenes, prefabs and data assets
-// of the shipped assets, the bindings, the build list, the test scripts, a recording and a settings file made
-// here. Each case must end in a load or in a message naming the file: never an exception out of the reader, a
-// crash or a sanitizer report. A fixed seed and a fixed number of cases: the same run on any machine.
+// Every JSON reader of the game against damaged copies of the files it reads: scenes, prefabs, data assets
+// and the autoplayer's plans of the shipped assets, the bindings, the build list, the test scripts, a
+// recording and a settings file made here. Each case must end in a load or in a message naming the file:
+// never an exception out of the reader, a crash or a sanitizer report. A fixed seed and a fixed number of
+// cases: the same run on any machine.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "engine/runtime/Host.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/scene/Debug.h"
+#include "game/TrapPlan.h"
 #include "tests/e2e/fuzz/JsonMutator.h"
 
 namespace {
@@ -93,6 +95,10 @@ protected:
             } else if (rel == "build.json") {
                 t.reader = "build list";
                 t.read = [](std::string& e) { return BuildList().Load(&e); };
+            } else if (rel.rfind("data/plans/", 0) == 0) {
+                // Read as the autoplayer reads a trap's plan: as a plan, or not at all.
+                t.reader = "plan";
+                t.read = [rel](std::string& e) { return Assets::Load<TrapPlan>(rel, &e) != nullptr; };
             } else if (rel.rfind("scenes/", 0) == 0) {
                 std::string full = entry.path().string();
                 t.reader = "scene";
@@ -215,8 +221,8 @@ TEST_F(JsonReadersFuzzTest, NoDamagedFileEndsTheGame) {
     std::vector<std::string> readers;
     for (const Target& t : m_targets)
         if (std::find(readers.begin(), readers.end(), t.reader) == readers.end()) readers.push_back(t.reader);
-    ASSERT_EQ(readers.size(), 8u)
-        << "scenes, prefabs, data assets, bindings, build list, scripts, recording, "
+    ASSERT_EQ(readers.size(), 9u)
+        << "scenes, prefabs, data assets, the autoplayer's plans, bindings, build list, scripts, recording, "
            "settings";
 
     kestmoor::fuzz::JsonMutator mutator(k_seed);

@@ -63,6 +63,22 @@ TEST(AutoplayTest, TheShippedStreetsFirstLevelIsWon) {
     EXPECT_TRUE(std::regex_search(p.table[1], std::regex("^1 +1 +won "))) << p.table[1];
 }
 
+// Every run stores the level it plays in the data folder: one that cannot be written is told before any run,
+// as a path no game could use, whether it lies under a file or is a file.
+TEST(AutoplayTest, AnUnwritableDataFolderIsRefusedBeforeAnyRun) {
+    fs::path dir = Scratch();
+    std::ofstream(dir / "plain-file") << "x";
+    const std::string cases[] = {(dir / "plain-file" / "data").string(), (dir / "plain-file").string()};
+    for (const std::string& data : cases) {
+        SCOPED_TRACE(data);
+        Played p = Autoplay({"--autoplay", "1-1", "--data-dir", data}, dir);
+        EXPECT_EQ(p.status, 2) << p.err;
+        EXPECT_NE(p.err.find("kestmoor: " + data + ": the data folder cannot be written"), std::string::npos)
+            << p.err;
+        EXPECT_TRUE(p.table.empty()) << "nothing was played";
+    }
+}
+
 TEST(AutoplayTest, TheFirstShownLevelsOfTheStreetAreWon) {
     fs::path dir = Scratch();
     fs::path assets = CopyAssets(dir);

@@ -89,7 +89,8 @@ TEST(ExecutableBadFilesTest, BadInputRecordingAndSceneChoicesExitTwoWithTheReaso
 }
 
 // Paths that lead nowhere useful, told before anything runs, in words about that path: a folder where a
-// file belongs, a file that is not there, a folder that is not there to write into.
+// file belongs, a file that is not there, a folder that is not there to write into, a link in a loop of
+// links, a name longer than a path may be (given as an option or named by a recording).
 TEST(ExecutableBadFilesTest, WrongPathsAreToldUpFrontNamingThePathAndTheProblem) {
     fs::path dir = Scratch();
     fs::create_directories(dir / "scripts");
@@ -102,6 +103,25 @@ TEST(ExecutableBadFilesTest, WrongPathsAreToldUpFrontNamingThePathAndTheProblem)
         0);
     fs::remove(yard);
     const std::string missingFolder = (dir / "no" / "such").string();
+    // A scene file that is a link in a loop of links, and a name longer than any path may be.
+    const fs::path loop = dir / "loop.json", loopBack = dir / "loop_back.json";
+    fs::create_symlink(loopBack, loop);
+    fs::create_symlink(loop, loopBack);
+    const std::string longName(5000, 'n');
+    // Recordings of those scenes, as a recording edited by hand or made by another machine may name them.
+    std::vector<std::string> goneLines = Lines(gone);
+    auto recordingOf = [&](const char* name, const std::string& scene) {
+        Json header = Json::parse(goneLines.at(0));
+        header["scene"] = scene;
+        fs::path p = dir / name;
+        std::ofstream out(p);
+        out << header.dump() << "\n";
+        for (std::size_t i = 1; i < goneLines.size(); ++i)
+            out << goneLines[i] << "\n";
+        return p.string();
+    };
+    const std::string loopRecording = recordingOf("loop.jsonl", loop.string());
+    const std::string longRecording = recordingOf("long.jsonl", longName);
 
     struct Case {
         const char* name;
@@ -140,6 +160,28 @@ TEST(ExecutableBadFilesTest, WrongPathsAreToldUpFrontNamingThePathAndTheProblem)
          {"--headless", "--trace", missingFolder + "/t.jsonl"},
          2,
          {missingFolder + "/t.jsonl: no folder " + missingFolder}},
+        {"scene in a loop of links",
+         {"--headless", "--scene", loop.string()},
+         2,
+         {loop.string() + ": cannot be read (Too many levels of symbolic links)"}},
+        {"scene name too long for a path",
+         {"--headless", "--scene", longName},
+         2,
+         {longName + ": cannot be read (File name too long)"}},
+        {"script in a loop of links",
+         {"--headless", "--scene", "testlevel", "--input", loop.string()},
+         2,
+         {loop.string() + ": cannot be read (Too many levels of symbolic links)"}},
+        {"recording of a scene in a loop of links",
+         {"--headless", "--replay", loopRecording},
+         2,
+         {loopRecording + ": its scene cannot be loaded: " + loop.string() +
+          ": cannot be read (Too many levels of symbolic links)"}},
+        {"recording of a scene whose name is too long for a path",
+         {"--headless", "--replay", longRecording},
+         2,
+         {longRecording + ": its scene cannot be loaded: " + longName +
+          ": cannot be read (File name too long)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,6 +193,38 @@ TEST(ExecutableBadFilesTest, WrongPathsAreToldUpFrontNamingThePathAndTheProblem)
             EXPECT_NE(r.err.find(w), std::string::npos) << "expected '" << w << "' in:\n" << r.err;
         EXPECT_EQ(r.err.find(":0:"), std::string::npos) << r.err;
     }
+}
+
+// A level that fails to load while the game runs (the title's Play) is told in the log of that frame, and the
+// trace carries that line like any other: the loader's message quotes the file's bytes that are not UTF-8
+// (a name saved as Latin-1) as \xNN escapes, so the line stays JSON and the run goes on, on the title.
+TEST(ExecutableBadFilesTest, ALevelThatFailsToLoadMidRunIsLoggedAndTracedWithItsBadBytesEscaped) {
+    fs::path dir = Scratch();
+    fs::path assets = dir / "assets";
+    fs::copy(KESTMOOR_ASSETS_DIR, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "scenes" / "street.json", std::ios::trunc | std::ios::binary)
+        << "{\"objects\": [{\"id\": 1, \"name\": \"Caf\xE9 Royal\"}]}";
+    fs::path trace = dir / "t.jsonl";
+    RunResult r = RunGame({"--headless", "--assets", assets.string(), "--frames", "8", "--input",
+                           Script("shell_play_pause.json"), "--trace", trace.string()},
+                          dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = Lines(trace);
+    ASSERT_EQ(lines.size(), 8u);
+    std::vector<std::string> logged;
+    for (const std::string& l : lines) {
+        Json line = Json::parse(l, nullptr, false);
+        ASSERT_FALSE(line.is_discarded()) << l;
+        EXPECT_EQ(line["scene"], 0) << "the title stays";
+        for (const Json& entry : line["game"]["log"])
+            logged.push_back(entry.get<std::string>());
+    }
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("LoadScene: "), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("scenes/street.json"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("Caf\\xE9"), std::string::npos) << logged[0];
+    EXPECT_NE(r.err.find("Caf\\xE9"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\xE9'), std::string::npos) << "no raw byte in the message";
 }
 
 // A scene path is the working folder's file first: a designer's scenes/testlevel.json beside them is what

@@ -56,6 +56,39 @@ TEST(ExecutableTraceTest, TheRoadOfOneJumpInOrderWithTheBodyRisingAndFalling) {
     EXPECT_EQ(trace[std::size_t(at[4])]["player"]["state"], "IdlePlayerState");
 }
 
+// Every line lists the clips started in its frame: the jump's clip in the frame of the jump and in no other,
+// an empty list in a frame where nothing sounds, and the list on every line of a scene without a player too.
+TEST(ExecutableTraceTest, TheSoundsOfAFrameAreTheClipsStartedInIt) {
+    fs::path dir = Scratch();
+    RunResult r = RunGame({"--headless", "--scene", "testlevel", "--input", Script("testlevel_jump.json"),
+                           "--trace", (dir / "jump.jsonl").string(), "--frames", "90", "--seed", "3"},
+                          dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<Json> trace = Trace(dir / "jump.jsonl");
+    ASSERT_EQ(trace.size(), 90u);
+    std::vector<int> jumpSounds, jumps;
+    for (const Json& line : trace) {
+        SCOPED_TRACE(line["frame"].get<int>());
+        ASSERT_TRUE(line.contains("sounds") && line["sounds"].is_array()) << line;
+        for (const Json& clip : line["sounds"])
+            if (clip == "jump") jumpSounds.push_back(line["frame"].get<int>());
+        for (const Json& e : line["events"])
+            if (e == "OnJump") jumps.push_back(line["frame"].get<int>());
+    }
+    EXPECT_EQ(jumps, std::vector<int>{30});
+    EXPECT_EQ(jumpSounds, jumps) << "the jump's clip sounds in the frame of the jump, once";
+    EXPECT_EQ(trace[20]["sounds"], Json::array()) << "standing still, nothing sounds";
+
+    r = RunGame({"--headless", "--scene", std::string(KESTMOOR_TEST_DATA_DIR) + "/scenes/smoke.json",
+                 "--trace", (dir / "smoke.jsonl").string(), "--frames", "5"},
+                dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<Json> smoke = Trace(dir / "smoke.jsonl");
+    ASSERT_EQ(smoke.size(), 5u);
+    for (const Json& line : smoke)
+        EXPECT_EQ(line["sounds"], Json::array()) << line;
+}
+
 TEST(ExecutableTraceTest, AScriptedFingerOnTheThumbStickMovesThePlayer) {
     fs::path dir = Scratch();
     RunResult r = RunGame({"--headless", "--scene", "testlevel", "--input", Script("testlevel_finger.json"),

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -71,6 +72,20 @@ int LinesMentioning(const std::vector<std::string>& fragments) {
     return count;
 }
 
+std::vector<std::string> TempFilesIn(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const std::string& name : FileNames(dir))
+        if (name.rfind("settings.json.tmp", 0) == 0) found.push_back(dir + "/" + name);
+    return found;
+}
+
+// Makes a file look as if it had been left there an hour ago.
+void MakeAnHourOld(const std::string& path) {
+    std::error_code ec;
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1), ec);
+    ASSERT_FALSE(ec) << path << ": " << ec.message();
+}
+
 nlohmann::json ParseFile(const std::string& path) {
     return nlohmann::json::parse(ReadBytes(path).value_or(""), nullptr, false);
 }
@@ -95,7 +110,10 @@ protected:
     }
 
     std::string SettingsPath() const { return m_dir + "/settings.json"; }
+    // The temporary file of earlier builds, which every write used.
     std::string TempPath() const { return m_dir + "/settings.json.tmp"; }
+    // The temporary files of writes in the folder, whichever process made them.
+    std::vector<std::string> TempFiles() const { return TempFilesIn(m_dir); }
     // Forgets the cache so the next access reads the file again.
     void DropCache() const { PlayerPrefs::SetDataDirectory(m_dir); }
 
@@ -125,7 +143,7 @@ TEST_F(PlayerPrefsTest, FileUsesTheVersionedIntsLayout) {
     nlohmann::json doc = ParseFile(SettingsPath());
     ASSERT_TRUE(doc.is_object());
     EXPECT_EQ(doc, nlohmann::json::parse(R"({"version": 1, "ints": {"Level No.": 3, "Coins": -12}})"));
-    EXPECT_FALSE(fs::exists(TempPath()));
+    EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST_F(PlayerPrefsTest, MissingFileAndMissingKeysReadAsDefaults) {
@@ -343,14 +361,21 @@ TEST_F(PlayerPrefsTest, ProcessKilledBeforeRenameLeavesTheOldValue) {
     EXPECT_EQ(WEXITSTATUS(status), 3);
 
     EXPECT_EQ(ReadBytes(SettingsPath()), before);
-    EXPECT_TRUE(fs::exists(TempPath())) << "the child should have died with its temporary file written";
+    const std::vector<std::string> left = TempFiles();
+    ASSERT_EQ(left.size(), 1u) << "the child should have died with its temporary file written";
     DropCache();
     EXPECT_EQ(PlayerPrefs::GetInt(k_level), 4);
 
+    // A fresh one may be another game's write under way: left alone. One an hour old is abandoned: removed.
     PlayerPrefs::SetInt(k_level, 6);
-    EXPECT_FALSE(fs::exists(TempPath()));
+    EXPECT_EQ(TempFiles(), left);
     DropCache();
     EXPECT_EQ(PlayerPrefs::GetInt(k_level), 6);
+    MakeAnHourOld(left[0]);
+    PlayerPrefs::SetInt(k_level, 7);
+    EXPECT_TRUE(TempFiles().empty());
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 7);
 }
 
 struct RenameMoment {
@@ -363,7 +388,8 @@ std::string g_watchedDir;
 
 void RecordFilesBeforeRename() {
     g_renameMoment.ran = true;
-    g_renameMoment.temp = ReadBytes(g_watchedDir + "/settings.json.tmp");
+    const std::vector<std::string> temps = TempFilesIn(g_watchedDir);
+    if (temps.size() == 1) g_renameMoment.temp = ReadBytes(temps[0]);
     g_renameMoment.settings = ReadBytes(g_watchedDir + "/settings.json");
 }
 
@@ -392,8 +418,14 @@ TEST_F(PlayerPrefsTest, LeftoverTemporaryFileIsIgnoredOnLoad) {
     EXPECT_TRUE(DamagedCopies(m_dir).empty());
     EXPECT_TRUE(Debug::frameLines().empty());
 
+    // Never renamed into place, whatever its age; once abandoned it goes with the next write.
     PlayerPrefs::SetInt(k_level, 3);
-    EXPECT_FALSE(fs::exists(TempPath()));
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{TempPath()});
+    MakeAnHourOld(TempPath());
+    PlayerPrefs::SetInt(k_level, 4);
+    EXPECT_TRUE(TempFiles().empty());
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 4);
 }
 
 // A write that runs out of room halfway (here: a file size limit, which fails write() the way a full disk
@@ -422,23 +454,26 @@ TEST_F(PlayerPrefsTest, WriteFailingHalfwayKeepsTheOldFileAndRemovesThePartialTe
         << "10: value lost from memory, 11: no error line, 20: setrlimit failed";
 
     EXPECT_EQ(ReadBytes(SettingsPath()), before);
-    EXPECT_FALSE(fs::exists(TempPath()));
+    EXPECT_TRUE(TempFiles().empty());
     DropCache();
     EXPECT_EQ(PlayerPrefs::GetInt(k_level), 1);
     EXPECT_FALSE(PlayerPrefs::HasKey(longKey));
 }
 
-TEST_F(PlayerPrefsTest, BlockedTemporaryPathKeepsTheOldFileAndLeavesForeignFilesAlone) {
+// A folder where an earlier build put its temporary file is not ours: it stays, however old, and the save
+// goes through beside it.
+TEST_F(PlayerPrefsTest, AFolderAtATemporaryNameIsLeftAloneAndTheSaveGoesThrough) {
     PlayerPrefs::SetInt(k_level, 1);
-    const auto before = ReadBytes(SettingsPath());
     fs::create_directory(TempPath());
     WriteBytes(TempPath() + "/keep.txt", "not ours");
+    MakeAnHourOld(TempPath());
     Debug::ClearFrameLines();
 
     PlayerPrefs::SetInt(k_level, 2);
     EXPECT_EQ(PlayerPrefs::GetInt(k_level), 2);
-    EXPECT_EQ(LinesMentioning({SettingsPath()}), 1);
-    EXPECT_EQ(ReadBytes(SettingsPath()), before);
+    EXPECT_TRUE(Debug::frameLines().empty());
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 2);
     EXPECT_EQ(ReadBytes(TempPath() + "/keep.txt"), "not ours");
 }
 
@@ -465,7 +500,7 @@ TEST_F(PlayerPrefsTest, UnreadableSettingsPathIsLeftAlone) {
     EXPECT_EQ(PlayerPrefs::GetInt(k_level), 3);
     EXPECT_EQ(ReadBytes(SettingsPath() + "/keep.txt"), "not ours");
     EXPECT_TRUE(DamagedCopies(m_dir).empty());
-    EXPECT_FALSE(fs::exists(TempPath()));
+    EXPECT_TRUE(TempFiles().empty());
     EXPECT_EQ(LinesMentioning({SettingsPath()}), 2)
         << "one line for the failed read, one for the unsaved change";
 }
@@ -499,6 +534,56 @@ TEST_F(PlayerPrefsTest, ValueKeptAfterFailedWriteIsSavedByTheNextGoodWrite) {
     PlayerPrefs::SetDataDirectory(blocked);
     EXPECT_EQ(PlayerPrefs::GetInt(k_level), 4);
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1);
+}
+
+// --- Several games on one folder ---------------------------------------------------------------------------
+
+// Games side by side on one data folder (two windows, an autoplay beside a game) each save on every change.
+// Every save is whole: whenever another game reads the file it reads one complete write, never an empty or
+// a partial file, and no game's save fails because another saves at the same moment.
+TEST_F(PlayerPrefsTest, SeveralProcessesSavingAtOnceAlwaysLeaveOneCompleteFile) {
+    constexpr int k_writers = 4;
+    constexpr int k_writes = 40;
+    PlayerPrefs::SetInt(k_level, 0);
+    std::vector<pid_t> writers;
+    for (int w = 0; w < k_writers; ++w) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DropCache();
+            for (int i = 1; i <= k_writes; ++i)
+                PlayerPrefs::SetInt(k_level, i);
+            _exit(LinesMentioning({"PlayerPrefs"}) == 0 ? 0 : 10);
+        }
+        writers.push_back(child);
+    }
+    // The file read over and over while they write, as a game starting up beside them reads it.
+    int reads = 0, incomplete = 0;
+    std::string firstIncomplete;
+    std::vector<int> statuses;
+    while (statuses.size() < writers.size()) {
+        std::optional<std::string> bytes = ReadBytes(SettingsPath());
+        ++reads;
+        nlohmann::json doc = nlohmann::json::parse(bytes.value_or(""), nullptr, false);
+        const bool whole = doc.is_object() && doc["version"] == 1 && doc["ints"].is_object() &&
+                           doc["ints"][k_level].is_number_integer() && doc["ints"][k_level] >= 0 &&
+                           doc["ints"][k_level] <= k_writes;
+        if (!whole && incomplete++ == 0) firstIncomplete = bytes.value_or("(no file)");
+        for (pid_t& pid : writers) {
+            int status = 0;
+            if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+                statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                pid = 0;
+            }
+        }
+    }
+    for (int status : statuses)
+        EXPECT_EQ(status, 0) << "10: a save logged a failure";
+    EXPECT_EQ(incomplete, 0) << "of " << reads << " reads; the first: '" << firstIncomplete << "'";
+    DropCache();
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level, -1), k_writes) << "the last write of every writer";
+    EXPECT_TRUE(DamagedCopies(m_dir).empty());
+    EXPECT_EQ(FileNames(m_dir), std::vector<std::string>{"settings.json"}) << "no temporary file is left";
 }
 
 // --- Damaged and foreign files ----------------------------------------------------------------------------
@@ -611,7 +696,7 @@ TEST_F(PlayerPrefsTest, FileFromANewerVersionIsLeftUntouched) {
     EXPECT_EQ(PlayerPrefs::GetInt(k_level), 31);
     EXPECT_EQ(ReadBytes(SettingsPath()), newer);
     EXPECT_TRUE(DamagedCopies(m_dir).empty());
-    EXPECT_FALSE(fs::exists(TempPath()));
+    EXPECT_TRUE(TempFiles().empty());
     EXPECT_GE(LinesMentioning({SettingsPath()}), 1);
 }
 
