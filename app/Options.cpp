@@ -96,10 +96,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             int w = 0, h = 0;
             std::size_t x = v.find('x');
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < k_minSize || h < k_minSize || w > k_maxSize || h > k_maxSize) {
-                error = "--size needs WIDTHxHEIGHT in pixels, each from " + std::to_string(k_minSize) + " to " +
-                        std::to_string(k_maxSize) + ", got '" + v + "'";
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < k_minSize || h < k_minSize || w > k_maxSize ||
+                h > k_maxSize) {
+                error = "--size needs WIDTHxHEIGHT in pixels, each from " + std::to_string(k_minSize) +
+                        " to " + std::to_string(k_maxSize) + ", got '" + v + "'";
                 return false;
             }
             o.size = std::pair<int, int>{w, h};

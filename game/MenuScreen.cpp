@@ -210,7 +210,8 @@ Text& MenuScreen::AddRowText(const std::string& panelName, const std::string& te
     return t;
 }
 
-Text& MenuScreen::AddHeader(const std::string& panelName, const std::string& text, int fontSize, float height) {
+Text& MenuScreen::AddHeader(const std::string& panelName, const std::string& text, int fontSize,
+                            float height) {
     Panel& p = *Find(panelName);
     Text& t = AddText(*p.card, text, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}, fontSize);
     p.header.push_back({&t.gameObject(), height});
@@ -322,19 +323,22 @@ void MenuScreen::LayOutPanel(Panel& p, Vector2 canvas) {
 
     const float top = size.y * 0.5f - k_cardPadding;
     if (Text* t = p.title.get())
-        Place(t->gameObject(), {0.0f, top - k_titleBand * 0.5f}, {size.x - 2.0f * k_cardPadding, k_titleBand});
+        Place(t->gameObject(), {0.0f, top - k_titleBand * 0.5f},
+              {size.x - 2.0f * k_cardPadding, k_titleBand});
     float headerTop = beside ? headerH * 0.5f : top - (p.title ? k_titleBand : 0.0f);
     const float headerX = beside ? -(colW + k_rowGap) * 0.5f : 0.0f;
     const float headerW = beside ? colW : size.x - 2.0f * k_cardPadding;
     for (const Header& h : p.header) {
-        if (GameObject* go = h.element.get()) Place(*go, {headerX, headerTop - h.height * 0.5f}, {headerW, h.height});
+        if (GameObject* go = h.element.get())
+            Place(*go, {headerX, headerTop - h.height * 0.5f}, {headerW, h.height});
         headerTop -= h.height;
     }
     const float rowsTop = beside ? RowsHeight(n) * 0.5f : top - headerH;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t column = beside ? 1 : i / perColumn, r = beside ? i : i % perColumn;
-        const float x = beside ? (colW + k_rowGap) * 0.5f
-                               : -size.x * 0.5f + k_cardPadding + float(column) * (colW + k_rowGap) + colW * 0.5f;
+        const float x =
+            beside ? (colW + k_rowGap) * 0.5f
+                   : -size.x * 0.5f + k_cardPadding + float(column) * (colW + k_rowGap) + colW * 0.5f;
         const float y = rowsTop - float(r) * (k_rowHeight + k_rowGap) - k_rowHeight * 0.5f;
         PlaceRow(p.rows[i], x, y, colW);
     }
@@ -403,9 +407,9 @@ void MenuScreen::BuildControls() {
         c.cells[3] = &cell(r.touch, header, header ? k_titleColor : k_noteColor);
         if (!header) {
             c.listName = &cell(r.name, true, k_titleColor);
-            c.listDetails = &cell("Keyboard: " + r.keyboard + "   Controller: " + r.controller +
-                                      "   Touch: " + r.touch,
-                                  false, k_noteColor);
+            c.listDetails =
+                &cell("Keyboard: " + r.keyboard + "   Controller: " + r.controller + "   Touch: " + r.touch,
+                      false, k_noteColor);
         }
         m_controls.push_back(c);
     }
@@ -420,7 +424,8 @@ void MenuScreen::LayOutControls(Panel& p, Vector2 canvas) {
     Place(*p.card, {0.0f, (k_screenMargin - k_bannerBand) * 0.5f}, size);
     const float inner = size.x - 2.0f * k_cardPadding;
     const float top = size.y * 0.5f - k_cardPadding;
-    if (Text* t = p.title.get()) Place(t->gameObject(), {0.0f, top - k_titleBand * 0.5f}, {inner, k_titleBand});
+    if (Text* t = p.title.get())
+        Place(t->gameObject(), {0.0f, top - k_titleBand * 0.5f}, {inner, k_titleBand});
     const float contentTop = top - k_titleBand;
     const float contentBottom = -size.y * 0.5f + k_cardPadding + k_rowHeight + k_rowGap;
     const float room = contentTop - contentBottom;
@@ -438,7 +443,8 @@ void MenuScreen::LayOutControls(Panel& p, Vector2 canvas) {
     float headerH = 0.0f;
     if (m_controlsAsTable && !m_controls.empty())
         for (int k = 0; k < 4; ++k)
-            if (Text* c = m_controls[0].cells[k].get()) headerH = std::max(headerH, TextHeight(*c, columnW[k]));
+            if (Text* c = m_controls[0].cells[k].get())
+                headerH = std::max(headerH, TextHeight(*c, columnW[k]));
     float y = room; // what is left on the page being filled
     for (std::size_t i = 1; i < m_controls.size(); ++i) {
         ControlCells& c = m_controls[i];
@@ -465,7 +471,8 @@ void MenuScreen::LayOutControls(Panel& p, Vector2 canvas) {
         } else {
             float nameH = c.listName ? TextHeight(*c.listName, inner) : 0.0f;
             float detailsH = height - nameH - 2.0f - k_entryGap;
-            if (Text* t = c.listName.get()) Place(t->gameObject(), {0.0f, rowTop - nameH * 0.5f}, {inner, nameH});
+            if (Text* t = c.listName.get())
+                Place(t->gameObject(), {0.0f, rowTop - nameH * 0.5f}, {inner, nameH});
             if (Text* t = c.listDetails.get())
                 Place(t->gameObject(), {0.0f, rowTop - nameH - 2.0f - detailsH * 0.5f}, {inner, detailsH});
         }
@@ -506,7 +513,7 @@ void MenuScreen::ShowControlsPage(int page) {
         if (Text* c = m_controls[i].listDetails.get()) c->gameObject().SetActive(list);
     }
     if (Panel* p = Find("controls"); p && p->title)
-        p->title->text = pages > 1 ? "Controls " + std::to_string(m_controlsPage + 1) + "/" +
-                                         std::to_string(pages)
-                                   : std::string("Controls");
+        p->title->text = pages > 1
+                             ? "Controls " + std::to_string(m_controlsPage + 1) + "/" + std::to_string(pages)
+                             : std::string("Controls");
 }

@@ -58,11 +58,11 @@ public:
     static constexpr const char* k_backButton = "B";
 
     // The layout's measures, in density-independent units.
-    static constexpr float k_rowHeight = 52.0f;  // a button: a thumb's width and a margin
-    static constexpr float k_rowGap = 8.0f;      // between rows and between columns
+    static constexpr float k_rowHeight = 52.0f; // a button: a thumb's width and a margin
+    static constexpr float k_rowGap = 8.0f;     // between rows and between columns
     static constexpr float k_columnWidth = 300.0f;
     static constexpr float k_cardPadding = 18.0f;
-    static constexpr float k_titleBand = 56.0f;  // the card's top, kept for its title
+    static constexpr float k_titleBand = 56.0f; // the card's top, kept for its title
     static constexpr float k_screenMargin = 12.0f;
     static constexpr float k_bannerBand = 64.0f; // the top strip an ad banner takes, and a margin
 
@@ -86,7 +86,8 @@ protected:
                                  std::function<void()> onClick);
     engine::Text& AddRowText(const std::string& panelName, const std::string& text, float width);
     // A label above the rows of a panel without a title (the title screen's name), 'height' units high.
-    engine::Text& AddHeader(const std::string& panelName, const std::string& text, int fontSize, float height);
+    engine::Text& AddHeader(const std::string& panelName, const std::string& text, int fontSize,
+                            float height);
     // A label inside a parent element, placed by anchors like any element.
     engine::Text& AddText(engine::GameObject& parent, const std::string& text, engine::Vector2 anchorMin,
                           engine::Vector2 anchorMax, engine::Vector2 position, engine::Vector2 size,
@@ -153,7 +154,7 @@ private:
     engine::Ref<engine::Text> m_frameTimesLabel;
 
     // The controls page: a header row and one row a control, split into pages of the rows that fit.
-    std::vector<ControlCells> m_controls; // the header first
+    std::vector<ControlCells> m_controls;          // the header first
     std::vector<std::vector<int>> m_controlsPages; // the controls (indexes past the header) on each page
     int m_controlsPage = 0;
     bool m_controlsAsTable = true;

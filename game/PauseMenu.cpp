@@ -63,7 +63,8 @@ void PauseMenu::Build() {
     // strip, a thumb's width and more; it takes no focus while the level runs.
     engine::GameObject& corner =
         AddElement(canvasObject(), "Pause Button", {1.0f, 1.0f}, {1.0f, 1.0f},
-                   {-k_pauseMargin - k_pauseSize * 0.5f, -k_bannerBand - k_pauseSize * 0.5f}, {k_pauseSize, k_pauseSize});
+                   {-k_pauseMargin - k_pauseSize * 0.5f, -k_bannerBand - k_pauseSize * 0.5f},
+                   {k_pauseSize, k_pauseSize});
     auto& image = corner.AddComponent<engine::Image>();
     image.cornerRadius = k_pauseSize * 0.5f;
     image.updateWhenPaused = true;

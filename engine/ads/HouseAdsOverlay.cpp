@@ -85,8 +85,9 @@ GameObject& FullScreen(World& world, GameObject& root, HouseAdsOverlay& overlay,
     panel.AddComponent<HouseAdsBackdrop>();
     Label(world, panel, "Title", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 70}, {-2 * k_fullScreenSide, 90}},
           title, 40, content.textColor, true);
-    Text& body = Label(world, panel, "Text", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -40}, {-2 * k_fullScreenSide, 110}},
-                       text, 20, content.textColor);
+    Text& body = Label(world, panel, "Text",
+                       {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -40}, {-2 * k_fullScreenSide, 110}}, text, 20,
+                       content.textColor);
     body.wrap = true;
     CloseButton(world, panel, overlay, which, k_closeSize, k_closeMargin, content);
     panel.SetActive(false);
@@ -107,10 +108,10 @@ HouseAdsOverlay& HouseAdsOverlay::Create(World& world, const HouseAdsContent& co
         Element(world, root, "Banner", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, k_bannerHeight}});
     banner.AddComponent<Image>().color = content.bannerColor;
     Label(world, banner, "Text",
-          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-k_bannerHeight * 0.5f, 0}, {-2 * k_bannerHeight, -12}}, content.bannerText,
-          22, content.bannerTextColor, true);
-    CloseButton(world, banner, overlay, Panel::Banner, k_bannerCloseSize, (k_bannerHeight - k_bannerCloseSize) * 0.5f,
-                content);
+          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-k_bannerHeight * 0.5f, 0}, {-2 * k_bannerHeight, -12}},
+          content.bannerText, 22, content.bannerTextColor, true);
+    CloseButton(world, banner, overlay, Panel::Banner, k_bannerCloseSize,
+                (k_bannerHeight - k_bannerCloseSize) * 0.5f, content);
     banner.SetActive(false);
     overlay.m_banner = banner;
 
@@ -118,9 +119,9 @@ HouseAdsOverlay& HouseAdsOverlay::Create(World& world, const HouseAdsContent& co
                                         content.interstitialTitle, content.interstitialText, content);
     GameObject& rewarded = FullScreen(world, root, overlay, Panel::Rewarded, "Rewarded",
                                       content.rewardedTitle, content.rewardedText, content);
-    overlay.m_countdown = Label(world, rewarded, "Countdown",
-                                {{0, 0}, {1, 0}, {0.5f, 0}, {0, 48}, {-2 * k_fullScreenSide, 50}}, "", 24,
-                                content.textColor);
+    overlay.m_countdown =
+        Label(world, rewarded, "Countdown", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 48}, {-2 * k_fullScreenSide, 50}},
+              "", 24, content.textColor);
     overlay.m_rewarded = rewarded;
     overlay.m_countdown->text.reserve(std::max(content.countdownText.size() + 16, content.readyText.size()));
 

@@ -13,7 +13,8 @@ namespace engine {
 // A placement reads like a RectTransform's fields, each of them optional.
 template <> struct FieldCodec<RectPlacement> {
     static bool Read(const Json& j, RectPlacement& out, ReadContext& ctx) {
-        if (!j.is_object()) return ctx.Fail("expected an object of RectTransform values, got " + DescribeJson(j));
+        if (!j.is_object())
+            return ctx.Fail("expected an object of RectTransform values, got " + DescribeJson(j));
         struct Key {
             const char* name;
             std::optional<Vector2> RectPlacement::*field;
@@ -28,8 +29,9 @@ template <> struct FieldCodec<RectPlacement> {
             const Key* key = std::find_if(std::begin(k_keys), std::end(k_keys),
                                           [&](const Key& k) { return it.key() == k.name; });
             if (key == std::end(k_keys))
-                return ctx.Fail("unknown field '" + it.key() +
-                                "' of a placement (anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta)");
+                return ctx.Fail(
+                    "unknown field '" + it.key() +
+                    "' of a placement (anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta)");
             Vector2 v;
             if (!FieldCodec<Vector2>::Read(it.value(), v, ctx)) return false;
             out.*(key->field) = v;
@@ -50,8 +52,8 @@ bool AspectLayout::ScreenIsPortrait() {
 void AspectLayout::Awake() {
     auto* rect = GetComponent<RectTransform>();
     if (rect && !m_authored)
-        m_authored = Authored{rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition,
-                              rect->sizeDelta};
+        m_authored =
+            Authored{rect->anchorMin, rect->anchorMax, rect->pivot, rect->anchoredPosition, rect->sizeDelta};
     auto& list = gameObject().world().extension<UIWorld>().layouts;
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
     m_applied = -1;

@@ -7,8 +7,8 @@
 // out again in the same frame. Scene data authors it beside the RectTransform:
 //
 //   {"type": "AspectLayout",
-//    "portrait":  {"anchorMin": [0, 0], "anchorMax": [1, 0], "anchoredPosition": [0, 300], "sizeDelta": [-32, 110]},
-//    "landscape": {"anchoredPosition": [0, 40], "sizeDelta": [-460, 100]}}
+//    "portrait":  {"anchorMin": [0, 0], "anchorMax": [1, 0], "anchoredPosition": [0, 300], "sizeDelta": [-32,
+//    110]}, "landscape": {"anchoredPosition": [0, 40], "sizeDelta": [-460, 100]}}
 #include <optional>
 
 #include "engine/math/Vector2.h"

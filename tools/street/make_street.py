@@ -637,14 +637,15 @@ STREET_HELP = ("Run to the goal! Jump cones, spikes and barriers; crawl under bo
 
 # The screens' arrangements, in density-independent units (a phone upright is 360 to 412 wide, on its side 360
 # to 412 high). The top 64 are the ad banner's (56) and a margin; the HUD sits below it at the top left, the
-# pause button at the top right. The touch controls take the bottom corners: upright the help box stands
-# above them, on its side between them.
+# pause button at the top right. The touch controls take the bottom corners. Upright the help box stands under
+# the HUD and the level number under it, clear of the player in the middle of the screen; on its side the
+# level number is at the top and the help box between the controls.
 TOP = 64
 HUD_FONT = 22
 HUD_ROWS = (("HUD Lives", (1, 1, 1, 1), 16, 150), ("HUD Coins", (1.0, 0.86, 0.36, 1), 170, 170),
             ("HUD Health", (1.0, 0.55, 0.55, 1), 344, 160))
-PORTRAIT_HELP_Y = 236   # the help box's bottom, above the buttons
-LANDSCAPE_SIDE = 240    # what each bottom corner keeps for its controls, on its side
+PORTRAIT_HELP_TOP = TOP + 100  # upright: the help box's top, under the HUD (the player stands mid-screen)
+LANDSCAPE_SIDE = 240            # on its side: what each bottom corner keeps for its controls
 
 
 def touch_button(f, name, label, font, size, portrait_pos, landscape_pos, drive, radius):
@@ -675,11 +676,11 @@ def ui(f, help_line=STREET_HELP):
     screens_id = f.new_id()
     level_text = text(f, "Level Text", "", (20, 8), None, 40, fit=20)
     level_panel = panel(f, "Level No Panel", (0.05, 0.07, 0.12, 0.55), (300, 64), [level_text], active=True,
-                        layout=aspect(placement((0.5, 1), (0.5, 1), (0, -TOP - 110)),
+                        layout=aspect(placement((0.5, 1), (0.5, 1), (0, -PORTRAIT_HELP_TOP - 124)),
                                       placement((0.5, 1), (0.5, 1), (0, -TOP - 40))))
     help_text = text(f, "Help Text", help_line, (24, 16), None, 17, bold=False, fit=11)
     help_panel = panel(f, "Help", (0.05, 0.07, 0.12, 0.5), (-32, 112), [help_text], active=True,
-                       layout=aspect(placement((0, 0), (0.5, 0), (0, PORTRAIT_HELP_Y), (-32, 112), (1, 0)),
+                       layout=aspect(placement((0, 1), (0.5, 1), (0, -PORTRAIT_HELP_TOP), (-32, 112), (1, 1)),
                                      placement((0, 0), (0.5, 0), (0, 16), (-2 * LANDSCAPE_SIDE, 112), (1, 0))))
     win_title = text(f, "Win Title", "Level complete!", (0, 48), (290, 56), 40, (1.0, 0.86, 0.36, 1), fit=20)
     next_button = button(f, "Next Button", "Next", (0, -52), (0.2, 0.62, 0.3, 1), ui_id, "Retry", "Start")

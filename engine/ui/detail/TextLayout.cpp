@@ -16,7 +16,8 @@ std::uint32_t DecodeUtf8(const char* text, std::size_t length, std::size_t& i) {
     return cp;
 }
 
-TextLine NextLine(const char* text, std::size_t length, std::size_t start, const TextStyle& s, float maxWidth) {
+TextLine NextLine(const char* text, std::size_t length, std::size_t start, const TextStyle& s,
+                  float maxWidth) {
     float width = 0.0f;
     std::size_t i = start;
     std::uint32_t previous = 0;

@@ -26,7 +26,8 @@ struct TextLine {
     std::size_t end, next;
     float width;
 };
-TextLine NextLine(const char* text, std::size_t length, std::size_t start, const TextStyle& s, float maxWidth);
+TextLine NextLine(const char* text, std::size_t length, std::size_t start, const TextStyle& s,
+                  float maxWidth);
 
 // Distance between the baselines of two lines.
 float LineHeight(const TextStyle& s);

@@ -1,7 +1,7 @@
 // Every screen of the game laid out on phones held upright and on their side, and on desktops: the shipped
 // scenes are loaded headless at each screen size, each of their screens is brought up (the level as it
-// starts, its win and game-over panels, the pause menu's pages, the title's, the house ads), and what shows is
-// checked as a player's thumb would meet it:
+// starts, its win and game-over panels, the pause menu's pages, the title's, the house ads), and what shows
+// is checked as a player's thumb would meet it:
 // - no two touch controls overlap, and none lies under a label of the HUD or the level's screens, under a
 //   panel's button or under the ad banner;
 // - every touch control and button is at least 48 density-independent units (about 9 mm) both ways;
@@ -61,10 +61,10 @@ struct ScreenSize {
     int width, height;
 };
 const ScreenSize k_sizes[] = {
-    {.name = "360x800", .width = 360, .height = 800},     {.name = "390x844", .width = 390, .height = 844},
-    {.name = "412x915", .width = 412, .height = 915},     {.name = "800x360", .width = 800, .height = 360},
-    {.name = "844x390", .width = 844, .height = 390},     {.name = "915x412", .width = 915, .height = 412},
-    {.name = "1280x720", .width = 1280, .height = 720},   {.name = "1920x1080", .width = 1920, .height = 1080},
+    {.name = "360x800", .width = 360, .height = 800},   {.name = "390x844", .width = 390, .height = 844},
+    {.name = "412x915", .width = 412, .height = 915},   {.name = "800x360", .width = 800, .height = 360},
+    {.name = "844x390", .width = 844, .height = 390},   {.name = "915x412", .width = 915, .height = 412},
+    {.name = "1280x720", .width = 1280, .height = 720}, {.name = "1920x1080", .width = 1920, .height = 1080},
 };
 
 std::string Describe(const Rect& r) {
@@ -125,7 +125,8 @@ bool Within(const GameObject& go, const GameObject& ancestor) {
 }
 
 bool IsTouchControl(const GameObject& go) {
-    return go.GetComponent<ORVANTE::Kestmoor::VirtualButton>() || go.GetComponent<ORVANTE::Kestmoor::VirtualAxisButton>() ||
+    return go.GetComponent<ORVANTE::Kestmoor::VirtualButton>() ||
+           go.GetComponent<ORVANTE::Kestmoor::VirtualAxisButton>() ||
            go.GetComponent<ORVANTE::Kestmoor::VirtualThumbStick>() || go.name == "Pause Button";
 }
 
@@ -294,8 +295,8 @@ protected:
                                   << " lies under the ad banner " << Describe(b.rect);
             for (std::size_t j = i + 1; j < s.texts.size(); ++j)
                 if (Overlap(t.rect, s.texts[j].rect))
-                    ADD_FAILURE() << where << "texts overlap: " << t.name << " " << Describe(t.rect) << " and "
-                                  << s.texts[j].name << " " << Describe(s.texts[j].rect);
+                    ADD_FAILURE() << where << "texts overlap: " << t.name << " " << Describe(t.rect)
+                                  << " and " << s.texts[j].name << " " << Describe(s.texts[j].rect);
         }
         for (std::size_t i = 0; i < s.buttons.size(); ++i)
             for (std::size_t j = i + 1; j < s.buttons.size(); ++j)
