@@ -59,12 +59,22 @@ constexpr float k_tolerance = 0.5f;
 struct ScreenSize {
     const char* name;
     int width, height;
+    float density = 1.0f; // pixels a density-independent unit
 };
+// Phones upright and on their side (in CSS pixels at one pixel a unit), desktops, and the two phone-shaped
+// fullscreen windows a desktop gives at one pixel a unit, and a dense phone (three pixels a unit).
 const ScreenSize k_sizes[] = {
-    {.name = "360x800", .width = 360, .height = 800},   {.name = "390x844", .width = 390, .height = 844},
-    {.name = "412x915", .width = 412, .height = 915},   {.name = "800x360", .width = 800, .height = 360},
-    {.name = "844x390", .width = 844, .height = 390},   {.name = "915x412", .width = 915, .height = 412},
-    {.name = "1280x720", .width = 1280, .height = 720}, {.name = "1920x1080", .width = 1920, .height = 1080},
+    {.name = "360x800", .width = 360, .height = 800},
+    {.name = "390x844", .width = 390, .height = 844},
+    {.name = "412x915", .width = 412, .height = 915},
+    {.name = "800x360", .width = 800, .height = 360},
+    {.name = "844x390", .width = 844, .height = 390},
+    {.name = "915x412", .width = 915, .height = 412},
+    {.name = "1280x720", .width = 1280, .height = 720},
+    {.name = "1920x1080", .width = 1920, .height = 1080},
+    {.name = "720x1280", .width = 720, .height = 1280},
+    {.name = "1080x2340", .width = 1080, .height = 2340},
+    {.name = "1170x2532d3", .width = 1170, .height = 2532, .density = 3.0f},
 };
 
 std::string Describe(const Rect& r) {
@@ -191,6 +201,7 @@ protected:
         PauseMenu::instance = nullptr;
         TitleMenu::instance = nullptr;
         engine::Screen::SetSize(GetParam().width, GetParam().height);
+        engine::Screen::SetDensity(GetParam().density);
         engine::Input::SetScreenSize(GetParam().width, GetParam().height);
         std::string error;
         m_ads = engine::HouseAds::Load("data/HouseAds.json", &error);
@@ -198,6 +209,7 @@ protected:
     }
     void TearDown() override {
         engine::Screen::SetSize(engine::Screen::k_defaultWidth, engine::Screen::k_defaultHeight);
+        engine::Screen::SetDensity(1.0f);
         engine::Input::SetScreenSize(engine::Screen::k_defaultWidth, engine::Screen::k_defaultHeight);
         engine::Input::ClearOverrides();
         engine::Debug::SetEchoToStderr(true);
