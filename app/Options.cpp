@@ -5,6 +5,10 @@
 namespace kestmoor {
 
 namespace {
+// The window sizes --size accepts, in pixels: from a thumbnail to a large monitor's.
+constexpr int k_minSize = 100;
+constexpr int k_maxSize = 16384;
+
 template <class T> bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -21,6 +25,8 @@ const char* UsageText() {
            "  --seed N             seed the random source (default: from the clock)\n"
            "  --data-dir DIR       folder of the settings file (default: the user's data folder)\n"
            "  --assets DIR         assets folder (default: found next to the executable)\n"
+           "  --size WxH           open the window at W by H pixels (390x844: a phone held upright), or\n"
+           "                       with --headless lay the screens out for that size (default 1280x720)\n"
            "  --fullscreen         fill the screen instead of a 1280x720 window\n"
            "  --vsync              wait for the display between frames\n"
            "  --gles               draw through OpenGL ES 3.0, as on phones\n"
@@ -86,6 +92,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.dataDir)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            std::size_t x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < k_minSize || h < k_minSize || w > k_maxSize ||
+                h > k_maxSize) {
+                error = "--size needs WIDTHxHEIGHT in pixels, each from " + std::to_string(k_minSize) +
+                        " to " + std::to_string(k_maxSize) + ", got '" + v + "'";
+                return false;
+            }
+            o.size = std::pair<int, int>{w, h};
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--vsync") {

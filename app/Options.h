@@ -15,6 +15,9 @@ struct Options {
     std::optional<std::uint64_t> seed; // random seed; default from the clock
     std::string dataDir;               // settings folder; empty: the user's data folder
     std::string assetsDir;             // assets folder; empty: found next to the executable
+    // The screen's size in pixels: the window's (a phone's shape can be tried on a desktop), or what a
+    // headless run lays its canvases and cameras out for. Unset: 1280x720.
+    std::optional<std::pair<int, int>> size;
     // Window mode only.
     bool fullscreen = false; // the desktop's size instead of a 1280x720 window
     bool vsync = false;      // wait for the display between frames

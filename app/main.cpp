@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -91,8 +92,11 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
             fullscreen = engine::Application::fullscreen();
             if (!window.SetFullscreen(fullscreen)) std::fprintf(stderr, "kestmoor: fullscreen refused\n");
         }
-        // The layout of canvases and the placing of fingers in this frame follow the window's size now.
+        // The layout of canvases and the placing of fingers in this frame follow the window's size (and
+        // density, and the edges the platform keeps) now.
         engine::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+        engine::Screen::SetDensity(window.density());
+        engine::Screen::SetSafeInsets(window.safeInsets());
         // A replay runs every frame with its recorded time step, whatever the clock says now.
         if (replay)
             dt = replay->frameTime(std::size_t(frame));
@@ -231,6 +235,7 @@ int main(int argc, char** argv) {
         engine::WindowOptions w;
         w.fullscreen = options.fullscreen || StoredFullscreen();
         w.vsync = options.vsync;
+        if (options.size) std::tie(w.width, w.height) = *options.size;
         w.api = options.gles ? engine::GraphicsApi::GLES30 : engine::GraphicsApi::OpenGL33;
         window = engine::Window::Open(w, &error);
         if (!window) {
@@ -239,6 +244,14 @@ int main(int argc, char** argv) {
         }
         std::fprintf(stderr, "kestmoor: %s, %s\n", window->rendererName().c_str(),
                      window->versionString().c_str());
+        // The first scene is laid out for the window it opens in.
+        engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        engine::Screen::SetDensity(window->density());
+        engine::Screen::SetSafeInsets(window->safeInsets());
+    } else if (options.size) {
+        // No window to measure: the screens are laid out for the size asked (1280x720 else).
+        engine::Screen::SetSize(options.size->first, options.size->second);
+        engine::Input::SetScreenSize(options.size->first, options.size->second);
     }
     std::string audioError;
     engine::Audio::Initialise(options.mute, options.headless, &audioError);

@@ -51,11 +51,13 @@ std::string PadWords(const std::string& name) {
     return name;
 }
 
-// The touch controls the levels carry: the stick on the left, A and X on the right, the pause button.
+// The touch controls the levels carry: the stick on the left, Jump, Run and Crouch on the right, the pause
+// button.
 std::string TouchWords(const std::string& control) {
     if (control == "LeftThumbHorizontal" || control == "LeftThumbVertical") return "Stick (left)";
-    if (control == "A") return "A button (right)";
-    if (control == "X") return "X button (right)";
+    if (control == "A") return "Jump (right)";
+    if (control == "X") return "Run (right)";
+    if (control == "LeftTrigger") return "Crouch (right)";
     if (control == "Start") return "II (top right)";
     return "-";
 }

@@ -17,6 +17,9 @@ static const auto k_pauseMenuType = engine::Register<PauseMenu>("PauseMenu")
 
 namespace {
 constexpr const char* k_openButton = "Start";
+// The pause button: its side and its distance from the screen's right edge, in density-independent units.
+constexpr float k_pauseSize = 56.0f;
+constexpr float k_pauseMargin = 16.0f;
 
 // The level's own end-of-run panels (win, game over) take "Start" for their buttons while they show.
 bool EndPanelShows(const engine::World& world) {
@@ -46,22 +49,24 @@ bool PauseMenu::inLevel() const {
 }
 
 void PauseMenu::Build() {
-    AddPanel("pause", "Paused", {520.0f, 430.0f});
+    AddPanel("pause", "Paused");
     AddButton("pause", "Resume", [this] { Resume(); });
     AddButton("pause", "Restart", [this] { Restart(); });
     AddButton("pause", "Settings", [this] { Open("settings"); });
     AddButton("pause", "Title", [this] { ToTitle(); });
 
-    AddPanel("quit", "Quit the game?", {520.0f, 290.0f});
+    AddPanel("quit", "Quit the game?");
     AddButton("quit", "Keep playing", [this] { Back(); });
     AddButton("quit", "Quit", [] { engine::Application::Quit(); });
 
-    // The on-screen pause button, for fingers and the mouse, at the top right below a banner ad's height;
-    // it takes no focus while the level runs.
-    engine::GameObject& corner = AddElement(canvasObject(), "Pause Button", {1.0f, 1.0f}, {1.0f, 1.0f},
-                                            {-60.0f, -140.0f}, {76.0f, 76.0f});
+    // The on-screen pause button, for fingers and the mouse, in reach at the top right below the ad banner's
+    // strip, a thumb's width and more; it takes no focus while the level runs.
+    engine::GameObject& corner =
+        AddElement(canvasObject(), "Pause Button", {1.0f, 1.0f}, {1.0f, 1.0f},
+                   {-k_pauseMargin - k_pauseSize * 0.5f, -k_bannerBand - k_pauseSize * 0.5f},
+                   {k_pauseSize, k_pauseSize});
     auto& image = corner.AddComponent<engine::Image>();
-    image.cornerRadius = 38.0f;
+    image.cornerRadius = k_pauseSize * 0.5f;
     image.updateWhenPaused = true;
     auto& button = corner.AddComponent<engine::Button>();
     button.updateWhenPaused = true;
@@ -72,7 +77,7 @@ void PauseMenu::Build() {
     button.onClick.AddListener(*this, [this] {
         if (inLevel() && panel().empty()) Open("pause");
     });
-    AddText(corner, "II", {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {}, 30);
+    AddText(corner, "II", {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {}, 24);
     m_pauseButton = &corner;
     PanelChanged();
 }

@@ -32,13 +32,12 @@ std::string TitleMenu::LevelLabel() {
 }
 
 void TitleMenu::Build() {
-    // No card and no dimming: the street shows through, the name stands over it.
-    engine::GameObject& root = AddPanel("title", "", {480.0f, 360.0f}, false, false);
-    engine::Text& name =
-        AddText(root, gameName, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -130.0f}, {0.0f, 120.0f}, 96);
-    name.shadowOffset = 5.0f;
-    engine::Text& level =
-        AddText(root, LevelLabel(), {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -220.0f}, {0.0f, 50.0f}, 34);
+    // No card and no dimming: the street shows through, the name stands over the buttons (beside them on a
+    // screen too low for both).
+    AddPanel("title", "", false, false);
+    engine::Text& name = AddHeader("title", gameName, 72, 96.0f);
+    name.shadowOffset = 4.0f;
+    engine::Text& level = AddHeader("title", LevelLabel(), 30, 48.0f);
     level.color = {1.0f, 0.86f, 0.36f, 1.0f};
     AddButton("title", "Play", [this] { Play(); });
     if (Listed(k_roofScene)) AddButton("title", "Roof", [this] { Roof(); });

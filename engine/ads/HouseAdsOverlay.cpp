@@ -19,10 +19,16 @@ namespace {
 
 // Above every canvas a scene authors (HUD, touch controls, game panels, the fader).
 constexpr int k_overlaySortingOrder = 1000;
-// Canvas units at the 1280x720 reference layout.
-constexpr float k_bannerHeight = 72.0f;
-constexpr float k_closeSize = 96.0f;
-constexpr float k_closeMargin = 24.0f;
+// In density-independent units (the canvas is scaled by the screen's density): the banner a strip along the
+// top, its close button and the full-screen ads' a thumb's width and more.
+constexpr float k_bannerHeight = 56.0f;
+constexpr float k_bannerCloseSize = 48.0f;
+constexpr float k_closeSize = 56.0f;
+constexpr float k_closeMargin = 16.0f;
+// Labels shrink to this size at least, when a narrow screen leaves their lines too little room.
+constexpr int k_smallestFont = 11;
+// What a full-screen ad's labels keep clear on each side (its close button's corner, a phone's edges).
+constexpr float k_fullScreenSide = 2 * k_closeMargin + k_closeSize - 24.0f;
 // The button that closes the controller's topmost full-screen ad.
 constexpr const char* k_closeButtonName = "B";
 
@@ -52,6 +58,8 @@ Text& Label(World& world, GameObject& parent, const char* name, const Layout& l,
     t.bold = bold;
     t.color = color;
     t.raycastTarget = false; // the label never stands in for the button or backdrop under it
+    t.bestFit = true;
+    t.minFontSize = k_smallestFont;
     return t;
 }
 
@@ -75,10 +83,11 @@ GameObject& FullScreen(World& world, GameObject& root, HouseAdsOverlay& overlay,
     GameObject& panel = Element(world, root, name, k_fill);
     panel.AddComponent<Image>().color = content.panelColor;
     panel.AddComponent<HouseAdsBackdrop>();
-    Label(world, panel, "Title", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {-160, 120}}, title, 72,
-          content.textColor, true);
-    Text& body = Label(world, panel, "Text", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -20}, {-240, 120}},
-                       text, 34, content.textColor);
+    Label(world, panel, "Title", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 70}, {-2 * k_fullScreenSide, 90}},
+          title, 40, content.textColor, true);
+    Text& body = Label(world, panel, "Text",
+                       {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -40}, {-2 * k_fullScreenSide, 110}}, text, 20,
+                       content.textColor);
     body.wrap = true;
     CloseButton(world, panel, overlay, which, k_closeSize, k_closeMargin, content);
     panel.SetActive(false);
@@ -91,6 +100,7 @@ HouseAdsOverlay& HouseAdsOverlay::Create(World& world, const HouseAdsContent& co
     GameObject& root = world.CreateGameObject("HouseAds");
     Canvas& canvas = root.AddComponent<Canvas>();
     canvas.sortingOrder = k_overlaySortingOrder;
+    canvas.scaleMode = Canvas::ScaleMode::Density;
     HouseAdsOverlay& overlay = root.AddComponent<HouseAdsOverlay>();
     overlay.m_content = &content;
 
@@ -98,9 +108,10 @@ HouseAdsOverlay& HouseAdsOverlay::Create(World& world, const HouseAdsContent& co
         Element(world, root, "Banner", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, k_bannerHeight}});
     banner.AddComponent<Image>().color = content.bannerColor;
     Label(world, banner, "Text",
-          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-k_bannerHeight, 0}, {-2 * k_bannerHeight, 0}}, content.bannerText,
-          32, content.bannerTextColor, true);
-    CloseButton(world, banner, overlay, Panel::Banner, k_bannerHeight - 16.0f, 8.0f, content);
+          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-k_bannerHeight * 0.5f, 0}, {-2 * k_bannerHeight, -12}},
+          content.bannerText, 22, content.bannerTextColor, true);
+    CloseButton(world, banner, overlay, Panel::Banner, k_bannerCloseSize,
+                (k_bannerHeight - k_bannerCloseSize) * 0.5f, content);
     banner.SetActive(false);
     overlay.m_banner = banner;
 
@@ -108,8 +119,9 @@ HouseAdsOverlay& HouseAdsOverlay::Create(World& world, const HouseAdsContent& co
                                         content.interstitialTitle, content.interstitialText, content);
     GameObject& rewarded = FullScreen(world, root, overlay, Panel::Rewarded, "Rewarded",
                                       content.rewardedTitle, content.rewardedText, content);
-    overlay.m_countdown = Label(world, rewarded, "Countdown",
-                                {{0, 0}, {1, 0}, {0.5f, 0}, {0, 120}, {-240, 80}}, "", 40, content.textColor);
+    overlay.m_countdown =
+        Label(world, rewarded, "Countdown", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 48}, {-2 * k_fullScreenSide, 50}},
+              "", 24, content.textColor);
     overlay.m_rewarded = rewarded;
     overlay.m_countdown->text.reserve(std::max(content.countdownText.size() + 16, content.readyText.size()));
 

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace engine {
 
 namespace {
+
+// Android's reference density: 160 dots per inch make one density-independent pixel a pixel.
+constexpr float k_phoneDotsPerUnit = 160.0f;
 
 bool Set(const char* variable) {
     const char* v = std::getenv(variable);
@@ -107,6 +111,25 @@ int Window::drawableHeight() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &w, &h);
     return h;
+}
+
+float Window::density() const {
+    auto* window = static_cast<SDL_Window*>(m_window);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const int drawable = drawableWidth();
+    float ratio = w > 0 && drawable > 0 ? float(drawable) / float(w) : 1.0f;
+    // Phones report window sizes in pixels; their density comes from the display's DPI (160 per dp).
+    if (std::string_view(SDL_GetPlatform()) == "Android") {
+        float ddpi = 0.0f;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f)
+            ratio *= ddpi / k_phoneDotsPerUnit;
+    }
+    return ratio > 0.0f ? ratio : 1.0f;
+}
+
+ScreenInsets Window::safeInsets() const {
+    return {};
 }
 
 void Window::Present() {

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Screen.h"
+
 namespace engine {
 
 enum class GraphicsApi { OpenGL33, GLES30 };
 
 struct WindowOptions {
     std::string title = "Kestmoor";
-    int width = 1280; // pixels; a fullscreen window takes the desktop's size instead
+    int width = 1280; // window points (pixels on a desktop); a fullscreen window takes the desktop's size
     int height = 720;
     bool fullscreen = false;
     bool vsync = false;
@@ -37,6 +39,13 @@ public:
     // The size of what is drawn, in pixels (on high-density screens larger than the window's size).
     int drawableWidth() const;
     int drawableHeight() const;
+    // Drawable pixels per density-independent unit (Screen::density): the drawable's size over the
+    // window's on desktops (1, or 2 on a high-density display), the display's dots per inch over 160 on
+    // phones.
+    float density() const;
+    // The edges the platform keeps for itself (a notch, system bars), in drawable pixels: none on desktops.
+    // A phone port reports them here; the canvases that fit the safe area follow.
+    ScreenInsets safeInsets() const;
     GraphicsApi api() const { return m_api; }
     // The driver's own words: "llvmpipe (LLVM 15.0.6, 256 bits)", "OpenGL ES 3.0 Mesa 22.3.6".
     const std::string& rendererName() const { return m_renderer; }

@@ -22,8 +22,21 @@ template <> struct FieldCodec<Canvas::RenderMode> {
     static void Remap(Canvas::RenderMode&, const RefRemap&) {}
 };
 
+template <> struct FieldCodec<Canvas::ScaleMode> {
+    static constexpr std::pair<const char*, Canvas::ScaleMode> k_names[] = {
+        {"referenceResolution", Canvas::ScaleMode::ReferenceResolution},
+        {"density", Canvas::ScaleMode::Density}};
+    static bool Read(const Json& j, Canvas::ScaleMode& out, ReadContext& ctx) {
+        return detail::ReadNamedEnum(j, out, ctx, k_names);
+    }
+    static void Remap(Canvas::ScaleMode&, const RefRemap&) {}
+};
+
 static const auto k_canvasType = Register<Canvas>("Canvas")
                                      .Field("renderMode", &Canvas::renderMode)
+                                     .Field("scaleMode", &Canvas::scaleMode)
+                                     .Field("minShortSide", &Canvas::minShortSide)
+                                     .Field("fitsSafeArea", &Canvas::fitsSafeArea)
                                      .Field("referenceResolution", &Canvas::referenceResolution)
                                      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
                                      .Field("sortingOrder", &Canvas::sortingOrder)
@@ -35,6 +48,26 @@ float Canvas::ScaleFor(Vector2 reference, float match, Vector2 screen) {
     float logWidth = std::log2(screen.x / reference.x);
     float logHeight = std::log2(screen.y / reference.y);
     return std::exp2(logWidth + (logHeight - logWidth) * t);
+}
+
+float Canvas::DensityScaleFor(Vector2 reference, float minShortSide, Vector2 screen, float density) {
+    if (screen.x <= 0.0f || screen.y <= 0.0f || !(density > 0.0f)) return 1.0f;
+    const float shortSide = std::min(screen.x, screen.y) / density;
+    const float most = std::min(reference.x, reference.y);
+    float grow = 1.0f;
+    if (most > 0.0f && shortSide > most)
+        grow = shortSide / most;
+    else if (minShortSide > 0.0f && shortSide < minShortSide)
+        grow = shortSide / minShortSide;
+    return density * grow;
+}
+
+Rect Canvas::screenRect() const {
+    const float w = float(Screen::width()), h = float(Screen::height());
+    if (!fitsSafeArea) return {0.0f, 0.0f, w, h};
+    const ScreenInsets in = Screen::safeInsets();
+    const float left = std::min(in.left, w), bottom = std::min(in.bottom, h);
+    return {left, bottom, std::max(0.0f, w - left - in.right), std::max(0.0f, h - bottom - in.top)};
 }
 
 bool Canvas::isRootCanvas() const {
@@ -49,8 +82,10 @@ float Canvas::scaleFactor() const {
             if (Canvas* c = t->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->scaleFactor();
     }
     if (renderMode == RenderMode::WorldSpace) return 1.0f;
-    return ScaleFor(referenceResolution, matchWidthOrHeight,
-                    {float(Screen::width()), float(Screen::height())});
+    const Vector2 screen{float(Screen::width()), float(Screen::height())};
+    if (scaleMode == ScaleMode::Density)
+        return DensityScaleFor(referenceResolution, minShortSide, screen, Screen::density());
+    return ScaleFor(referenceResolution, matchWidthOrHeight, screen);
 }
 
 Camera* Canvas::eventCamera() const {

@@ -35,7 +35,9 @@ static const auto k_textType = Register<Text>("Text")
                                    .Field("bold", &Text::bold)
                                    .Field("lineSpacing", &Text::lineSpacing)
                                    .Field("wrap", &Text::wrap)
-                                   .Field("shadowOffset", &Text::shadowOffset);
+                                   .Field("shadowOffset", &Text::shadowOffset)
+                                   .Field("bestFit", &Text::bestFit)
+                                   .Field("minFontSize", &Text::minFontSize);
 
 RectTransform* Graphic::rectTransform() const {
     return GetComponent<RectTransform>();

@@ -49,7 +49,8 @@ Rect RectTransform::rect() const {
                 ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     } else if (const Canvas* c = nullptr; IsOverlayRoot(*this, c)) {
         float s = c->scaleFactor();
-        size = {float(Screen::width()) / s, float(Screen::height()) / s};
+        Rect screen = c->screenRect();
+        size = {screen.width / s, screen.height / s};
     }
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -69,10 +70,11 @@ void RectTransform::Sync() const {
         Vector3 wanted{reference.x + anchoredPosition.x, reference.y + anchoredPosition.y, local.z};
         if (!(wanted == local)) t.setLocalPosition(wanted);
     } else if (const Canvas* c = nullptr; IsOverlayRoot(*this, c)) {
-        // The overlay root covers the screen: its bottom-left corner at pixel (0, 0), one canvas unit being
-        // scaleFactor pixels.
+        // The overlay root covers the screen (or its safe area): its bottom-left corner at that rectangle's,
+        // one canvas unit being scaleFactor pixels.
         float s = c->scaleFactor();
-        Vector3 wanted{pivot.x * float(Screen::width()), pivot.y * float(Screen::height()), 0.0f};
+        Rect screen = c->screenRect();
+        Vector3 wanted{screen.x + pivot.x * screen.width, screen.y + pivot.y * screen.height, 0.0f};
         if (!(t.position() == wanted)) t.setPosition(wanted);
         if (!(t.localScale() == Vector3{s, s, s})) t.setLocalScale({s, s, s});
         if (!(t.localRotation() == Quaternion::identity())) t.setLocalRotation(Quaternion::identity());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -35,6 +36,18 @@ public:
     // A soft dark copy drawn under the glyphs, offset by this many canvas units down and right (0: none);
     // keeps a label legible over a bright sky.
     float shadowOffset = 0.0f;
+    // Draws the text smaller when it does not fit its rectangle at fontSize: at the largest whole size
+    // down to minFontSize at which its lines (wrapped as drawn) fit both ways. A label whose box is sized for
+    // a phone upright and on its side keeps a long line, or a translated one, inside it.
+    bool bestFit = false;
+    int minFontSize = 10;
+
+    // The size the text is drawn at now: fontSize, or what the best fit brings it down to.
+    float drawnFontSize() const;
+    // The block the text takes as drawn, in its element's plane relative to the pivot (as rect() is):
+    // the widest line across, from the top of the first line to the bottom of the last. Empty (zero size
+    // at the rectangle's centre) for an empty text, or when the font cannot be read.
+    Rect textBounds() const;
 };
 
 } // namespace engine

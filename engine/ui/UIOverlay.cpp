@@ -14,61 +14,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/detail/TextLayout.h"
 #include "engine/ui/detail/UIWorld.h"
 
 namespace engine {
 
 namespace {
 
-// One UTF-8 sequence from text[i]; a malformed byte reads as itself so nothing is skipped silently.
-std::uint32_t Decode(const char* text, std::size_t length, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return std::uint32_t(static_cast<unsigned char>(text[k])); };
-    std::uint32_t c = byte(i++);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra == 0 || i + std::size_t(extra) > length) return c;
-    std::uint32_t cp = c & (0x3Fu >> extra);
-    for (int k = 0; k < extra; ++k)
-        cp = (cp << 6) | (byte(i++) & 0x3Fu);
-    return cp;
-}
-
-struct TextStyle {
-    const Font* font;
-    bool bold;
-    float size; // canvas units of the full height
-    float lineSpacing;
-    bool wrap;
-};
-
-// The next line from 'start': where it ends (exclusive), where the following one starts, and its width.
-struct Line {
-    std::size_t end, next;
-    float width;
-};
-
-Line NextLine(const char* text, std::size_t length, std::size_t start, const TextStyle& s, float maxWidth) {
-    float width = 0.0f;
-    std::size_t i = start;
-    std::uint32_t previous = 0;
-    std::size_t lastSpace = std::string::npos;
-    float widthAtSpace = 0.0f;
-    while (i < length) {
-        std::size_t at = i;
-        std::uint32_t cp = Decode(text, length, i);
-        if (cp == '\n') return {at, i, width};
-        float advance = s.font->glyph(cp, s.bold).advance * s.size;
-        if (previous) advance += s.font->kerning(previous, cp, s.bold) * s.size;
-        if (cp == ' ') {
-            lastSpace = at;
-            widthAtSpace = width;
-        } else if (s.wrap && width + advance > maxWidth && lastSpace != std::string::npos) {
-            return {lastSpace, lastSpace + 1, widthAtSpace};
-        }
-        width += advance;
-        previous = cp;
-    }
-    return {length, length, width};
-}
+using detail::DecodeUtf8;
+using detail::TextStyle;
 
 void Corners(const Matrix4x4& m, float x0, float y0, float x1, float y1, Vector3 out[4]) {
     out[0] = m.MultiplyPoint3x4({x0, y0, 0});
@@ -91,20 +45,9 @@ void AddText(OverlayList& list, const Matrix4x4& m, Rect r, const char* text, st
              const TextStyle& s, TextAnchor anchor, Color color, float shadowOffset) {
     if (!s.font || color.a <= 0.0f || length == 0 || s.size <= 0.0f) return;
     list.font = &s.font->atlas();
-    const float lineHeight = s.size * (1.0f + s.font->lineGap(s.bold)) * s.lineSpacing;
-    int lines = 0;
-    for (std::size_t i = 0; i < length;) {
-        Line l = NextLine(text, length, i, s, r.width);
-        ++lines;
-        if (l.next == i) break;
-        i = l.next;
-    }
-    const float blockHeight = s.size + lineHeight * float(lines - 1);
-    const int column = int(anchor) % 3, row = int(anchor) / 3; // 0 left/upper, 1 centre/middle, 2 right/lower
-    float top = r.y + r.height;
-    if (row == 1) top -= (r.height - blockHeight) * 0.5f;
-    if (row == 2) top = r.y + blockHeight;
-    float baseline = top - s.font->ascent(s.bold) * s.size;
+    const float lineHeight = detail::LineHeight(s);
+    const detail::TextBlock block = detail::MeasureBlock(text, length, s, r.width);
+    float baseline = detail::BlockTop(r, block.height, anchor) - s.font->ascent(s.bold) * s.size;
 
     // Shadows first, so every glyph of the label sits on top of all of them.
     for (int pass = shadowOffset > 0.0f ? 0 : 1; pass < 2; ++pass) {
@@ -114,13 +57,11 @@ void AddText(OverlayList& list, const Matrix4x4& m, Rect r, const char* text, st
         const float kind = shadow ? OverlayList::k_kindGlyphShadow : OverlayList::k_kindGlyph;
         float y = baseline;
         for (std::size_t i = 0; i < length;) {
-            Line l = NextLine(text, length, i, s, r.width);
-            float x = r.x;
-            if (column == 1) x += (r.width - l.width) * 0.5f;
-            if (column == 2) x += r.width - l.width;
+            detail::TextLine l = detail::NextLine(text, length, i, s, r.width);
+            float x = detail::LineLeft(r, l.width, anchor);
             std::uint32_t previous = 0;
             for (std::size_t k = i; k < l.end;) {
-                std::uint32_t cp = Decode(text, length, k);
+                std::uint32_t cp = DecodeUtf8(text, length, k);
                 const Font::Glyph& g = s.font->glyph(cp, s.bold);
                 if (previous) x += s.font->kerning(previous, cp, s.bold) * s.size;
                 if (g.u1 > g.u0) {
@@ -153,7 +94,7 @@ void DrawTree(OverlayList& list, Transform& t, const Font* font) {
             if (auto* image = dynamic_cast<Image*>(&c); image && image->isActiveAndEnabled()) {
                 AddRect(list, m, r, image->color, image->cornerRadius);
             } else if (auto* text = dynamic_cast<Text*>(&c); text && text->isActiveAndEnabled()) {
-                TextStyle s{font, text->bold, float(text->fontSize), text->lineSpacing, text->wrap};
+                const TextStyle s = detail::StyleOf(*text, font, r);
                 AddText(list, m, r, text->text.data(), text->text.size(), s, text->alignment, text->color,
                         text->shadowOffset);
             }

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/World.h"
+#include "engine/ui/AspectLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -102,6 +103,9 @@ UISystem* UISystem::current() {
 }
 
 void UISystem::BeginFrame() {
+    // A turned or resized screen puts the elements in their places for it before any pointer lands.
+    for (AspectLayout* layout : m_host.world().extension<UIWorld>().layouts)
+        layout->Apply();
     const std::vector<PointerEvent>& events = Input::pointerEvents();
     for (std::size_t i = 0; i < events.size(); ++i)
         Dispatch(events[i]);

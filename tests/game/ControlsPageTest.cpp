@@ -28,8 +28,10 @@ TEST(ControlsPageTest, TheShippedBindingsListEveryControlForKeyboardControllerAn
         const char* touch;
     };
     const Case cases[] = {
-        {"A (Jump, confirm)", "Space", "A button", "A button (right)"},
-        {"LeftTrigger (Crouch)", "Left Ctrl, C", "Left trigger", "-"}, // "C" is no repeat of "Left Ctrl"
+        {"A (Jump, confirm)", "Space", "A button", "Jump (right)"},
+        {"X (Run, dive)", "Left Shift, Right Shift", "X button", "Run (right)"},
+        {"LeftTrigger (Crouch)", "Left Ctrl, C", "Left trigger",
+         "Crouch (right)"}, // "C" is no repeat of "Left Ctrl"
         {"LeftThumbVertical (Move)", "S, Down, W, Up", "Left stick", "Stick (left)"},
         {"Start (Pause)", "Enter, Escape", "Start", "II (top right)"},
         {"DPadHorizontal", "Keypad 4, Keypad 6", "D-pad left, D-pad right", "-"},

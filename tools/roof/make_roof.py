@@ -152,7 +152,7 @@ def level():
                  {"type": "PlayerCamera", "fieldOfView": 55, "offset": [0, 6.0, -11.0]}])
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
-    ui(f, "Over the rooftops to the goal! Jump the gaps, climb the pole\n"
+    ui(f, "Over the rooftops to the goal! Jump the gaps, climb the pole "
           "and leap off it; dodge the police drones.")
     return f
 

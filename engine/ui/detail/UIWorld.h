@@ -1,17 +1,23 @@
 #pragma once
 // Per-world UI state: the enabled canvases, kept by Canvas::OnEnable/OnDisable so that neither the pointer
-// dispatch nor the renderer has to search the world each frame, and the order they stack in.
+// dispatch nor the renderer has to search the world each frame, and the order they stack in; and the
+// elements that change places with the screen's orientation (AspectLayout), awake or hidden.
 #include <cstddef>
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "engine/ui/AspectLayout.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
 
 struct UIWorld final : World::Extension {
-    explicit UIWorld(World&) { canvases.reserve(16); }
-    std::vector<Canvas*> canvases; // enabled canvases, in the order they were enabled
+    explicit UIWorld(World&) {
+        canvases.reserve(16);
+        layouts.reserve(64);
+    }
+    std::vector<Canvas*> canvases;      // enabled canvases, in the order they were enabled
+    std::vector<AspectLayout*> layouts; // every AspectLayout that has woken and is not destroyed
 
     // Calls fn on every root canvas from the bottom of the stack to the top (topFirst false) or the other
     // way: by sortingOrder, and among equals the one enabled later lies on top. Stops when fn returns true.

@@ -102,13 +102,13 @@ protected:
     static void Trigger(float value) { engine::Input::SetAxisOverride("LeftTrigger", value); }
     static void Run(bool held) { engine::Input::SetButtonOverride("X", held); }
 
-    // A finger on the on-screen jump button (bottom right of the 1280x720 screen, 170 pixels in from both
-    // edges), dispatched by the next frame's UI step.
+    // A finger on the on-screen jump button (bottom right of the 1280x720 screen, its centre 68 pixels in
+    // from the right edge and 84 up), dispatched by the next frame's UI step.
     static void TouchJump(engine::PointerEvent::Phase phase) {
         engine::PointerEvent e;
         e.pointerId = 0;
         e.phase = phase;
-        e.position = {1280.0f - 170.0f, 170.0f};
+        e.position = {1280.0f - 68.0f, 84.0f};
         engine::Input::InjectPointer(e);
     }
 

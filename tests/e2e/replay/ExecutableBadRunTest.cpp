@@ -279,3 +279,22 @@ TEST(ExecutableNoDisplayTest, AWindowWithoutADisplayIsRefusedUnlessTheFramesAreC
 }
 
 } // namespace
+
+namespace {
+
+using namespace kestmoor::e2e;
+
+// --size takes WIDTHxHEIGHT in pixels; anything else is refused before a window opens or a frame runs.
+TEST(ExecutableBadFilesTest, ASizeThatIsNoWindowSizeIsRefused) {
+    fs::path dir = Scratch();
+    for (const char* size : {"390", "390x", "x844", "0x844", "390x-844", "390x844x2", "99999x844", "wide"}) {
+        SCOPED_TRACE(size);
+        RunResult r = RunGame({"--headless", "--scene", "testlevel", "--frames", "2", "--size", size}, dir);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("--size needs WIDTHxHEIGHT"), std::string::npos) << r.err;
+    }
+    RunResult ok = RunGame({"--headless", "--scene", "testlevel", "--frames", "2", "--size", "390x844"}, dir);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
+} // namespace

@@ -1,7 +1,8 @@
 // The street level played end to end by the real executable: scripted input in, the per-frame trace and the
 // settings file out. The first level, with a fixed seed, is run to the goal (over the barrier, past the
 // pepper cart eating a pepper, crawling under the roadworks board), on into the closed end of the street,
-// and on to the next level with a tap on the win panel's Next; a stored fourth win opens the bonus level.
+// and on to the next level with a tap on the win panel's Next; the same level is won by fingers alone on a
+// phone held upright; a stored fourth win opens the bonus level.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,11 +34,14 @@ template <class Pred> int First(const std::vector<Json>& t, Pred pred, int from 
     return -1;
 }
 
-std::vector<Json> PlayStreet(const fs::path& dir, const char* script, int frames) {
+std::vector<Json> PlayStreet(const fs::path& dir, const char* script, int frames,
+                             const std::vector<std::string>& more = {}) {
     fs::path trace = dir / "trace.jsonl";
-    RunResult r = RunGame({"--headless", "--mute", "--scene", "street", "--seed", k_seed, "--frames",
-                           std::to_string(frames), "--input", Script(script), "--trace", trace.string()},
-                          dir);
+    std::vector<std::string> args = {"--headless", "--mute",       "--scene",  "street",
+                                     "--seed",     k_seed,         "--frames", std::to_string(frames),
+                                     "--input",    Script(script), "--trace",  trace.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    RunResult r = RunGame(args, dir);
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<Json> t = Trace(trace);
     EXPECT_EQ(int(t.size()), frames);
@@ -118,6 +122,57 @@ TEST(StreetRunTest, TheFirstLevelIsWonAndNextBuildsTheLongerSecondLevel) {
     EXPECT_FLOAT_EQ(Z(second), k_firstPoint - 6 * k_spacing);
     EXPECT_EQ(second["game"]["ads"], Json::array({"banner"}));
     EXPECT_EQ(second["player"]["scale"], 1.0); // a new level, a new player
+    EXPECT_EQ(StoredLevelNo(dir), 1);
+}
+
+// A phone held upright (390x844, laid out headless for that size): one finger holds the stick forward (and
+// right, to the pepper cart), the other taps Jump over the barrier and holds Crouch under the roadworks
+// board; at the goal it closes the interstitial and taps Next. Nothing but fingers drives the run.
+TEST(StreetRunTest, FingersAloneWinTheFirstLevelOnAPhoneHeldUpright) {
+    fs::path dir = Scratch();
+    std::vector<Json> t = PlayStreet(dir, "street_touch_portrait.json", 800, {"--size", "390x844"});
+    ASSERT_EQ(t.size(), 800u);
+    EXPECT_EQ(t[0]["game"]["slots"], Json::array({5, 1, 6, 9, 2})); // the keyboard run's level
+
+    auto firstEvent = [&](const char* event, int from = 0) {
+        return First(
+            t,
+            [&](const Json& l) {
+                if (!l.contains("events")) return false;
+                for (const Json& e : l["events"])
+                    if (e == event) return true;
+                return false;
+            },
+            from);
+    };
+    // Over the barrier (slot 3, 30 units before the goal's slot) on the Jump button.
+    int jumped = firstEvent("OnJump", 180);
+    ASSERT_GT(jumped, 0);
+    EXPECT_NEAR(Z(t[std::size_t(jumped)]), k_firstPoint - 3 * k_spacing, 3.0f);
+    // Crouched on the Crouch button before the roadworks board (slot 1) and crawled under it.
+    int crouched = firstEvent("state:CrouchPlayerState");
+    int crawled = firstEvent("state:CrawlingPlayerState");
+    ASSERT_GT(crouched, jumped);
+    ASSERT_GT(crawled, crouched);
+    int stoodUp = First(
+        t, [](const Json& l) { return l.contains("player") && l["player"]["state"] == "WalkPlayerState"; },
+        crawled);
+    ASSERT_GT(stoodUp, crawled);
+    EXPECT_LT(Z(t[std::size_t(crawled)]), k_firstPoint - k_spacing);
+    EXPECT_GT(Z(t[std::size_t(stoodUp)]), k_firstPoint - k_spacing);
+
+    // The goal: the stored number goes to 1, never hurt on the way.
+    int won = First(t, [](const Json& l) { return l["game"]["win"] == true; });
+    ASSERT_GT(won, stoodUp);
+    EXPECT_EQ(t[std::size_t(won)]["game"]["levelNo"], 1);
+    EXPECT_EQ(t[std::size_t(won)]["game"]["ads"], Json::array({"interstitial"}));
+    for (int f = 0; f < won; ++f)
+        ASSERT_EQ(t[std::size_t(f)]["player"]["health"], 3) << "frame " << f;
+    // The interstitial closed with a tap on its close button, then Next builds the six-slot second level.
+    int built = First(
+        t, [](const Json& l) { return l.contains("player") && l["game"]["slots"].size() == 6; }, won);
+    ASSERT_GT(built, won);
+    EXPECT_EQ(t[std::size_t(built)]["game"]["win"], false);
     EXPECT_EQ(StoredLevelNo(dir), 1);
 }
 

@@ -1,0 +1,28 @@
+#include "framework/input/VirtualAxisButton.h"
+
+#include "engine/data/Registry.h"
+#include "framework/input/Gamepad.h"
+
+namespace ORVANTE::Kestmoor {
+
+static const auto k_virtualAxisButtonType = engine::Register<VirtualAxisButton>("VirtualAxisButton")
+                                                .Field("axisName", &VirtualAxisButton::axisName)
+                                                .Field("value", &VirtualAxisButton::value);
+
+void VirtualAxisButton::OnPointerDown(const engine::PointerEventData&) {
+    ++m_fingers;
+    Gamepad::SetAxis(axisName, value);
+}
+
+void VirtualAxisButton::OnPointerUp(const engine::PointerEventData&) {
+    if (m_fingers == 0) return;
+    if (--m_fingers == 0) Gamepad::SetAxis(axisName, 0.0f);
+}
+
+void VirtualAxisButton::OnDisable() {
+    if (m_fingers == 0) return;
+    m_fingers = 0;
+    Gamepad::SetAxis(axisName, 0.0f);
+}
+
+} // namespace ORVANTE::Kestmoor
