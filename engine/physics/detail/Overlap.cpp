@@ -92,8 +92,9 @@ bool RoundBoxOverlap(const SolidShape& round, const SolidShape& box) {
     return SegmentBoxDistance(ToFrame(box, round.a), ToFrame(box, round.b), box.half) < round.radius;
 }
 
-// The unit box's corners, face normals and edge directions (its edges run along its normals).
-constexpr Vector3 k_boxNormals[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+// The unit axes: a box's face normals and edge directions in its own frame, and the frame of a shape given
+// in world space.
+constexpr Vector3 k_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
 // A hull and any other shape: separating axes against a box or another hull, the segment's distance for a
 // round shape.
@@ -105,8 +106,7 @@ bool HullOverlap(const SolidShape& hull, const SolidShape& o) {
         for (int i = 0; i < 8; ++i)
             corners[i] = {i & 1 ? o.half.x : -o.half.x, i & 2 ? o.half.y : -o.half.y,
                           i & 4 ? o.half.z : -o.half.z};
-        Polytope box{corners,      8, k_boxNormals, 3,
-                     k_boxNormals, 3, o.center,     {o.axis[0], o.axis[1], o.axis[2]}};
+        Polytope box{corners, 8, k_axes, 3, k_axes, 3, o.center, {o.axis[0], o.axis[1], o.axis[2]}};
         return PolytopesOverlap(p, box);
     }
     return HullSegmentDistance(*hull.hull, ToFrame(hull, o.a), ToFrame(hull, o.b)) < o.radius;
@@ -118,7 +118,7 @@ bool HullTriangleOverlap(const SolidShape& hull, Vector3 a, Vector3 b, Vector3 c
     const Vector3 normal[1] = {Vector3::Cross(b - a, c - a).normalized()};
     // A sliver with no area has no normal of its own; its edges' axes still decide it.
     Polytope triangle{corners, 3, normal,          normal[0] == Vector3::zero() ? 0 : 1,
-                      edges,   3, Vector3::zero(), {k_boxNormals[0], k_boxNormals[1], k_boxNormals[2]}};
+                      edges,   3, Vector3::zero(), {k_axes[0], k_axes[1], k_axes[2]}};
     return PolytopesOverlap(HullPolytope(*hull.hull, hull.center, hull.axis), triangle);
 }
 
