@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -244,14 +245,22 @@ void AutoPlayer::BeginFrame() {
     const bool riding = carrier && carrier->gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Platform);
     const float forward = player->velocity.z;
     bool brake = false, hold = false;
+    // Where two traps' lanes overlap, the lane of the trap the player has come to wins (the one behind it is
+    // passed); a raft still carrying the player keeps it on its own trap's lane until the far bank.
+    const int here = SlotAt(p.z);
+    int laneRank = -1;
+    auto takeLane = [&](const TrackStep& ts) {
+        int rank = !riding && ts.slot == here ? std::numeric_limits<int>::max() : ts.slot;
+        if (rank >= laneRank) lane = ts.x, width = ts.step->width, laneRank = rank;
+    };
     for (TrackStep& ts : m_track) {
         const PlanStep& s = *ts.step;
         switch (ts.move) {
         case PlanMove::Lane:
-            if (p.z >= ts.from && p.z <= ts.to) lane = ts.x, width = s.width;
+            if (p.z >= ts.from && p.z <= ts.to) takeLane(ts);
             break;
         case PlanMove::Run:
-            if (p.z <= ts.to && p.z >= ts.to - m_spacing) lane = ts.x, width = s.width;
+            if (p.z <= ts.to && p.z >= ts.to - m_spacing) takeLane(ts);
             break;
         case PlanMove::Crouch:
             if (p.z >= ts.from && p.z <= ts.to) crouch = true;

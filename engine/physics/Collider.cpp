@@ -96,6 +96,17 @@ Bounds Collider::bounds() const {
         }
         return Bounds::FromMinMax(mn, mx);
     }
+    case ShapeKind::Hull: {
+        // The hull's corners are among its points, so their box is the hull's.
+        if (!desc.points || !detail::SpansVolume(*desc.points)) break;
+        Vector3 mn = Vector3::one() * 1e30f, mx = Vector3::one() * -1e30f;
+        for (Vector3 v : *desc.points) {
+            Vector3 w = origin + rot * Vector3::Scale(scale, v);
+            mn = Vector3::Min(mn, w);
+            mx = Vector3::Max(mx, w);
+        }
+        return Bounds::FromMinMax(mn, mx);
+    }
     default:
         break;
     }
@@ -127,6 +138,13 @@ Vector3 Collider::ClosestPoint(Vector3 p) const {
         Vector3 d = p - c;
         return d.sqrMagnitude() <= s.radius * s.radius ? p : c + d.normalized() * s.radius;
     }
+    case ShapeKind::Hull:
+        // The hull as the physics scene built it; one not built (disabled, or no volume) answers with its
+        // box.
+        if (m_proxy && m_proxy->hull)
+            return origin +
+                   rot * detail::HullClosestPoint(*m_proxy->hull, Quaternion::Inverse(rot) * (p - origin));
+        return bounds().ClosestPoint(p);
     default:
         return bounds().ClosestPoint(p);
     }

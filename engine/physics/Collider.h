@@ -30,7 +30,7 @@ public:
 
     // The exact world-space box of the shape as the physics scene holds it now (no collision margin), after
     // the transform's position, rotation and scale. An empty box at the object's position while the shape
-    // has no extent (a mesh collider without a mesh).
+    // has no extent (a mesh collider without a mesh, a hull whose points hold no volume).
     Bounds bounds() const;
 
     // The rigid body that moves this collider: the Rigidbody on its object or the nearest ancestor, or null

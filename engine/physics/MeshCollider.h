@@ -3,7 +3,8 @@
 // only (a rigid body ignores it). Scene files author it as {"type": "MeshCollider", "mesh":
 // "meshes/hill.json"}. Triangles are solid from both sides; contacts on the edges between a mesh's own
 // triangles report the faces' normals, so a flat floor made of many triangles is as smooth as one. A mesh
-// has no inside, so as a trigger it reports nothing: give trigger volumes a box, sphere or capsule.
+// has no inside, so as a trigger it reports nothing: give trigger volumes a box, sphere, capsule or convex
+// hull (ConvexHullCollider, which can be built round a mesh's vertices).
 #include "engine/data/Mesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Ref.h"

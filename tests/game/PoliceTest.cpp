@@ -2,6 +2,9 @@
 // distance plus 0.1, the half second the caught player stands frozen, a drone's catch that stops it on its
 // path, and the ways the alarm is ignored or undone.
 #include <cmath>
+#include <string>
+
+#include "engine/data/Assets.h"
 
 #include "tests/game/PoliceWorld.h"
 #include "tests/support/AllocationCounter.h"
@@ -46,6 +49,59 @@ TEST_F(PoliceTest, TheBodyInTheConeAlarmsTheRobot) {
     EXPECT_EQ(robotAnim->GetInteger("State"), EnemyRobot::k_chaseState);
     EXPECT_FLOAT_EQ(agent->speed, k_runspeed);
     EXPECT_FLOAT_EQ(agent->stoppingDistance, k_jumpAttackDistance);
+}
+
+// The street's police car as its prefab ships: its cone sees the body where the cone is drawn, and nowhere
+// else round it. Places are given in the frame of the outer cone's mesh (the cone primitive: its tip at
+// y = 1, its base of radius 0.5 at y = -1), so they follow the drawing wherever the prefab puts it.
+TEST_F(PoliceTest, TheStreetConeSeesTheBodyWhereTheConeIsDrawnAndNowhereElse) {
+    struct Case {
+        const char* name;
+        Vector3 inMesh;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"on the axis halfway along", {0, 0, 0}, true},
+        {"near the tip", {0, 0.8f, 0}, true},
+        {"near the base", {0, -0.9f, 0}, true},
+        {"by the rim of the base", {0.4f, -0.9f, 0}, true},
+        {"beside the narrow end", {0.45f, 0.3f, 0}, false},
+        {"over the narrow end", {0, 0.3f, 0.45f}, false},
+        {"beside the base", {0.6f, -0.9f, 0}, false},
+        {"past the base", {0, -1.1f, 0}, false},
+        {"behind the tip", {0, 1.15f, 0}, false},
+    };
+    // A world of its own for each place: the car, and the player's body put there.
+    struct Local : PoliceTest {
+        void TestBody() override {}
+        bool Sees(Vector3 inMesh) {
+            SetUp();
+            std::string error;
+            engine::Ref<engine::Prefab> car =
+                engine::Assets::Load<engine::Prefab>("prefabs/street/police_car.json", &error);
+            EXPECT_TRUE(car) << error;
+            if (!car) return false;
+            host.world().Instantiate(car->root(), Vector3{0, 0, 0}, engine::Quaternion::identity());
+            MakePlayer({-10, 1, -10});
+            // A body small enough to probe the cone's edges with.
+            body->GetComponent<engine::BoxCollider>()->setSize({0.05f, 0.05f, 0.05f});
+            Frame();
+            // The robot holds still where its patrol starts, its cone ahead of it along the car's near end.
+            EnemyRobot* police = host.world().FindObjectOfType<EnemyRobot>();
+            GameObject* drawn = host.world().Find("Vision Cone");
+            EXPECT_TRUE(police && drawn);
+            if (!police || !drawn) return false;
+            police->GetComponent<engine::SplineFollower>()->Pause(0.0f);
+            Frame();
+            BodyTo(drawn->transform().TransformPoint(inMesh));
+            return police->angry;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Local w;
+        EXPECT_EQ(w.Sees(c.inMesh), c.seen);
+    }
 }
 
 TEST_F(PoliceTest, AColliderTaggedPlayerRatherThanBodyDoesNothing) {

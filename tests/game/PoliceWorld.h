@@ -5,7 +5,9 @@
 // drone on a path with its trigger volume, or the goal.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -14,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/ConvexHullCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/player/Player.h"
@@ -86,8 +89,9 @@ protected:
         return *player;
     }
 
-    // A robot patrolling a square round 'at' (its middle 1 above the floor), its cone a 2 x 2 x 4 trigger
-    // volume ahead of it.
+    // A robot patrolling a square round 'at' (its middle 1 above the floor), its cone a trigger volume ahead
+    // of it: a cone 4 long, its tip a unit ahead of the robot, its base of radius 1 (the cone object's
+    // origin lies halfway along it).
     GameObject& MakeRobot(Vector3 at) {
         GameObject& path = Make("Patrol", at - Vector3{0, 1, 0});
         engine::Spline& spline = path.AddComponent<engine::Spline>();
@@ -111,8 +115,12 @@ protected:
         enemy->runspeed = k_runspeed;
 
         GameObject& coneObject = Make("Cone", at + Vector3{0, 0, 3}, robot);
-        coneObject.AddComponent<engine::BoxCollider>().setSize({2, 2, 4});
-        coneObject.GetComponent<engine::BoxCollider>()->setIsTrigger(true);
+        std::vector<Vector3> corners{{0, 0, -2}};
+        for (int i = 0; i < 16; ++i)
+            corners.push_back({std::cos(0.3926991f * float(i)), std::sin(0.3926991f * float(i)), 2});
+        engine::ConvexHullCollider& hull = coneObject.AddComponent<engine::ConvexHullCollider>();
+        hull.setPoints(std::move(corners));
+        hull.setIsTrigger(true);
         cone = &coneObject.AddComponent<detector>();
         cone->Cone_material = engine::Ref(calm.get());
         cone->Cone_Alert = engine::Ref(alert.get());

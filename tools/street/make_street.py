@@ -7,6 +7,7 @@ Run from the repository root: python3 tools/street/make_street.py
 """
 import itertools
 import json
+import math
 import os
 import random
 
@@ -283,6 +284,41 @@ def parked_cars(f):
     group["components"] = [{"type": "RandomCarPath", "id": next(ids), "Cars": cars}]
 
 
+# The engine's cone primitive: its tip at y = 1, a base of radius 0.5 at y = -1, drawn up close with this many
+# facets round y.
+CONE_SEGMENTS = 20
+# The vision cones lie along their object's z, the tip toward -z (at the robot).
+VISION_CONE_ROTATION = [-90, 0, 0]
+# How far the robot's vision cone reaches ahead of its middle (its tip): it sweeps the car's own stretch of
+# road and stays clear of where the slot before it leaves the player, whichever way the robot turns.
+VISION_REACH = 3.5
+
+
+def rotate(euler, v):
+    """v turned by Euler angles in degrees as the engine applies them: z, then x, then y."""
+    x, y, z = v
+    for axis, degrees in ((2, euler[2]), (0, euler[0]), (1, euler[1])):
+        c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+        if axis == 0:
+            y, z = c * y - s * z, s * y + c * z
+        elif axis == 1:
+            z, x = c * z - s * x, s * z + c * x
+        else:
+            x, y = c * x - s * y, s * x + c * y
+    return x, y, z
+
+
+def cone_points(rotation, scale):
+    """The corners of the cone primitive as a child object with this rotation and scale draws it, in its
+    parent's frame: the points of a hull that is exactly the drawn cone."""
+    corners = [(0.0, 1.0, 0.0)]
+    for i in range(CONE_SEGMENTS):
+        a = 2 * math.pi * i / CONE_SEGMENTS
+        corners.append((0.5 * math.cos(a), -1.0, 0.5 * math.sin(a)))
+    return [[round(c, 4) + 0.0 for c in rotate(rotation, (p[0] * scale[0], p[1] * scale[1], p[2] * scale[2]))]
+            for p in corners]
+
+
 def police_car(f):
     # A car parked on the crown of the road and a police robot walking round it, its vision cone ahead of it.
     # Pass on the side the robot is not on: the cone only sweeps a lane while the robot turns the car's ends.
@@ -307,18 +343,20 @@ def police_car(f):
                       "components": [{"type": "MeshFilter", "primitive": "capsule", "id": f.new_id()},
                                      {"type": "MeshRenderer", "material": "materials/metal_dark.json",
                                       "id": f.new_id()}]})
-    # The cone looks ahead along the robot's walk, its tip at the robot; its trigger is the box round the two
-    # cone meshes.
+    # The cone looks ahead along the robot's walk, its tip at the robot; its trigger is the outer cone itself
+    # (the hull of the drawn mesh's corners), so the player is seen exactly where the cone is drawn.
+    half = VISION_REACH / 2
+    cones = ((cone_a, "Vision Cone", [2.0, half, 0.9]), (cone_b, "Vision Cone Inner", [1.0, half * 0.92, 0.45]))
     f.objects.append({"id": vision, "name": "Vision", "_child": True, "children": [cone_a, cone_b],
-                      "transform": {"position": [0, -0.5, 2.0]},
-                      "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.0, 2.0, 3.0],
-                                      "id": f.new_id()},
+                      "transform": {"position": [0, -0.5, half]},
+                      "components": [{"type": "ConvexHullCollider", "isTrigger": True,
+                                      "points": cone_points(VISION_CONE_ROTATION, cones[0][2]), "id": f.new_id()},
                                      {"type": "detector", "Cone_material": "materials/vision_calm.json",
                                       "Cone_Alert": "materials/vision_alert.json", "cone": cone_a,
                                       "cone1": cone_b, "Police": police, "id": f.new_id()}]})
-    for oid, name, scale in ((cone_a, "Vision Cone", [2.0, 3.0, 0.9]), (cone_b, "Vision Cone Inner", [1.0, 2.75, 0.45])):
+    for oid, name, scale in cones:
         f.objects.append({"id": oid, "name": name, "_child": True,
-                          "transform": {"position": [0, 0, 0], "rotation": [-90, 0, 0], "scale": scale},
+                          "transform": {"position": [0, 0, 0], "rotation": VISION_CONE_ROTATION, "scale": scale},
                           "components": [{"type": "MeshFilter", "primitive": "cone", "id": f.new_id()},
                                          {"type": "MeshRenderer", "castShadows": False, "id": f.new_id()}]})
 

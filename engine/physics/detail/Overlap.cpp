@@ -92,6 +92,36 @@ bool RoundBoxOverlap(const SolidShape& round, const SolidShape& box) {
     return SegmentBoxDistance(ToFrame(box, round.a), ToFrame(box, round.b), box.half) < round.radius;
 }
 
+// The unit axes: a box's face normals and edge directions in its own frame, and the frame of a shape given
+// in world space.
+constexpr Vector3 k_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+// A hull and any other shape: separating axes against a box or another hull, the segment's distance for a
+// round shape.
+bool HullOverlap(const SolidShape& hull, const SolidShape& o) {
+    Polytope p = HullPolytope(*hull.hull, hull.center, hull.axis);
+    if (o.hull) return PolytopesOverlap(p, HullPolytope(*o.hull, o.center, o.axis));
+    if (o.box) {
+        Vector3 corners[8];
+        for (int i = 0; i < 8; ++i)
+            corners[i] = {i & 1 ? o.half.x : -o.half.x, i & 2 ? o.half.y : -o.half.y,
+                          i & 4 ? o.half.z : -o.half.z};
+        Polytope box{corners, 8, k_axes, 3, k_axes, 3, o.center, {o.axis[0], o.axis[1], o.axis[2]}};
+        return PolytopesOverlap(p, box);
+    }
+    return HullSegmentDistance(*hull.hull, ToFrame(hull, o.a), ToFrame(hull, o.b)) < o.radius;
+}
+
+bool HullTriangleOverlap(const SolidShape& hull, Vector3 a, Vector3 b, Vector3 c) {
+    const Vector3 corners[3] = {a, b, c};
+    const Vector3 edges[3] = {(b - a).normalized(), (c - b).normalized(), (a - c).normalized()};
+    const Vector3 normal[1] = {Vector3::Cross(b - a, c - a).normalized()};
+    // A sliver with no area has no normal of its own; its edges' axes still decide it.
+    Polytope triangle{corners, 3, normal,          normal[0] == Vector3::zero() ? 0 : 1,
+                      edges,   3, Vector3::zero(), {k_axes[0], k_axes[1], k_axes[2]}};
+    return PolytopesOverlap(HullPolytope(*hull.hull, hull.center, hull.axis), triangle);
+}
+
 } // namespace
 
 SolidShape BoxShape(Vector3 center, const Vector3 (&axis)[3], Vector3 half) {
@@ -119,8 +149,26 @@ SolidShape RoundShape(Vector3 a, Vector3 b, float radius) {
     return s;
 }
 
+SolidShape HullShape(Vector3 center, const Vector3 (&axis)[3], const HullGeometry& hull) {
+    SolidShape s;
+    s.hull = &hull;
+    s.center = center;
+    for (int i = 0; i < 3; ++i)
+        s.axis[i] = axis[i];
+    s.min = s.max = center;
+    for (std::size_t i = 0; i < hull.vertices.size(); ++i) {
+        Vector3 v = hull.vertices[i];
+        Vector3 w = center + axis[0] * v.x + axis[1] * v.y + axis[2] * v.z;
+        s.min = i == 0 ? w : Vector3::Min(s.min, w);
+        s.max = i == 0 ? w : Vector3::Max(s.max, w);
+    }
+    return s;
+}
+
 bool Overlap(const SolidShape& s, const SolidShape& o) {
     if (BoundsApart(s, o.min, o.max)) return false;
+    if (s.hull) return HullOverlap(s, o);
+    if (o.hull) return HullOverlap(o, s);
     if (s.box && o.box) return BoxesOverlap(s, o);
     if (o.box) return RoundBoxOverlap(s, o);
     if (s.box) return RoundBoxOverlap(o, s);
@@ -133,6 +181,7 @@ bool Overlap(const SolidShape& s, const SolidShape& o) {
 bool OverlapTriangle(const SolidShape& s, Vector3 a, Vector3 b, Vector3 c) {
     if (BoundsApart(s, Vector3::Min(Vector3::Min(a, b), c), Vector3::Max(Vector3::Max(a, b), c)))
         return false;
+    if (s.hull) return HullTriangleOverlap(s, a, b, c);
     if (s.box) return BoxTriangleOverlap(s, a, b, c);
     Vector3 onSegment, onTriangle;
     return SegmentTriangleClosest(s.a, s.b, a, b, c, onSegment, onTriangle) < s.radius;

@@ -260,6 +260,7 @@ void PhysicsScene::BuildShape(ColliderProxy& p) {
     p.isTrigger = p.collider->isTrigger() && !p.isController;
     p.shape.reset();
     p.mesh.reset();
+    p.hull.reset();
     switch (p.desc.kind) {
     case ShapeKind::Box: {
         auto box = std::make_unique<btBoxShape>(p.scaled.halfExtents);
@@ -303,6 +304,18 @@ void PhysicsScene::BuildShape(ColliderProxy& p) {
         btGenerateInternalEdgeInfo(shape.get(), data->edgeInfo.get());
         p.shape = std::move(shape);
         p.mesh = std::move(data);
+        break;
+    }
+    case ShapeKind::Hull: {
+        auto hull = std::make_unique<HullGeometry>();
+        if (!p.desc.points || !BuildHull(*p.desc.points, p.scale, *hull)) break;
+        auto shape = std::make_unique<btConvexHullShape>();
+        for (Vector3 v : hull->vertices)
+            shape->addPoint(ToBt(v), false);
+        shape->setMargin(0.0f); // exact faces, like the static boxes (before the box is cached)
+        shape->recalcLocalAabb();
+        p.shape = std::move(shape);
+        p.hull = std::move(hull);
         break;
     }
     default:

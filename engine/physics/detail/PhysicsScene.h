@@ -14,6 +14,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/detail/Hull.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/scene/World.h"
 
@@ -30,7 +31,7 @@ class Host;
 
 namespace detail {
 
-enum class ShapeKind : std::uint8_t { None, Box, Sphere, Capsule, Mesh };
+enum class ShapeKind : std::uint8_t { None, Box, Sphere, Capsule, Mesh, Hull };
 
 // A collider's shape in its object's local frame, before the transform's scale.
 struct ShapeDesc {
@@ -41,7 +42,8 @@ struct ShapeDesc {
     float height = 0.0f; // capsule: end to end
     int direction = 1;   // capsule axis
     const Mesh* mesh = nullptr;
-    bool uprightCapsule = false; // controller: axis along world up whatever the rotation
+    const std::vector<Vector3>* points = nullptr; // hull: the points it is the hull of
+    bool uprightCapsule = false;                  // controller: axis along world up whatever the rotation
 
     bool operator==(const ShapeDesc&) const = default;
 };
@@ -74,6 +76,7 @@ struct ColliderProxy {
     std::uint32_t syncedVersion = 0; // the transform's worldVersion last brought into the scene
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<MeshData> mesh;
+    std::unique_ptr<HullGeometry> hull;        // scaled into the collider's frame
     std::unique_ptr<btCollisionObject> object; // own object when standalone (static, trigger, controller)
     BodyProxy* body = nullptr;                 // the rigid body this collider is part of, or null
     int childIndex = -1;                       // index in the body's compound shape, or -1
@@ -202,11 +205,11 @@ public:
 
     // World pose of a collider's shape as the Bullet world holds it now.
     static btTransform ShapeWorld(const ColliderProxy& p);
-    // Whether a point lies inside a box, sphere or capsule collider (always false for a mesh).
+    // Whether a point lies inside a box, sphere, capsule or hull collider (always false for a mesh).
     static bool Contains(const ColliderProxy& p, Vector3 point);
-    // Distance from the world segment ab to a box, sphere or capsule collider: 0 for a box it meets, below 0
-    // inside a sphere or capsule; a capsule of radius r around ab overlaps the collider when it is below r.
-    // A mesh has no single distance (its triangles are measured one by one): always infinity.
+    // Distance from the world segment ab to a box, sphere, capsule or hull collider: 0 for a box or a hull it
+    // meets, below 0 inside a sphere or capsule; a capsule of radius r around ab overlaps the collider when
+    // it is below r. A mesh has no single distance (its triangles are measured one by one): always infinity.
     static float SegmentDistance(const ColliderProxy& p, Vector3 a, Vector3 b);
     // Calls fn(ColliderProxy&) for every collider whose broadphase box overlaps [mn, mx] (each child of a
     // rigid body on its own); no filtering.

@@ -112,6 +112,8 @@ bool PhysicsScene::Contains(const ColliderProxy& p, Vector3 point) {
         Vector3 ax = AxisOf(p.scaled) * p.scaled.halfSegment;
         return (l - ClosestOnSegment(l, ax, -ax)).sqrMagnitude() <= p.scaled.radius * p.scaled.radius;
     }
+    case ShapeKind::Hull:
+        return p.hull && HullContains(*p.hull, l);
     default:
         return false;
     }
@@ -131,6 +133,8 @@ float PhysicsScene::SegmentDistance(const ColliderProxy& p, Vector3 a, Vector3 b
         ClosestBetweenSegments(la, lb, ax, -ax, c1, c2);
         return (c1 - c2).magnitude() - p.scaled.radius;
     }
+    case ShapeKind::Hull:
+        return p.hull ? HullSegmentDistance(*p.hull, la, lb) : std::numeric_limits<float>::infinity();
     default:
         return std::numeric_limits<float>::infinity();
     }
@@ -199,6 +203,9 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const
                 ok = RayCapsule(lo, ld, ax, -ax, p.scaled.radius, maxT, t, ln);
                 break;
             }
+            case ShapeKind::Hull:
+                ok = p.hull && RayHull(*p.hull, lo, ld, maxT, t, ln);
+                break;
             case ShapeKind::Mesh: {
                 struct Tri : btTriangleRaycastCallback {
                     Tri(const btVector3& a, const btVector3& b) : btTriangleRaycastCallback(a, b) {}
@@ -321,6 +328,10 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
                                           k_startOverlap, t, n, point);
                 break;
             }
+            case ShapeKind::Hull:
+                hit = p.hull &&
+                      SweepCapsuleHull(a0, a1, shape->radius, d, limit, *p.hull, k_startOverlap, t, n, point);
+                break;
             default:
                 break;
             }
@@ -408,6 +419,11 @@ int PhysicsScene::OverlapSphere(Vector3 center, float radius, const QueryFilter&
             Vector3 o = FromBt(w.getOrigin());
             d = std::max(0.0f,
                          (center - ClosestOnSegment(center, o + ax, o - ax)).magnitude() - p.scaled.radius);
+            break;
+        }
+        case ShapeKind::Hull: {
+            Vector3 l = FromBt(w.invXform(c));
+            if (p.hull) d = HullSegmentDistance(*p.hull, l, l);
             break;
         }
         case ShapeKind::Mesh:

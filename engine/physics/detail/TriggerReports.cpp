@@ -17,7 +17,7 @@ bool SameHierarchy(const Transform& a, const Transform& b) {
     return a.IsChildOf(b) || b.IsChildOf(a);
 }
 
-// A box, sphere or capsule collider's shape where the Bullet world holds it now; false for other kinds.
+// A box, sphere, capsule or hull collider's shape where the Bullet world holds it now; false for other kinds.
 bool SolidShapeOf(const ColliderProxy& p, SolidShape& out) {
     btTransform w = PhysicsScene::ShapeWorld(p);
     Vector3 c = FromBt(w.getOrigin());
@@ -35,6 +35,13 @@ bool SolidShapeOf(const ColliderProxy& p, SolidShape& out) {
     case ShapeKind::Capsule: {
         Vector3 half = FromBt(basis.getColumn(p.scaled.axis)) * p.scaled.halfSegment;
         out = RoundShape(c - half, c + half, p.scaled.radius);
+        return true;
+    }
+    case ShapeKind::Hull: {
+        if (!p.hull) return false;
+        const Vector3 axis[3] = {FromBt(basis.getColumn(0)), FromBt(basis.getColumn(1)),
+                                 FromBt(basis.getColumn(2))};
+        out = HullShape(c, axis, *p.hull);
         return true;
     }
     default:

@@ -159,13 +159,15 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
     }
 }
 
-// Catchers a player can only pass by timing them: the police car of the shipped street's third level (its
-// robot sees a player who runs straight up the passing lane), and drones crossing the road in every slot.
+// Catchers a player can only pass by timing them: the police car met second on a third level of the shipped
+// street (drawn by the seed 20022: its robot sees a player who runs straight up the passing lane), and drones
+// crossing the road in every slot.
 // The shipped plans wait short of them until the way is clear, and win; the same lanes without the wait lose.
 TEST(AutoplayTest, ConesAndDronesThatCanOnlyBePassedByWaitingArePassedByWaiting) {
     struct Case {
         const char* name;
         const char* level;
+        const char* seed;      // --seed, or "" for the default
         bool dronesEverywhere; // every slot the drones' row
         const char* plan;      // the plan file replaced ("" keeps the shipped plans)
         const char* planText;
@@ -173,15 +175,16 @@ TEST(AutoplayTest, ConesAndDronesThatCanOnlyBePassedByWaitingArePassedByWaiting)
         std::string line; // how the level's line of the table begins, or ends with ("...")
     };
     const Case cases[] = {
-        {"the police car, waited for", "3-3", false, "", "", 0,
-         "3      20001  won      leaning_wall pole_wall leaning_wall pole_wall police_car raft_canal spikes"},
-        {"the police car, run past in its lane", "3-3", false, "police_car",
+        {"the police car, waited for", "3-3", "22", false, "", "", 0,
+         "3      20022  won      pepper_cart police_car leaning_wall leaning_wall spring_trench flooded_road "
+         "pole_wall"},
+        {"the police car, run past in its lane", "3-3", "22", false, "police_car",
          R"({"type": "TrapPlan", "template": "prefabs/street/police_car.json",
              "steps": [{"do": "lane", "x": 5.6, "from": -8.5, "to": 3}]})",
-         1, "...caught by police"},
-        {"drones, waited for", "1-1", true, "", "", 0,
+         1, "...slot 5 (police_car): caught by police"},
+        {"drones, waited for", "1-1", "", true, "", "", 0,
          "1      1      won      drones drones drones drones drones"},
-        {"drones, run past in their lane", "1-1", true, "drones",
+        {"drones, run past in their lane", "1-1", "", true, "drones",
          R"({"type": "TrapPlan", "template": "prefabs/street/drones.json",
              "steps": [{"do": "lane", "x": 5.6, "from": -7.5, "to": 3}]})",
          1, "1      1      lost     drones drones drones drones drones: slot 4 (drones): caught by drone"},
@@ -195,8 +198,10 @@ TEST(AutoplayTest, ConesAndDronesThatCanOnlyBePassedByWaitingArePassedByWaiting)
                     R"("type": "LevelManger", "TestOneThing": true, "OneThing": 12, )");
         if (*c.plan)
             std::ofstream(assets / "data/plans/street" / (std::string(c.plan) + ".json")) << c.planText;
-        Played p = Autoplay(
-            {"--assets", assets.string(), "--autoplay", c.level, "--data-dir", (dir / "data").string()}, dir);
+        std::vector<std::string> args{"--assets", assets.string(), "--autoplay",
+                                      c.level,    "--data-dir",    (dir / "data").string()};
+        if (*c.seed) args.insert(args.end(), {"--seed", c.seed});
+        Played p = Autoplay(args, dir);
         EXPECT_EQ(p.status, c.status) << p.err;
         ASSERT_EQ(p.table.size(), 3u) << p.err;
         if (c.line.starts_with("..."))

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/ConvexHullCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -44,6 +45,28 @@ public:
     // A floor whose top face lies at y = top.
     BoxCollider& Floor(float top = 0.0f, float half = 50.0f) {
         return Box("Floor", {0, top - 0.5f, 0}, {half * 2, 1, half * 2});
+    }
+
+    // A convex hull round 'points' (local), its object at 'position', turned by 'euler' and scaled.
+    ConvexHullCollider& Hull(const std::string& name, Vector3 position, std::vector<Vector3> points,
+                             Vector3 euler = {}, Vector3 scale = Vector3::one()) {
+        GameObject& go = world().CreateGameObject(name);
+        go.transform().SetPositionAndRotation(position, Quaternion::Euler(euler));
+        go.transform().setLocalScale(scale);
+        ConvexHullCollider& hull = go.AddComponent<ConvexHullCollider>();
+        hull.setPoints(std::move(points));
+        return hull;
+    }
+
+    // The corners of a cone with its tip at the origin, opening along +z to a base of 'radius' at z =
+    // 'length' (a ring of 'segments' points).
+    static std::vector<Vector3> ConePoints(float length, float radius, int segments = 20) {
+        std::vector<Vector3> points{{0, 0, 0}};
+        for (int i = 0; i < segments; ++i) {
+            float a = 6.2831853f * float(i) / float(segments);
+            points.push_back({radius * std::cos(a), radius * std::sin(a), length});
+        }
+        return points;
     }
 
     SphereCollider& Sphere(const std::string& name, Vector3 center, float radius) {
