@@ -1,9 +1,9 @@
 #include "engine/data/Assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "engine/data/JsonFile.h"
@@ -21,7 +21,7 @@ struct Cache {
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets;
     std::vector<std::string> order; // keys of 'assets' in the order they were cached, for LoadScope
     std::map<std::string, Assets::Loader, std::less<>> loaders;
-    std::set<std::string, std::less<>> loading; // files being read now, to catch a file that needs itself
+    std::vector<std::string> loading; // files being read now, outermost first: a file that needs itself
 };
 
 Cache& TheCache() {
@@ -65,7 +65,8 @@ std::unique_ptr<Asset> LoadJsonAsset(const std::string& full, const std::string&
 // A parsed data asset or prefab; null with the message in *error.
 std::unique_ptr<Asset> ReadJsonAsset(const Json& doc, ReadContext& ctx, std::string* error) {
     if (doc.is_object() && doc.contains("objects")) {
-        std::unique_ptr<World> world = SceneLoader::Build(doc, ctx, false);
+        PrefabIds ids;
+        std::unique_ptr<World> world = SceneLoader::Build(doc, ctx, false, &ids);
         if (!world) {
             *error = ctx.error();
             return nullptr;
@@ -78,7 +79,7 @@ std::unique_ptr<Asset> ReadJsonAsset(const Json& doc, ReadContext& ctx, std::str
             return nullptr;
         }
         GameObject& root = *roots[0];
-        return std::make_unique<Prefab>(std::move(world), root);
+        return std::make_unique<Prefab>(std::move(world), root, std::move(ids));
     }
     if (!doc.is_object() || !doc.contains("type")) {
         ctx.Fail("expected a data asset {\"type\": ..., fields} or a prefab {\"objects\": [...]}, got " +
@@ -186,13 +187,17 @@ Asset* Assets::LoadAny(std::string_view path, std::string* error) {
         if (error) *error = "missing asset '" + key + "' (no file " + display + ")";
         return nullptr;
     }
-    if (c.loading.count(key)) {
-        if (error) *error = "asset '" + key + "' refers back to itself";
+    if (auto again = std::find(c.loading.begin(), c.loading.end(), key); again != c.loading.end()) {
+        // Named by the chain that leads back, so the file to mend is plain.
+        std::string chain;
+        for (auto it = again; it != c.loading.end(); ++it)
+            chain += *it + " -> ";
+        if (error) *error = "asset '" + key + "' includes itself: " + chain + key;
         return nullptr;
     }
     std::string ext = fs::path(key).extension().string();
     LoadScope nested; // what this file pulls in goes again if it turns out bad
-    c.loading.insert(key);
+    c.loading.push_back(key);
     std::unique_ptr<Asset> asset;
     if (ext == ".json") {
         asset = LoadJsonAsset(full, display, &e);
@@ -201,7 +206,7 @@ Asset* Assets::LoadAny(std::string_view path, std::string* error) {
     } else {
         e = display + ": no loader for '" + ext + "' files";
     }
-    c.loading.erase(key);
+    c.loading.pop_back();
     if (!asset) {
         if (error) *error = e;
         return nullptr;
