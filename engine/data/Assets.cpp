@@ -22,6 +22,8 @@ struct Cache {
     std::vector<std::string> order; // keys of 'assets' in the order they were cached, for LoadScope
     std::map<std::string, Assets::Loader, std::less<>> loaders;
     std::vector<std::string> loading; // files being read now, outermost first: a file that needs itself
+    std::uint64_t generation = 0;     // moves whenever an asset enters or leaves 'assets'
+    std::vector<std::unique_ptr<Asset>> setAside; // replaced by a live reload, kept alive for their Refs
 };
 
 Cache& TheCache() {
@@ -172,19 +174,15 @@ std::string Assets::DisplayPath(const std::string& fullPath) {
     return fullPath;
 }
 
-Asset* Assets::LoadAny(std::string_view path, std::string* error) {
-    Cache& c = TheCache();
-    if (auto it = c.assets.find(path); it != c.assets.end()) return it->second.get();
-    std::string e;
-    if (!CheckPath(path, &e)) {
-        if (error) *error = e;
-        return nullptr;
-    }
-    std::string key(path);
+namespace {
+
+// Reads the file of an asset key with the loader of its kind, minding the files being read already; null with
+// the message in e. The caller holds a LoadScope around it.
+std::unique_ptr<Asset> ReadAssetFile(Cache& c, const std::string& key, std::string& e) {
     std::string full = (fs::path(c.root) / key).string();
     std::string display = "assets/" + key;
     if (!fs::is_regular_file(full)) {
-        if (error) *error = "missing asset '" + key + "' (no file " + display + ")";
+        e = "missing asset '" + key + "' (no file " + display + ")";
         return nullptr;
     }
     if (auto again = std::find(c.loading.begin(), c.loading.end(), key); again != c.loading.end()) {
@@ -192,11 +190,10 @@ Asset* Assets::LoadAny(std::string_view path, std::string* error) {
         std::string chain;
         for (auto it = again; it != c.loading.end(); ++it)
             chain += *it + " -> ";
-        if (error) *error = "asset '" + key + "' includes itself: " + chain + key;
+        e = "asset '" + key + "' includes itself: " + chain + key;
         return nullptr;
     }
     std::string ext = fs::path(key).extension().string();
-    LoadScope nested; // what this file pulls in goes again if it turns out bad
     c.loading.push_back(key);
     std::unique_ptr<Asset> asset;
     if (ext == ".json") {
@@ -207,6 +204,28 @@ Asset* Assets::LoadAny(std::string_view path, std::string* error) {
         e = display + ": no loader for '" + ext + "' files";
     }
     c.loading.pop_back();
+    return asset;
+}
+
+void Uncache(Cache& c, std::string_view key) {
+    c.assets.erase(c.assets.find(key));
+    c.order.erase(std::find(c.order.begin(), c.order.end(), key));
+    ++c.generation;
+}
+
+} // namespace
+
+Asset* Assets::LoadAny(std::string_view path, std::string* error) {
+    Cache& c = TheCache();
+    if (auto it = c.assets.find(path); it != c.assets.end()) return it->second.get();
+    std::string e;
+    if (!CheckPath(path, &e)) {
+        if (error) *error = e;
+        return nullptr;
+    }
+    std::string key(path);
+    LoadScope nested; // what this file pulls in goes again if it turns out bad
+    std::unique_ptr<Asset> asset = ReadAssetFile(c, key, e);
     if (!asset) {
         if (error) *error = e;
         return nullptr;
@@ -216,6 +235,7 @@ Asset* Assets::LoadAny(std::string_view path, std::string* error) {
     Asset* raw = asset.get();
     c.assets.emplace(key, std::move(asset));
     c.order.push_back(key);
+    ++c.generation;
     return raw;
 }
 
@@ -228,6 +248,7 @@ Assets::LoadScope::~LoadScope() {
     while (c.order.size() > m_mark) {
         c.assets.erase(c.order.back());
         c.order.pop_back();
+        ++c.generation;
     }
 }
 
@@ -236,11 +257,89 @@ void Assets::RegisterLoader(std::string extension, Loader loader) {
 }
 
 void Assets::Clear() {
-    TheCache().assets.clear();
-    TheCache().order.clear();
+    Cache& c = TheCache();
+    c.assets.clear();
+    c.order.clear();
+    c.setAside.clear();
+    ++c.generation;
 }
 std::size_t Assets::cachedCount() {
     return TheCache().assets.size();
+}
+
+std::uint64_t Assets::generation() {
+    return TheCache().generation;
+}
+
+void Assets::ForEachCached(const std::function<void(const Asset&)>& visit) {
+    Cache& c = TheCache();
+    for (const std::string& key : c.order)
+        visit(*c.assets.find(key)->second);
+}
+
+bool Assets::CanReloadInPlace(const Asset& asset) {
+    if (dynamic_cast<const Prefab*>(&asset) || !asset.reloadsInPlace()) return false;
+    const TypeEntry* entry = Registry::FindAsset(typeid(asset));
+    return entry && entry->assignAsset;
+}
+
+bool Assets::ReloadInPlace(std::string_view path, std::string* error) {
+    Cache& c = TheCache();
+    std::string key(path);
+    auto it = c.assets.find(key);
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (it == c.assets.end()) return fail("'" + key + "' is not loaded");
+    Asset& cached = *it->second;
+    if (!CanReloadInPlace(cached)) return fail("assets/" + key + ": cannot be read again where it is");
+    std::string e;
+    LoadScope nested;
+    std::unique_ptr<Asset> fresh = ReadAssetFile(c, key, e);
+    if (!fresh) return fail(e);
+    const Asset& read = *fresh;
+    if (typeid(read) != typeid(cached))
+        return fail("assets/" + key + ": now holds another type of data asset than the one in use");
+    Registry::FindAsset(typeid(cached))->assignAsset(cached, read);
+    cached.m_path = key; // the copy brought the fresh asset's (empty) path along
+    nested.Keep();
+    return true;
+}
+
+Assets::SetAside::~SetAside() {
+    Cache& c = TheCache();
+    for (auto& a : m_taken)
+        c.setAside.push_back(std::move(a));
+}
+
+void Assets::SetAside::Take(std::string_view path) {
+    Cache& c = TheCache();
+    auto it = c.assets.find(path);
+    if (it == c.assets.end()) return;
+    m_taken.push_back(std::move(it->second));
+    Uncache(c, path);
+}
+
+void Assets::SetAside::TakeAllPrefabs() {
+    std::vector<std::string> prefabs;
+    ForEachCached([&](const Asset& a) {
+        if (dynamic_cast<const Prefab*>(&a)) prefabs.push_back(a.path());
+    });
+    for (const std::string& p : prefabs)
+        Take(p);
+}
+
+void Assets::SetAside::Restore() {
+    Cache& c = TheCache();
+    for (auto& a : m_taken) {
+        const std::string key = a->path();
+        if (c.assets.count(key)) Uncache(c, key);
+        c.assets.emplace(key, std::move(a));
+        c.order.push_back(key);
+        ++c.generation;
+    }
+    m_taken.clear();
 }
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string* error) {
