@@ -177,4 +177,34 @@ TEST(WatchRunTest, ABrokenTuningFileKeepsTheRunningFiguresWithAMessageUntilItIsM
     EXPECT_NEAR(TakeOffSpeed(t, k_secondJump), shipped - 5.0, 1e-3);
 }
 
+TEST(WatchRunTest, AWaitThatCouldNeverBeMetIsRefusedBeforeTheRun) {
+    fs::path dir = Scratch();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {.name = "a wait without watching",
+         .args = {"--headless", "--watch-wait", "10"},
+         .expected = "--watch-wait holds a headless run until a watched file changes: it needs --watch and "
+                     "--headless"},
+        {.name = "a wait in a window",
+         .args = {"--watch", "--watch-wait", "10", "--frames", "20"},
+         .expected = "it needs --watch and --headless"},
+        {.name = "a wait at no frame",
+         .args = {"--headless", "--watch", "--watch-wait", "ten"},
+         .expected = "--watch-wait needs a frame number, got 'ten'"},
+        {.name = "watching the autoplayer",
+         .args = {"--headless", "--watch", "--autoplay", "1-1"},
+         .expected = "--watch does not go with --autoplay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = RunGame(c.args, dir);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
+}
+
 } // namespace
