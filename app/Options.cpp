@@ -39,6 +39,14 @@ const char* UsageText() {
            "  --record FILE        record the run (scene, seed, every frame's time and input) to FILE\n"
            "  --replay FILE        play a recording back instead of the devices; the run is identical\n"
            "  --trace FILE         write one JSON line per frame (player state and events, game state)\n"
+           "  --watch              live reload: a scene, prefab or data asset file that changes on disk is\n"
+           "                       taken in at the end of the frame (data assets in place, scenes and "
+           "prefabs\n"
+           "                       by reloading the scene); a file that fails keeps the running version and\n"
+           "                       shows its message until it is mended\n"
+           "  --watch-wait N       with --watch and --headless: at the end of frame N the run waits until a\n"
+           "                       watched file changes and takes it in (may be given again for other "
+           "frames)\n"
            "  --autoplay FROM-TO   with --headless: the autoplayer plays the shown levels FROM to TO of\n"
            "                       --scene, each from a fresh start in a throwaway data folder (unless\n"
            "                       --data-dir), prints a table and exits 0 only if every level was won;\n"
@@ -122,6 +130,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(o.replay)) return false;
         } else if (a == "--trace") {
             if (!value(o.trace)) return false;
+        } else if (a == "--watch") {
+            o.watch = true;
+        } else if (a == "--watch-wait") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--watch-wait needs a frame number, got '" + v + "'";
+                return false;
+            }
+            o.watchWait.push_back(n);
         } else if (a == "--autoplay") {
             if (!value(v)) return false;
             long long from = 0, to = 0;
@@ -164,6 +182,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         (!o.headless || !o.input.empty() || !o.replay.empty() || !o.trace.empty())) {
         error =
             "--autoplay runs headless (--headless) and brings its own input: no --input, --replay or --trace";
+        return false;
+    }
+    if (!o.watchWait.empty() && (!o.watch || !o.headless)) {
+        error =
+            "--watch-wait holds a headless run until a watched file changes: it needs --watch and --headless";
+        return false;
+    }
+    if (o.watch && (o.autoplay || o.autoplayPairs)) {
+        error = "--watch does not go with --autoplay, whose runs each load their level afresh";
         return false;
     }
     if (!o.screenshot.empty() && !o.frames) {

@@ -29,6 +29,10 @@ struct Options {
     std::string record; // write what the game read, frame by frame
     std::string replay; // play a recording back instead of the devices
     std::string trace;  // one JSON line per frame
+    // Live reload: scene, prefab and data asset files taken in as they change (engine/runtime/LiveReload.h);
+    // headless, the run may wait at given frames for a change (scripted checks).
+    bool watch = false;
+    std::vector<long long> watchWait;
     // Autoplay: the shown street levels from..to (stored number + 1), each played by the autoplayer with
     // 'seeds' seeds a level (see the usage text); or every ordered pair of the table's rows.
     std::optional<std::pair<int, int>> autoplay;

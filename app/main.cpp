@@ -33,6 +33,7 @@
 #include "engine/render/Window.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Host.h"
+#include "engine/runtime/LiveReload.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Random.h"
@@ -346,6 +347,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Before the trace, so that a reload at the end of a frame is in that frame's line.
+    std::unique_ptr<engine::LiveReload> watcher;
+    if (options.watch) {
+        watcher = std::make_unique<engine::LiveReload>(host);
+        watcher->WaitAt({options.watchWait.begin(), options.watchWait.end()});
+    }
     std::unique_ptr<kestmoor::FrameTrace> trace;
     if (!options.trace.empty()) {
         trace = std::make_unique<kestmoor::FrameTrace>(host, seed);
@@ -379,6 +386,7 @@ int main(int argc, char** argv) {
         status = RunWindow(host, *window, options, replay.get(), script != nullptr, frames);
     }
     trace.reset();
+    watcher.reset();
     recorder.reset();
     renderer.reset();
     engine::Audio::Shutdown();

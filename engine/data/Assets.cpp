@@ -1,9 +1,9 @@
 #include "engine/data/Assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "engine/data/JsonFile.h"
@@ -21,7 +21,9 @@ struct Cache {
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets;
     std::vector<std::string> order; // keys of 'assets' in the order they were cached, for LoadScope
     std::map<std::string, Assets::Loader, std::less<>> loaders;
-    std::set<std::string, std::less<>> loading; // files being read now, to catch a file that needs itself
+    std::vector<std::string> loading; // files being read now, outermost first: a file that needs itself
+    std::uint64_t generation = 0;     // moves whenever an asset enters or leaves 'assets'
+    std::vector<std::unique_ptr<Asset>> setAside; // replaced by a live reload, kept alive for their Refs
 };
 
 Cache& TheCache() {
@@ -65,7 +67,8 @@ std::unique_ptr<Asset> LoadJsonAsset(const std::string& full, const std::string&
 // A parsed data asset or prefab; null with the message in *error.
 std::unique_ptr<Asset> ReadJsonAsset(const Json& doc, ReadContext& ctx, std::string* error) {
     if (doc.is_object() && doc.contains("objects")) {
-        std::unique_ptr<World> world = SceneLoader::Build(doc, ctx, false);
+        PrefabIds ids;
+        std::unique_ptr<World> world = SceneLoader::Build(doc, ctx, false, &ids);
         if (!world) {
             *error = ctx.error();
             return nullptr;
@@ -78,7 +81,7 @@ std::unique_ptr<Asset> ReadJsonAsset(const Json& doc, ReadContext& ctx, std::str
             return nullptr;
         }
         GameObject& root = *roots[0];
-        return std::make_unique<Prefab>(std::move(world), root);
+        return std::make_unique<Prefab>(std::move(world), root, std::move(ids));
     }
     if (!doc.is_object() || !doc.contains("type")) {
         ctx.Fail("expected a data asset {\"type\": ..., fields} or a prefab {\"objects\": [...]}, got " +
@@ -171,6 +174,47 @@ std::string Assets::DisplayPath(const std::string& fullPath) {
     return fullPath;
 }
 
+namespace {
+
+// Reads the file of an asset key with the loader of its kind, minding the files being read already; null with
+// the message in e. The caller holds a LoadScope around it.
+std::unique_ptr<Asset> ReadAssetFile(Cache& c, const std::string& key, std::string& e) {
+    std::string full = (fs::path(c.root) / key).string();
+    std::string display = "assets/" + key;
+    if (!fs::is_regular_file(full)) {
+        e = "missing asset '" + key + "' (no file " + display + ")";
+        return nullptr;
+    }
+    if (auto again = std::find(c.loading.begin(), c.loading.end(), key); again != c.loading.end()) {
+        // Named by the chain that leads back, so the file to mend is plain.
+        std::string chain;
+        for (auto it = again; it != c.loading.end(); ++it)
+            chain += *it + " -> ";
+        e = "asset '" + key + "' includes itself: " + chain + key;
+        return nullptr;
+    }
+    std::string ext = fs::path(key).extension().string();
+    c.loading.push_back(key);
+    std::unique_ptr<Asset> asset;
+    if (ext == ".json") {
+        asset = LoadJsonAsset(full, display, &e);
+    } else if (auto l = c.loaders.find(ext); l != c.loaders.end()) {
+        asset = l->second(full, display, &e);
+    } else {
+        e = display + ": no loader for '" + ext + "' files";
+    }
+    c.loading.pop_back();
+    return asset;
+}
+
+void Uncache(Cache& c, std::string_view key) {
+    c.assets.erase(c.assets.find(key));
+    c.order.erase(std::find(c.order.begin(), c.order.end(), key));
+    ++c.generation;
+}
+
+} // namespace
+
 Asset* Assets::LoadAny(std::string_view path, std::string* error) {
     Cache& c = TheCache();
     if (auto it = c.assets.find(path); it != c.assets.end()) return it->second.get();
@@ -180,28 +224,8 @@ Asset* Assets::LoadAny(std::string_view path, std::string* error) {
         return nullptr;
     }
     std::string key(path);
-    std::string full = (fs::path(c.root) / key).string();
-    std::string display = "assets/" + key;
-    if (!fs::is_regular_file(full)) {
-        if (error) *error = "missing asset '" + key + "' (no file " + display + ")";
-        return nullptr;
-    }
-    if (c.loading.count(key)) {
-        if (error) *error = "asset '" + key + "' refers back to itself";
-        return nullptr;
-    }
-    std::string ext = fs::path(key).extension().string();
     LoadScope nested; // what this file pulls in goes again if it turns out bad
-    c.loading.insert(key);
-    std::unique_ptr<Asset> asset;
-    if (ext == ".json") {
-        asset = LoadJsonAsset(full, display, &e);
-    } else if (auto l = c.loaders.find(ext); l != c.loaders.end()) {
-        asset = l->second(full, display, &e);
-    } else {
-        e = display + ": no loader for '" + ext + "' files";
-    }
-    c.loading.erase(key);
+    std::unique_ptr<Asset> asset = ReadAssetFile(c, key, e);
     if (!asset) {
         if (error) *error = e;
         return nullptr;
@@ -211,6 +235,7 @@ Asset* Assets::LoadAny(std::string_view path, std::string* error) {
     Asset* raw = asset.get();
     c.assets.emplace(key, std::move(asset));
     c.order.push_back(key);
+    ++c.generation;
     return raw;
 }
 
@@ -223,6 +248,7 @@ Assets::LoadScope::~LoadScope() {
     while (c.order.size() > m_mark) {
         c.assets.erase(c.order.back());
         c.order.pop_back();
+        ++c.generation;
     }
 }
 
@@ -231,11 +257,89 @@ void Assets::RegisterLoader(std::string extension, Loader loader) {
 }
 
 void Assets::Clear() {
-    TheCache().assets.clear();
-    TheCache().order.clear();
+    Cache& c = TheCache();
+    c.assets.clear();
+    c.order.clear();
+    c.setAside.clear();
+    ++c.generation;
 }
 std::size_t Assets::cachedCount() {
     return TheCache().assets.size();
+}
+
+std::uint64_t Assets::generation() {
+    return TheCache().generation;
+}
+
+void Assets::ForEachCached(const std::function<void(const Asset&)>& visit) {
+    Cache& c = TheCache();
+    for (const std::string& key : c.order)
+        visit(*c.assets.find(key)->second);
+}
+
+bool Assets::CanReloadInPlace(const Asset& asset) {
+    if (dynamic_cast<const Prefab*>(&asset) || !asset.reloadsInPlace()) return false;
+    const TypeEntry* entry = Registry::FindAsset(typeid(asset));
+    return entry && entry->assignAsset;
+}
+
+bool Assets::ReloadInPlace(std::string_view path, std::string* error) {
+    Cache& c = TheCache();
+    std::string key(path);
+    auto it = c.assets.find(key);
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (it == c.assets.end()) return fail("'" + key + "' is not loaded");
+    Asset& cached = *it->second;
+    if (!CanReloadInPlace(cached)) return fail("assets/" + key + ": cannot be read again where it is");
+    std::string e;
+    LoadScope nested;
+    std::unique_ptr<Asset> fresh = ReadAssetFile(c, key, e);
+    if (!fresh) return fail(e);
+    const Asset& read = *fresh;
+    if (typeid(read) != typeid(cached))
+        return fail("assets/" + key + ": now holds another type of data asset than the one in use");
+    Registry::FindAsset(typeid(cached))->assignAsset(cached, read);
+    cached.m_path = key; // the copy brought the fresh asset's (empty) path along
+    nested.Keep();
+    return true;
+}
+
+Assets::SetAside::~SetAside() {
+    Cache& c = TheCache();
+    for (auto& a : m_taken)
+        c.setAside.push_back(std::move(a));
+}
+
+void Assets::SetAside::Take(std::string_view path) {
+    Cache& c = TheCache();
+    auto it = c.assets.find(path);
+    if (it == c.assets.end()) return;
+    m_taken.push_back(std::move(it->second));
+    Uncache(c, path);
+}
+
+void Assets::SetAside::TakeAllPrefabs() {
+    std::vector<std::string> prefabs;
+    ForEachCached([&](const Asset& a) {
+        if (dynamic_cast<const Prefab*>(&a)) prefabs.push_back(a.path());
+    });
+    for (const std::string& p : prefabs)
+        Take(p);
+}
+
+void Assets::SetAside::Restore() {
+    Cache& c = TheCache();
+    for (auto& a : m_taken) {
+        const std::string key = a->path();
+        if (c.assets.count(key)) Uncache(c, key);
+        c.assets.emplace(key, std::move(a));
+        c.order.push_back(key);
+        ++c.generation;
+    }
+    m_taken.clear();
 }
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string* error) {

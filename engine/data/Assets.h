@@ -3,10 +3,12 @@
 // out the same object to every user. Authored paths are relative to the assets folder and may not leave it.
 // Modules add loaders for their own file kinds (sounds, meshes) by extension; JSON files are data assets
 // ({"type": ..., fields}) or prefabs ({"objects": [...]}).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/data/Asset.h"
 #include "engine/scene/Ref.h"
@@ -65,6 +67,41 @@ public:
     // Drops every cached asset (tests; a running game never does).
     static void Clear();
     static std::size_t cachedCount();
+
+    // ---- live reload (engine/runtime/LiveReload.h) ----
+
+    // Counts every time an asset enters or leaves the cache, so a watcher lists the cached files again only
+    // when this has moved.
+    static std::uint64_t generation();
+    // Every cached asset, in the order it was cached.
+    static void ForEachCached(const std::function<void(const Asset&)>& visit);
+    // Whether a changed file of this cached asset can be read into it where it is (ReloadInPlace): a data
+    // asset whose class allows it (Asset::reloadsInPlace) and can be copied.
+    static bool CanReloadInPlace(const Asset& asset);
+    // Reads the file of a cached data asset again and, once it has loaded and checked, copies every value
+    // into the cached asset: whoever holds it reads the new values from then on, and nothing else changes.
+    // False with the loader's message, the cached asset untouched, when the file is bad, is no longer of the
+    // same type, or the asset cannot be reloaded in place.
+    static bool ReloadInPlace(std::string_view path, std::string* error);
+
+    // Takes cached assets out of the cache so that the next load reads their files again (a prefab that
+    // changed, and everything built from prefabs), without destroying them: every Ref to one keeps working.
+    // Restore() puts them back, in place of what was cached under their paths since (a reload that failed);
+    // otherwise they stay out of the cache, alive, for the rest of the process. Not while a load is running.
+    class SetAside {
+    public:
+        SetAside() = default;
+        ~SetAside();
+        SetAside(const SetAside&) = delete;
+        SetAside& operator=(const SetAside&) = delete;
+        void Take(std::string_view path); // nothing when it is not cached
+        void TakeAllPrefabs();
+        void Restore();
+        std::size_t size() const { return m_taken.size(); }
+
+    private:
+        std::vector<std::unique_ptr<Asset>> m_taken;
+    };
 };
 
 // Reads a whole file; false with a message naming it.

@@ -24,6 +24,8 @@ public:
     // Fills normals with the area-weighted average of the faces around each vertex.
     void RecalculateNormals();
     bool Validate(std::string& problem) const override;
+    // Renderers and colliders build their buffers and shapes from a mesh once: a changed file replaces it.
+    bool reloadsInPlace() const override { return false; }
 };
 
 } // namespace engine

@@ -11,6 +11,11 @@ bool ReadContext::Fail(std::string_view problem) {
         m_error += m_path;
         m_error += ": ";
         m_error += problem;
+        if (!m_note.empty()) {
+            m_error += " (";
+            m_error += m_note;
+            m_error += ')';
+        }
     }
     return false;
 }
@@ -18,20 +23,22 @@ bool ReadContext::Fail(std::string_view problem) {
 bool ReadContext::AddIdReference(const Json& id, Resolve resolve) {
     if (!m_idsAllowed) return Fail("object ids are only meaningful in scenes and prefabs");
     if (!id.is_number_integer()) return Fail("expected an object id, got " + DescribeJson(id));
-    m_pending.push_back({id.get<long long>(), m_path, std::move(resolve)});
+    m_pending.push_back({id.get<long long>(), m_path, m_note, std::move(resolve)});
     return true;
 }
 
 bool ReadContext::ResolveIdReferences(const std::function<Object*(long long id)>& lookup) {
-    std::string saved = m_path;
+    std::string saved = m_path, savedNote = m_note;
     for (Pending& p : m_pending) {
         m_path = p.path;
+        m_note = p.note;
         Object* o = lookup(p.id);
         if (!o) return Fail("no object or component with id " + std::to_string(p.id) + " in this file");
         if (!p.resolve(*o, *this)) return false;
     }
     m_pending.clear();
     m_path = saved;
+    m_note = savedNote;
     return true;
 }
 

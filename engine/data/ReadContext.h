@@ -50,6 +50,23 @@ public:
         std::size_t m_length;
     };
 
+    // Adds "(<text>)" to any problem recorded while it lives, including one found later by a reference made
+    // under it: for messages whose path alone does not say which object they are about (an override of an
+    // object inside a prefab instance). Notes do not nest; the newest one speaks.
+    class Note {
+    public:
+        Note(ReadContext& c, std::string text) : m_ctx(c), m_saved(std::move(c.m_note)) {
+            c.m_note = std::move(text);
+        }
+        ~Note() { m_ctx.m_note = std::move(m_saved); }
+        Note(const Note&) = delete;
+        Note& operator=(const Note&) = delete;
+
+    private:
+        ReadContext& m_ctx;
+        std::string m_saved;
+    };
+
     // Id references: only files with objects (scenes, prefabs) allow them.
     using Resolve = std::function<bool(Object& target, ReadContext& ctx)>;
     bool AddIdReference(const Json& id, Resolve resolve);
@@ -65,10 +82,12 @@ private:
     struct Pending {
         long long id;
         std::string path;
+        std::string note;
         Resolve resolve;
     };
     std::string m_file;
     std::string m_path = "$";
+    std::string m_note;
     std::string m_error;
     std::vector<Pending> m_pending;
     bool m_idsAllowed = false;

@@ -43,6 +43,12 @@ TypeEntry* Registry::FindComponent(const ComponentType& type) {
     return nullptr;
 }
 
+TypeEntry* Registry::FindAsset(std::type_index type) {
+    for (auto& [n, e] : All_().byName)
+        if (e->kind == TypeEntry::Kind::Asset && e->assetType == type) return e.get();
+    return nullptr;
+}
+
 TypeEntry& Registry::Add(std::string name, TypeEntry::Kind kind) {
     auto& slot = All_().byName[name];
     if (slot) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/data/Asset.h"
@@ -51,6 +52,10 @@ struct TypeEntry {
     Kind kind = Kind::Component;
     ComponentType* componentType = nullptr;            // components
     std::unique_ptr<Asset> (*createAsset)() = nullptr; // data assets
+    // Data assets: the class, and the copy of every value from a freshly read asset of it into the cached one
+    // (a live reload); null for a class that cannot be copied.
+    std::type_index assetType = typeid(void);
+    void (*assignAsset)(Asset& to, const Asset& from) = nullptr;
     // The object of this type that an id names: the component itself, or one found on the named object.
     Object* (*pick)(Object& named) = nullptr;
     std::vector<FieldEntry> fields;
@@ -64,6 +69,8 @@ class Registry {
 public:
     static TypeEntry* Find(std::string_view name);
     static TypeEntry* FindComponent(const ComponentType& type);
+    // The data asset type registered for this class, or null.
+    static TypeEntry* FindAsset(std::type_index type);
     // Adds a type under its name; a second registration of a name is a programming error (asserts, and the
     // first one stays).
     static TypeEntry& Add(std::string name, TypeEntry::Kind kind);
@@ -448,6 +455,11 @@ template <class T> TypeBuilder<T> Register(std::string name) {
     } else if constexpr (std::is_base_of_v<Asset, T>) {
         TypeEntry& e = Registry::Add(name, TypeEntry::Kind::Asset);
         e.createAsset = []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); };
+        e.assetType = typeid(T);
+        if constexpr (std::is_copy_assignable_v<T>)
+            e.assignAsset = [](Asset& to, const Asset& from) {
+                static_cast<T&>(to) = static_cast<const T&>(from);
+            };
         return TypeBuilder<T>(e);
     } else {
         static_assert(std::is_same_v<T, GameObject>, "register components, assets, or GameObject's methods");

@@ -1,7 +1,9 @@
 #include "engine/data/SceneLoader.h"
 
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/data/Assets.h"
 #include "engine/data/JsonFile.h"
@@ -37,8 +39,8 @@ bool ReadId(const Json& obj, long long& id, ReadContext& ctx) {
     return true;
 }
 
+// Reads the parts a transform value lists over the transform's current pose.
 bool ReadTransform(const Json& t, Transform& tr, ReadContext& ctx) {
-    ReadContext::Scope s(ctx, "transform");
     if (!t.is_object()) return ctx.Fail("expected an object, got " + DescribeJson(t));
     if (!OnlyKeys(t, {"position", "rotation", "scale"}, "a transform", ctx)) return false;
     Vector3 p = tr.localPosition(), sc = tr.localScale();
@@ -59,30 +61,68 @@ bool ReadTransform(const Json& t, Transform& tr, ReadContext& ctx) {
     return true;
 }
 
-// Name, tag, layer and active flag: shared by plain objects and prefab instances (as overrides).
-bool ReadObjectHeader(const Json& o, GameObject& go, ReadContext& ctx) {
-    if (o.contains("name")) {
-        ReadContext::Scope s(ctx, "name");
-        if (!FieldCodec<std::string>::Read(o["name"], go.name, ctx)) return false;
-    }
-    if (o.contains("tag")) {
-        ReadContext::Scope s(ctx, "tag");
-        if (!FieldCodec<std::string>::Read(o["tag"], go.tag, ctx)) return false;
+// An object's own authored fields, besides its id, children and components.
+constexpr const char* k_headerFields[] = {"name", "tag", "layer", "active", "transform"};
+
+bool IsHeaderField(std::string_view key) {
+    for (const char* f : k_headerFields)
+        if (key == f) return true;
+    return false;
+}
+
+// One of the header fields; the caller has entered the value's place in the path.
+bool ReadHeaderField(std::string_view key, const Json& value, GameObject& go, ReadContext& ctx) {
+    if (key == "name") return FieldCodec<std::string>::Read(value, go.name, ctx);
+    if (key == "tag") {
+        if (!FieldCodec<std::string>::Read(value, go.tag, ctx)) return false;
         if (go.tag.empty()) return ctx.Fail("a tag cannot be empty (untagged objects use \"Untagged\")");
+        return true;
     }
-    if (o.contains("layer")) {
-        ReadContext::Scope s(ctx, "layer");
-        if (!FieldCodec<int>::Read(o["layer"], go.layer, ctx)) return false;
+    if (key == "layer") {
+        if (!FieldCodec<int>::Read(value, go.layer, ctx)) return false;
         if (go.layer < 0 || go.layer > 31) return ctx.Fail("a layer is between 0 and 31");
+        return true;
     }
-    if (o.contains("active")) {
-        ReadContext::Scope s(ctx, "active");
+    if (key == "active") {
         bool active = true;
-        if (!FieldCodec<bool>::Read(o["active"], active, ctx)) return false;
+        if (!FieldCodec<bool>::Read(value, active, ctx)) return false;
         go.SetActive(active);
+        return true;
     }
-    if (o.contains("transform") && !ReadTransform(o["transform"], go.transform(), ctx)) return false;
+    return ReadTransform(value, go.transform(), ctx);
+}
+
+// Name, tag, layer, active flag and transform: shared by plain objects and prefab instances (as overrides of
+// the instance's root).
+bool ReadObjectHeader(const Json& o, GameObject& go, ReadContext& ctx) {
+    for (const char* key : k_headerFields) {
+        if (!o.contains(key)) continue;
+        ReadContext::Scope s(ctx, key);
+        if (!ReadHeaderField(key, o[key], go, ctx)) return false;
+    }
     return true;
+}
+
+// Whether a component's type authors a field of this name ("enabled" for behaviours).
+bool CheckComponentField(const TypeEntry& entry, Component& comp, std::string_view key, ReadContext& ctx) {
+    if (key == "enabled") {
+        if (!dynamic_cast<Behaviour*>(&comp)) return ctx.Fail(entry.name + " has no enabled flag");
+        return true;
+    }
+    if (!entry.FindField(key)) return ctx.Fail("unknown field '" + std::string(key) + "' of " + entry.name);
+    return true;
+}
+
+// A field CheckComponentField accepted; the caller has entered the value's place in the path.
+bool ReadComponentField(const TypeEntry& entry, Component& comp, std::string_view key, const Json& value,
+                        ReadContext& ctx) {
+    if (key == "enabled") {
+        bool enabled = true;
+        if (!FieldCodec<bool>::Read(value, enabled, ctx)) return false;
+        static_cast<Behaviour&>(comp).setEnabled(enabled);
+        return true;
+    }
+    return entry.FindField(key)->read(comp, value, ctx);
 }
 
 bool ReadComponent(const Json& c, GameObject& go, std::unordered_map<long long, Object*>& ids,
@@ -108,17 +148,179 @@ bool ReadComponent(const Json& c, GameObject& go, std::unordered_map<long long, 
         const std::string& key = it.key();
         if (key == "type" || key == "id") continue;
         ReadContext::Scope s(ctx, key);
-        if (key == "enabled") {
-            auto* b = dynamic_cast<Behaviour*>(&comp);
-            if (!b) return ctx.Fail(entry->name + " has no enabled flag");
-            bool enabled = true;
-            if (!FieldCodec<bool>::Read(it.value(), enabled, ctx)) return false;
-            b->setEnabled(enabled);
-            continue;
+        if (!CheckComponentField(*entry, comp, key, ctx)) return false;
+        if (!ReadComponentField(*entry, comp, key, it.value(), ctx)) return false;
+    }
+    return true;
+}
+
+// ---- prefab instances: overrides of the objects inside ----
+
+// The counterpart in 'copy' of an object or component of the hierarchy under 'original', found at the same
+// place by child and component indices. Instantiate keeps both orders, and what a file adds to an instance
+// (children, components) comes after the prefab's own, so the prefab's places hold in every instance.
+Object* Counterpart(const GameObject& original, GameObject& copy, Object& inOriginal) {
+    auto* go = dynamic_cast<GameObject*>(&inOriginal);
+    std::size_t componentIndex = 0;
+    if (!go) {
+        auto* c = dynamic_cast<Component*>(&inOriginal);
+        if (!c) return nullptr;
+        go = &c->gameObject();
+        while (componentIndex < go->componentCount() && &go->componentAt(componentIndex) != c)
+            ++componentIndex;
+    }
+    std::vector<int> childIndices; // from the object up to the original's root
+    for (const Transform* t = &go->transform(); t != &original.transform(); t = t->parent()) {
+        const Transform* parent = t->parent();
+        if (!parent) return nullptr;
+        int index = 0;
+        while (index < parent->childCount() && parent->GetChild(index) != t)
+            ++index;
+        childIndices.push_back(index);
+    }
+    GameObject* at = &copy;
+    for (auto it = childIndices.rbegin(); it != childIndices.rend(); ++it) {
+        if (*it >= at->transform().childCount()) return nullptr;
+        at = &at->transform().GetChild(*it)->gameObject();
+    }
+    if (go == &inOriginal) return at;
+    return componentIndex < at->componentCount() ? &at->componentAt(componentIndex) : nullptr;
+}
+
+// What an override's "object" names in the instance, and how messages call it.
+struct OverrideTarget {
+    GameObject* object = nullptr;
+    Component* component = nullptr; // when the id names a component
+    std::string description;
+};
+
+// "object": an id of the prefab's file, or a list of ids that goes down through nested instances ([5, 3]:
+// object 3 of the prefab that the prefab's object 5 instances). Without one, the instance's root.
+bool ResolveOverrideObject(const Json& o, const Prefab& prefab, GameObject& instance, OverrideTarget& out,
+                           ReadContext& ctx) {
+    if (!o.contains("object")) {
+        out.object = &instance;
+        out.description = "the root ('" + prefab.root().name + "') of prefab '" + prefab.path() + "'";
+        return true;
+    }
+    ReadContext::Scope s(ctx, "object");
+    const Json& j = o["object"];
+    std::vector<long long> steps;
+    if (j.is_number_integer()) {
+        steps.push_back(j.get<long long>());
+    } else if (j.is_array() && !j.empty()) {
+        for (std::size_t k = 0; k < j.size(); ++k) {
+            ReadContext::Scope at(ctx, k);
+            if (!j[k].is_number_integer())
+                return ctx.Fail("expected an id of the prefab's file, got " + DescribeJson(j[k]));
+            steps.push_back(j[k].get<long long>());
         }
-        const FieldEntry* field = entry->FindField(key);
-        if (!field) return ctx.Fail("unknown field '" + key + "' of " + entry->name);
-        if (!field->read(comp, it.value(), ctx)) return false;
+    } else {
+        return ctx.Fail("expected an id of the prefab's file, or a list of ids down through nested "
+                        "prefab instances, got " +
+                        DescribeJson(j));
+    }
+    const Prefab* scope = &prefab;
+    GameObject* scopeRoot = &instance; // the instance's counterpart of scope's root
+    Object* found = nullptr;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const long long id = steps[k];
+        Object* inTemplate = scope->FindById(id);
+        if (!inTemplate)
+            return ctx.Fail("prefab '" + scope->path() + "' has no object or component with id " +
+                            std::to_string(id));
+        found = Counterpart(scope->root(), *scopeRoot, *inTemplate);
+        if (!found)
+            return ctx.Fail("object " + std::to_string(id) + " of prefab '" + scope->path() +
+                            "' has no counterpart in this instance");
+        if (k + 1 == steps.size()) break;
+        const Prefab* inner = scope->InstanceById(id);
+        if (!inner)
+            return ctx.Fail("object " + std::to_string(id) + " of prefab '" + scope->path() +
+                            "' is not a prefab instance, so the list of ids cannot go on into it");
+        scope = inner;
+        scopeRoot = static_cast<GameObject*>(found); // instances are objects, never components
+    }
+    out.component = dynamic_cast<Component*>(found);
+    out.object = out.component ? &out.component->gameObject() : static_cast<GameObject*>(found);
+    const std::string ids = j.dump();
+    if (out.component)
+        out.description = "component " + ids + " (" + out.component->type().name + " on '" +
+                          out.object->name + "') of prefab '" + prefab.path() + "'";
+    else
+        out.description = "object " + ids + " ('" + out.object->name + "') of prefab '" + prefab.path() + "'";
+    return true;
+}
+
+// One override: {"object": id, "component": "Type", "field": "name", "value": ...}. Without "component" the
+// field is one of the object's own (name, tag, layer, active, transform). Every message names the object.
+bool ApplyOverride(const Json& o, const Prefab& prefab, GameObject& instance,
+                   std::set<std::pair<const Object*, std::string>>& overridden, ReadContext& ctx) {
+    if (!o.is_object())
+        return ctx.Fail("expected an override {\"object\": id, \"component\": type, \"field\": name, "
+                        "\"value\": ...}, got " +
+                        DescribeJson(o));
+    if (!OnlyKeys(o, {"object", "component", "field", "value"}, "an override", ctx)) return false;
+    OverrideTarget target;
+    if (!ResolveOverrideObject(o, prefab, instance, target, ctx)) return false;
+    ReadContext::Note note(ctx, "override of " + target.description);
+    if (!o.contains("field")) return ctx.Fail("an override needs a 'field'");
+    if (!o.contains("value")) return ctx.Fail("an override needs a 'value'");
+
+    Component* comp = target.component;
+    const TypeEntry* entry = comp ? Registry::FindComponent(comp->type()) : nullptr;
+    if (o.contains("component")) {
+        ReadContext::Scope s(ctx, "component");
+        const Json& typeJson = o["component"];
+        if (!typeJson.is_string())
+            return ctx.Fail("expected a component type name, got " + DescribeJson(typeJson));
+        const std::string& name = typeJson.get_ref<const std::string&>();
+        if (name == "Transform")
+            return ctx.Fail("the transform is overridden as the object's own field 'transform'");
+        const TypeEntry* named = Registry::Find(name);
+        if (!named || named->kind != TypeEntry::Kind::Component)
+            return ctx.Fail("unknown component type '" + name + "'");
+        if (comp && named != entry)
+            return ctx.Fail("the id names a " + comp->type().name + ", not a " + name);
+        for (std::size_t c = 1; !comp && c < target.object->componentCount(); ++c)
+            if (&target.object->componentAt(c).type() == named->componentType)
+                comp = &target.object->componentAt(c);
+        if (!comp) return ctx.Fail("the object has no " + name);
+        entry = named;
+    }
+
+    const Json& fieldJson = o["field"];
+    {
+        ReadContext::Scope s(ctx, "field");
+        if (!fieldJson.is_string()) return ctx.Fail("expected a field name, got " + DescribeJson(fieldJson));
+    }
+    const std::string& field = fieldJson.get_ref<const std::string&>();
+    {
+        ReadContext::Scope s(ctx, "field");
+        if (comp) {
+            if (!entry) return ctx.Fail(comp->type().name + " has no authored fields");
+            if (!CheckComponentField(*entry, *comp, field, ctx)) return false;
+        } else if (!IsHeaderField(field)) {
+            return ctx.Fail("unknown field '" + field +
+                            "' of an object (its own are name, tag, layer, active and transform; a "
+                            "component's field needs 'component')");
+        }
+        // A second reading would leave the first one's id references pointing into replaced values.
+        if (!overridden.emplace(comp ? static_cast<const Object*>(comp) : target.object, field).second)
+            return ctx.Fail("'" + field + "' is overridden twice on this " + (comp ? "component" : "object"));
+    }
+    ReadContext::Scope s(ctx, "value");
+    if (comp) return ReadComponentField(*entry, *comp, field, o["value"], ctx);
+    return ReadHeaderField(field, o["value"], *target.object, ctx);
+}
+
+bool ApplyOverrides(const Json& list, const Prefab& prefab, GameObject& instance, ReadContext& ctx) {
+    ReadContext::Scope s(ctx, "overrides");
+    if (!list.is_array()) return ctx.Fail("expected an array of overrides, got " + DescribeJson(list));
+    std::set<std::pair<const Object*, std::string>> overridden;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        ReadContext::Scope at(ctx, k);
+        if (!ApplyOverride(list[k], prefab, instance, overridden, ctx)) return false;
     }
     return true;
 }
@@ -158,7 +360,7 @@ bool CheckAuthoring(const World& world, bool wholeScene, const std::vector<GameO
 }
 
 // Everything of a scene or prefab but the guard against what the JSON library throws.
-std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeScene);
+std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeScene, PrefabIds* idsOut);
 
 } // namespace
 
@@ -182,10 +384,11 @@ std::unique_ptr<World> SceneLoader::BuildFile(const std::string& path, std::stri
     return world;
 }
 
-std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx, bool wholeScene) {
+std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx, bool wholeScene,
+                                          PrefabIds* ids) {
     std::unique_ptr<World> world;
     std::string problem;
-    if (!RunJsonReader([&] { return (world = BuildWorld(doc, ctx, wholeScene)) != nullptr; }, problem)) {
+    if (!RunJsonReader([&] { return (world = BuildWorld(doc, ctx, wholeScene, ids)) != nullptr; }, problem)) {
         if (!problem.empty()) ctx.Fail(problem);
         return nullptr;
     }
@@ -194,7 +397,7 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx, boo
 
 namespace {
 
-std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeScene) {
+std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeScene, PrefabIds* idsOut) {
     // Declared before the world, so that on failure the world goes first, then the assets it pulled in.
     Assets::LoadScope assets;
     if (!doc.is_object()) {
@@ -228,10 +431,16 @@ std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeS
             ctx.Fail("expected an object, got " + DescribeJson(o));
             return nullptr;
         }
-        if (!OnlyKeys(
-                o, {"id", "name", "tag", "layer", "active", "transform", "children", "components", "prefab"},
-                "an object", ctx))
+        if (!OnlyKeys(o,
+                      {"id", "name", "tag", "layer", "active", "transform", "children", "components",
+                       "prefab", "overrides"},
+                      "an object", ctx))
             return nullptr;
+        if (o.contains("overrides") && !o.contains("prefab")) {
+            ReadContext::Scope s(ctx, "overrides");
+            ctx.Fail("only a prefab instance (an object with a 'prefab') takes overrides");
+            return nullptr;
+        }
         long long& id = objectIds[i];
         if (!ReadId(o, id, ctx)) return nullptr;
         if (id != k_noId) {
@@ -248,10 +457,6 @@ std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeS
             const Json& comps = o["components"];
             if (!comps.is_array()) {
                 ctx.Fail("expected an array of components, got " + DescribeJson(comps));
-                return nullptr;
-            }
-            if (o.contains("prefab")) {
-                ctx.Fail("a prefab instance takes its components from the prefab");
                 return nullptr;
             }
             for (std::size_t k = 0; k < comps.size(); ++k) {
@@ -320,10 +525,12 @@ std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeS
     std::vector<GameObject*> made(n, nullptr);
     std::unordered_map<long long, Object*> ids;
     ids.reserve(seen.size());
+    std::unordered_map<long long, Ref<Prefab>> instances; // ids of the prefab instances, for idsOut
     for (std::size_t i = 0; i < n; ++i) {
         ReadContext::Scope at(ctx, i);
         const Json& o = objects[i];
         GameObject* go = nullptr;
+        Prefab* instanceOf = nullptr;
         if (o.contains("prefab")) {
             ReadContext::Scope s(ctx, "prefab");
             Asset* a = ctx.LoadAsset(o["prefab"]);
@@ -335,12 +542,18 @@ std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeS
             }
             go = &world->Instantiate(prefab->root());
             go->name = prefab->root().name;
+            instanceOf = prefab;
         } else {
             go = &world->CreateGameObject("GameObject");
         }
         made[i] = go;
         if (!ReadObjectHeader(o, *go, ctx)) return nullptr;
-        if (objectIds[i] != k_noId) ids[objectIds[i]] = go;
+        if (objectIds[i] != k_noId) {
+            ids[objectIds[i]] = go;
+            if (instanceOf) instances[objectIds[i]] = instanceOf;
+        }
+        if (instanceOf && o.contains("overrides") && !ApplyOverrides(o["overrides"], *instanceOf, *go, ctx))
+            return nullptr;
         if (o.contains("components")) {
             ReadContext::Scope s(ctx, "components");
             const Json& comps = o["components"];
@@ -363,6 +576,10 @@ std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeS
         return nullptr;
     // Pass 5: the components' own authoring requirements, on the finished world.
     if (!CheckAuthoring(*world, wholeScene, made, ctx)) return nullptr;
+    if (idsOut) {
+        idsOut->objects = std::move(ids);
+        idsOut->instances = std::move(instances);
+    }
     assets.Keep();
     return world;
 }

@@ -141,6 +141,15 @@ bool SceneManager::LoadSceneNow(int buildIndex, std::string* error) {
     return LoadResolved({b.name, b.path, buildIndex}, error);
 }
 
+bool SceneManager::ReloadActiveScene(std::string* error) {
+    const Scene active = S().active;
+    if (!active.isValid()) {
+        if (error) *error = "no scene is loaded";
+        return false;
+    }
+    return LoadResolved(active, error);
+}
+
 void SceneManager::LoadScene(int buildIndex) {
     Host* host = Host::current();
     if (!host) return;

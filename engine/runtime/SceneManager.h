@@ -27,6 +27,9 @@ public:
     // with the loader's message (and nothing changed) when the file is bad.
     static bool LoadSceneNow(std::string_view nameOrPath, std::string* error);
     static bool LoadSceneNow(int buildIndex, std::string* error);
+    // Builds the active scene's file again and swaps it in at once (a live reload), keeping its name, path
+    // and build index. False with the loader's message, and the running scene untouched, when it fails.
+    static bool ReloadActiveScene(std::string* error);
 
     // Reads assets/build.json; false with its message. Done on first use if not called.
     static bool LoadBuildList(std::string* error);

@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 std::vector<std::string> g_frameLines;
 bool g_echo = true;
+std::string g_screenMessage;
 
 void Write(std::string_view prefix, std::string_view line) {
     g_frameLines.emplace_back(line);
@@ -32,6 +33,12 @@ void Debug::ClearFrameLines() {
 }
 void Debug::SetEchoToStderr(bool echo) {
     g_echo = echo;
+}
+void Debug::SetScreenMessage(std::string message) {
+    g_screenMessage = std::move(message);
+}
+const std::string& Debug::screenMessage() {
+    return g_screenMessage;
 }
 
 } // namespace engine

@@ -20,6 +20,11 @@ public:
     static void ClearFrameLines();
     // When false, lines still reach the frame list but not standard error (tests that expect noise).
     static void SetEchoToStderr(bool echo);
+
+    // A problem the development build keeps on screen until it is put right (a watched file that fails to
+    // load): the UI draws it over everything at the top of the screen; empty shows nothing.
+    static void SetScreenMessage(std::string message);
+    static const std::string& screenMessage();
 };
 
 } // namespace engine

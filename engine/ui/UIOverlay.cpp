@@ -1,5 +1,6 @@
 // What the canvases show, turned into overlay quads for the renderer: images as rounded rectangles, labels
-// as laid-out glyphs, and the F3 frame-time panel on top of everything.
+// as laid-out glyphs, and on top of everything the F3 frame-time panel and any message the development log
+// keeps on screen.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "engine/render/FrameStats.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Host.h"
+#include "engine/scene/Debug.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -128,6 +130,32 @@ void DrawFrameStats(OverlayList& list, const Font* font) {
             std::strlen(text), s, TextAnchor::UpperLeft, {0.85f, 1.0f, 0.85f, 1.0f}, 0.0f);
 }
 
+// A problem kept on screen until it is put right (Debug::screenMessage, such as a watched file that failed to
+// load): wrapped to the screen's width on a dark red band along the top, over everything else.
+void DrawScreenMessage(OverlayList& list, const Font* font, const std::string& message) {
+    if (!font) return;
+    constexpr float k_size = 16.0f, k_margin = 10.0f, k_pad = 8.0f;
+    const float width = float(Screen::width()) - 2 * k_margin;
+    const float textWidth = width - 2 * k_pad;
+    if (textWidth <= 0.0f) return;
+    const TextStyle s{font, false, k_size, 1.0f, true};
+    int lines = 0;
+    for (std::size_t i = 0; i < message.size();) {
+        const Line l = NextLine(message.data(), message.size(), i, s, textWidth);
+        ++lines;
+        if (l.next == i) break;
+        i = l.next;
+    }
+    const float lineHeight = k_size * (1.0f + font->lineGap(false));
+    const float height = k_size + lineHeight * float(lines - 1) + 2 * k_pad;
+    const float top = float(Screen::height()) - k_margin;
+    list.SetSpace(false);
+    Matrix4x4 identity;
+    AddRect(list, identity, {k_margin, top - height, width, height}, {0.45f, 0.04f, 0.04f, 0.92f}, 6.0f);
+    AddText(list, identity, {k_margin + k_pad, top - height + k_pad, textWidth, height - 2 * k_pad},
+            message.data(), message.size(), s, TextAnchor::UpperLeft, {1.0f, 0.95f, 0.9f, 1.0f}, 0.0f);
+}
+
 } // namespace
 
 void UISystem::BuildOverlay(World& world, OverlayList& list) {
@@ -139,6 +167,8 @@ void UISystem::BuildOverlay(World& world, OverlayList& list) {
         return false;
     });
     if (FrameStats::overlayVisible()) DrawFrameStats(list, font);
+    if (const std::string& message = Debug::screenMessage(); !message.empty())
+        DrawScreenMessage(list, font, message);
 }
 
 } // namespace engine

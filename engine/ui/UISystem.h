@@ -63,8 +63,8 @@ public:
     // The named button that presses the focused button.
     static constexpr const char* k_submitButton = "A";
 
-    // Every enabled canvas's graphics, in drawing order, then the F3 overlay when it is showing (for this
-    // system's own world only).
+    // Every enabled canvas's graphics, in drawing order, then the F3 overlay when it is showing and the log's
+    // screen message when there is one (for this system's own world only).
     void BuildOverlay(World& world, OverlayList& list) override;
 
     // Fingers followed at once; more simultaneous touches are ignored until one lifts.

@@ -599,9 +599,9 @@ const BadFile k_badFiles[] = {
      "prefabs/sick.json", R"({"objects": [{"id": 1, "components": [{"type": "TestGadget", "speed": []}]}]})"},
     {"data asset used as a prefab", R"({"objects": [WITNESS, {"id": 2, "prefab": "data/t.json"}]})",
      "$.objects[2].prefab: 'data/t.json' is not a prefab", "data/t.json", R"({"type": "TestTuning"})"},
-    {"prefab instance with its own components",
-     R"({"objects": [WITNESS, {"id": 2, "prefab": "prefabs/one.json", "components": []}]})",
-     "$.objects[2].components: a prefab instance takes its components from the prefab", "prefabs/one.json",
+    {"prefab instance adding a component of an unknown type",
+     R"({"objects": [WITNESS, {"id": 2, "prefab": "prefabs/one.json", "components": [{"type": "TestWidget"}]}]})",
+     "$.objects[2].components[0].type: unknown component type 'TestWidget'", "prefabs/one.json",
      R"({"objects": [{"id": 1, "name": "One"}]})"},
     // Good assets met before the problem must not stay behind either.
     {"a good prefab, then an unknown type",

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Host.h"
+#include "engine/scene/Debug.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -280,6 +281,33 @@ TEST_P(ScreenshotTest, FrameTimeOverlayShowsOverTheTopLeftCornerWhenAskedFor) {
         for (int x = 10; x < 360; ++x)
             bright += shown.at(float(x), float(y)).g > 200 ? 1 : 0;
     EXPECT_GT(bright, 200);
+}
+
+TEST_P(ScreenshotTest, TheLogsScreenMessageShowsAlongTheTopUntilItIsCleared) {
+    scene->label->gameObject().SetActive(false);
+    scene->panel->gameObject().SetActive(false);
+    Picture before = scene->Draw();
+    Debug::SetScreenMessage("assets/data/PlayerStats.json: $.maxJumpHeight: expected a number, got a string");
+    Picture shown = scene->Draw();
+    Debug::SetScreenMessage({});
+    Picture cleared = scene->Draw();
+    shown.KeepForInspection(Name("screen_message"));
+    // A red band over the sky's top, across the width; the ground below is untouched.
+    for (float x : {40.0f, k_width * 0.5f, k_width - 40.0f}) {
+        Pixel band = shown.around(x, k_height - 14.0f);
+        EXPECT_GT(band.r, band.g + 40) << "x " << x;
+        EXPECT_GT(band.r, band.b + 40) << "x " << x;
+    }
+    EXPECT_EQ(shown.around(k_width * 0.5f, 40).brightness(), before.around(k_width * 0.5f, 40).brightness());
+    // Its text is bright on the band.
+    int bright = 0;
+    for (int y = k_height - 40; y < k_height - 10; ++y)
+        for (int x = 10; x < k_width - 10; ++x)
+            bright += shown.at(float(x), float(y)).g > 200 ? 1 : 0;
+    EXPECT_GT(bright, 100);
+    // Cleared, the frame is the one before.
+    EXPECT_EQ(cleared.around(k_width * 0.5f, k_height - 14.0f).brightness(),
+              before.around(k_width * 0.5f, k_height - 14.0f).brightness());
 }
 
 TEST_P(ScreenshotTest, ParticlesDrawAsSoftQuadsFacingTheCamera) {
