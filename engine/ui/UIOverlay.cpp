@@ -141,7 +141,7 @@ void DrawScreenMessage(OverlayList& list, const Font* font, const std::string& m
     const TextStyle s{font, false, k_size, 1.0f, true};
     int lines = 0;
     for (std::size_t i = 0; i < message.size();) {
-        const Line l = NextLine(message.data(), message.size(), i, s, textWidth);
+        const detail::TextLine l = detail::NextLine(message.data(), message.size(), i, s, textWidth);
         ++lines;
         if (l.next == i) break;
         i = l.next;
