@@ -30,9 +30,13 @@ constexpr std::uint8_t k_clear[3] = {51, 153, 102};
 // Frames drawn before the report, so the page has composited the canvas at least once.
 constexpr int k_reportFrame = 3;
 
-// The page shell's safe-area insets (top, right, bottom, left) in drawing-buffer pixels.
-EM_JS(int, kestmoor_safe_area_inset, (int side),
-      { return typeof kestmoorSafeArea == = "function" ? Math.round(kestmoorSafeArea()[side]) : -1; });
+// The page shell's safe-area insets (top, right, bottom, left) in drawing-buffer pixels; -1 without the
+// shell. (JavaScript, which the formatter would read as C++.)
+// clang-format off
+EM_JS(int, kestmoor_safe_area_inset, (int side), {
+    return typeof kestmoorSafeArea === "function" ? Math.round(kestmoorSafeArea()[side]) : -1;
+});
+// clang-format on
 
 // A ball of radius 0.5 dropped from 5 units onto a ground whose top is at 0: after three seconds of
 // 1/60 s steps it rests with its centre at about 0.5.
