@@ -13,7 +13,7 @@
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve, dirname } from "node:path";
+import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
@@ -54,15 +54,17 @@ function findChromium() {
   throw new Error("no Chromium found on PATH (scripts/setup web installs it; CHROMIUM names another)");
 }
 
-// The site's server: tools/web/serve.py on a free port of 127.0.0.1.
+// The site's server: tools/web/serve.py on a free port of 127.0.0.1, serving the folder that holds the
+// site, so the site is checked in a folder of a host as well as at a host's root would be.
 function startServer() {
   return new Promise((resolveServer, reject) => {
-    const server = spawn("python3", [join(here, "serve.py"), resolve(site), "--quiet"], {
+    const server = spawn("python3", [join(here, "serve.py"), dirname(resolve(site)), "--quiet"], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     server.on("error", reject);
     server.stdout.setEncoding("utf8");
-    server.stdout.once("data", (line) => resolveServer({ server, address: line.trim() }));
+    server.stdout.once("data", (line) =>
+      resolveServer({ server, address: `${line.trim()}${encodeURIComponent(basename(resolve(site)))}/` }));
   });
 }
 
