@@ -89,7 +89,7 @@ void Water::Hold(Player& player) {
     player.EnterWater(box.Contains(position) ? *this : *next);
 }
 
-bool Water::TakesOver(const Player& player, const Water* own) const {
+bool Water::TakesOver(const Player& player, const WaterVolume* own) const {
     engine::Bounds box = bounds();
     if (!own) return box.Contains(ExitPoint(player)); // its volume was destroyed
     engine::Vector3 position = player.transform().position();
@@ -136,7 +136,7 @@ void Water::Stays(engine::Collider& other) {
         }
         // A player in the water belongs to one volume of its pool at a time: that one keeps it in or takes it
         // out; a touching one only takes it over once the player is in it.
-        Water* own = player->water();
+        WaterVolume* own = player->water();
         if (own == this)
             Hold(*player);
         else if (TakesOver(*player, own))

@@ -11,8 +11,8 @@
 #include "engine/data/ReadContext.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/Physics.h"
+#include "framework/core/Health.h"
 #include "framework/flow/Collectable.h"
-#include "framework/flow/Health.h"
 #include "tests/e2e/world/Playground.h"
 
 namespace ORVANTE::Kestmoor::testing {
