@@ -14,8 +14,6 @@ static const auto k_waterType = engine::Register<Water>("Water")
                                     .Field("exitClip", &Water::exitClip);
 
 namespace {
-// The tag scene data gives the player's body collider.
-constexpr const char* k_bodyTag = "body";
 // Half positional: heard from anywhere, louder and panned nearby.
 constexpr float k_splashSpatialBlend = 0.5f;
 // The probe for touching volumes at a point: a sphere this small finds the boxes holding the point (the box
@@ -47,7 +45,7 @@ void Water::Splash(const engine::Ref<engine::AudioClip>& clip) {
 }
 
 bool Water::SplashesOnItsOwn(const engine::Collider& other) {
-    return !other.CompareTag(Tags::Player) && !other.CompareTag(k_bodyTag);
+    return !other.CompareTag(Tags::Player) && !other.CompareTag(Tags::Body);
 }
 
 void Water::Entered(engine::Collider& other) {
