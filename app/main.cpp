@@ -38,6 +38,8 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Random.h"
 #include "engine/ui/UISystem.h"
+#include "framework/presentation/PresentationRigs.h"
+#include "game/GameRigs.h"
 #include "game/GameSettings.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
@@ -198,6 +200,10 @@ int main(int argc, char** argv) {
         std::fputs(kestmoor::UsageText(), stdout);
         return 0;
     }
+    // The pose rigs the animation controller assets name, before anything loads one. Each call belongs in its
+    // layer's RegisterTypes(), with the component types.
+    ORVANTE::Kestmoor::RegisterPresentationRigs();
+    RegisterGameRigs();
     engine::Assets::SetRoot(FindAssets(options, argv[0]));
     if (!kestmoor::CheckOptionPaths(options, engine::Assets::root(), error)) {
         std::fprintf(stderr, "kestmoor: %s\n", error.c_str());

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/animation/Animator.h"
-#include "engine/animation/HumanoidPose.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/data/Assets.h"
@@ -15,6 +14,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Transform.h"
+#include "framework/presentation/HumanoidPose.h"
+#include "framework/presentation/PresentationRigs.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -87,6 +88,8 @@ BENCHMARK(BM_ParticlesFrame)->Arg(10)->Arg(100);
 
 // N humanoid models walking, each with an Animator and a HumanoidPose over six parts.
 void BM_PosesFrame(benchmark::State& state) {
+    // The humanoid rig the player's controller names; the call belongs in the framework's RegisterTypes().
+    ORVANTE::Kestmoor::RegisterPresentationRigs();
     Host host;
     std::string error;
     Ref<AnimatorController> controller = Assets::Load<AnimatorController>("animation/Player.json", &error);
@@ -96,7 +99,7 @@ void BM_PosesFrame(benchmark::State& state) {
         auto& a = root.AddComponent<Animator>();
         a.controller = controller;
         a.ResetParameters();
-        root.AddComponent<HumanoidPose>();
+        root.AddComponent<ORVANTE::Kestmoor::HumanoidPose>();
         for (const char* part : {"Torso", "Head", "ArmL", "ArmR", "LegL", "LegR"}) {
             GameObject& p = host.world().CreateGameObject(part);
             p.transform().SetParent(&root.transform(), false);

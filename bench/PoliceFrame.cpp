@@ -14,7 +14,9 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "framework/presentation/PresentationRigs.h"
 #include "game/EnemyRobot.h"
+#include "game/GameRigs.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -45,6 +47,10 @@ void BM_NavMeshBuildOfAStreet(benchmark::State& state) {
 BENCHMARK(BM_NavMeshBuildOfAStreet)->Unit(benchmark::kMillisecond);
 
 void BM_PoliceSceneLoadWithItsNavMesh(benchmark::State& state) {
+    // The pose rigs the scene's animation controllers name; these calls belong in the layers'
+    // RegisterTypes().
+    ORVANTE::Kestmoor::RegisterPresentationRigs();
+    RegisterGameRigs();
     engine::Host host;
     std::string error;
     for (auto _ : state) {
@@ -59,6 +65,10 @@ void BM_PoliceSceneLoadWithItsNavMesh(benchmark::State& state) {
 BENCHMARK(BM_PoliceSceneLoadWithItsNavMesh)->Unit(benchmark::kMillisecond);
 
 void BM_PoliceChaseFrame(benchmark::State& state) {
+    // The pose rigs the scene's animation controllers name; these calls belong in the layers'
+    // RegisterTypes().
+    ORVANTE::Kestmoor::RegisterPresentationRigs();
+    RegisterGameRigs();
     engine::Host host;
     std::string error;
     if (!engine::SceneManager::LoadSceneNow(k_policeScene, &error)) {

@@ -4,8 +4,8 @@ check_ipo_supported(RESULT KESTMOOR_IPO OUTPUT kestmoor_ipo_message LANGUAGES CX
 # kestmoor_module(NAME DIR dir DEPS dep... [PRIVATE_DEPS dep...] [ONLY file...] [EXCLUDE file...])
 # One shared library per module, built from every .cpp in its folder (and detail/). Shared libraries keep the
 # static registrations of component types that live next to each class: nothing is dropped by the linker.
-# ONLY builds just the named files of the folder, EXCLUDE leaves them out: a folder whose classes sit on two
-# sides of another module (the flow's Health under the player, the rest of the flow above it).
+# ONLY builds just the named files of the folder, EXCLUDE leaves them out: for a folder whose classes would sit
+# on two sides of another module.
 function(kestmoor_module name)
     cmake_parse_arguments(M "" "DIR" "DEPS;PRIVATE_DEPS;ONLY;EXCLUDE" ${ARGN})
     if(M_ONLY)

@@ -4,6 +4,7 @@
 #include "engine/paths/SplineFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "framework/core/Tags.h"
 #include "game/PlayerManger.h"
 #include "game/PoliceCatch.h"
 #include "game/detector.h"
@@ -12,7 +13,7 @@ static const auto k_enemyDroneType =
     engine::Register<EnemyDrone>("EnemyDrone").Field("Drone", &EnemyDrone::Drone);
 
 void EnemyDrone::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag(k_bodyTag)) return;
+    if (!other.gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Body)) return;
     if (!BeginCatch(m_screens)) return; // the level has ended
     PlayerManger* manger = gameObject().world().FindObjectOfType<PlayerManger>();
     player = manger ? engine::Ref(&manger->gameObject()) : engine::Ref<engine::GameObject>();

@@ -18,8 +18,6 @@ public:
     // Drone is set and has a SplineFollower; a whole scene holds the screens and the player's size.
     bool CheckAuthoring(const engine::AuthoringScope& scope, std::string& problem) const override;
 
-    static constexpr const char* k_bodyTag = "body";
-
 private:
     engine::Ref<engine::GameObject> player; // set at a catch
     engine::Ref<UIGame> m_screens;          // asked whether the level still runs

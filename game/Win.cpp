@@ -3,11 +3,12 @@
 #include "engine/data/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "framework/core/Tags.h"
 #include "game/UIGame.h"
 
 static const auto k_winType = engine::Register<Win>("Win");
 
 void Win::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag(k_bodyTag)) return;
+    if (!other.gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Body)) return;
     if (UIGame* ui = gameObject().world().FindObjectOfType<UIGame>()) ui->Win();
 }

@@ -7,6 +7,4 @@
 class Win : public engine::Behaviour {
 public:
     void OnTriggerEnter(engine::Collider& other) override;
-
-    static constexpr const char* k_bodyTag = "body";
 };

@@ -6,6 +6,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "framework/core/Tags.h"
 #include "game/EnemyRobot.h"
 #include "game/PlayerManger.h"
 #include "game/UIGame.h"
@@ -28,7 +29,7 @@ void detector::Start() {
 }
 
 void detector::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag(k_bodyTag)) return;
+    if (!other.gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Body)) return;
     SetConeMaterial(Cone_Alert);
     engine::GameObject* police = Police.get();
     if (!police) return;

@@ -24,8 +24,6 @@ public:
     // SplineFollower); a whole scene also holds the screens (UIGame) and the player's size (PlayerManger).
     bool CheckAuthoring(const engine::AuthoringScope& scope, std::string& problem) const override;
 
-    static constexpr const char* k_bodyTag = "body";
-
 private:
     void SetConeMaterial(const engine::Ref<engine::Material>& material) const;
 };

@@ -1,6 +1,7 @@
 #include "engine/ads/HouseAdsContent.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/data/Registry.h"
 
@@ -27,6 +28,22 @@ static const auto k_houseAdsContentType = Register<HouseAdsContent>("HouseAdsCon
                                               .Field("bannerTextColor", &HouseAdsContent::bannerTextColor);
 
 bool HouseAdsContent::Validate(std::string& problem) const {
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"bannerText", &bannerText},
+        {"interstitialTitle", &interstitialTitle},
+        {"interstitialText", &interstitialText},
+        {"rewardedTitle", &rewardedTitle},
+        {"rewardedText", &rewardedText},
+        {"countdownText", &countdownText},
+        {"readyText", &readyText},
+        {"closeText", &closeText},
+    };
+    for (const auto& [field, text] : texts) {
+        if (text->empty()) {
+            problem = std::string(field) + ": missing or empty; the house ads show it";
+            return false;
+        }
+    }
     if (!std::isfinite(rewardedSeconds) || rewardedSeconds <= 0.0f ||
         rewardedSeconds > k_longestRewardedSeconds) {
         problem = "rewardedSeconds must be above 0 and at most 600";

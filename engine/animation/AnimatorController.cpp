@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/animation/EnemyPose.h"
-#include "engine/animation/HumanoidPose.h"
-#include "engine/animation/RobotPose.h"
+#include "engine/animation/RigRegistry.h"
 #include "engine/data/Registry.h"
 
 namespace engine {
@@ -20,13 +18,13 @@ const auto s_reg = Register<AnimatorController>("AnimatorController")
                        .Field("rig", &AnimatorController::rig)
                        .Field("statePoses", &AnimatorController::statePoses);
 
-template <std::size_t N> bool Contains(const std::string_view (&names)[N], std::string_view n) {
-    return std::find(std::begin(names), std::end(names), n) != std::end(names);
+bool Contains(const std::vector<std::string>& names, std::string_view n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
 }
 
-template <std::size_t N> std::string Join(const std::string_view (&names)[N]) {
+std::string Join(const std::vector<std::string>& names) {
     std::string out;
-    for (std::string_view n : names) {
+    for (const std::string& n : names) {
         if (!out.empty()) out += ", ";
         out += n;
     }
@@ -72,32 +70,34 @@ bool AnimatorController::Validate(std::string& problem) const {
     }
     if (rig.empty()) {
         if (!statePoses.empty()) {
-            problem = "statePoses: poses need a \"rig\" (humanoid, robot or enemy)";
+            std::string rigs = RigRegistry::Names();
+            problem = "statePoses: poses need a \"rig\"" + (rigs.empty() ? "" : " (" + rigs + ")");
             return false;
         }
         return true;
     }
-    auto check = [&](auto& names) {
-        for (std::size_t i = 0; i < statePoses.size(); ++i) {
-            if (!Contains(names, statePoses[i])) {
-                problem = "statePoses[" + std::to_string(i) + "]: unknown " + rig + " pose '" +
-                          statePoses[i] + "' (" + Join(names) + ")";
-                return false;
-            }
-        }
-        return true;
-    };
-    if (rig == "humanoid") return check(HumanoidPose::k_poseNames);
-    if (rig == "robot") return check(RobotPose::k_poseNames);
-    if (rig == "enemy") {
+    const RigDefinition* definition = RigRegistry::Find(rig);
+    if (!definition) {
+        std::string rigs = RigRegistry::Names();
+        problem = "rig: unknown rig \"" + rig + "\" (" +
+                  (rigs.empty() ? "no rig is registered" : "registered: " + rigs) + ")";
+        return false;
+    }
+    if (!definition->noStatePoses.empty()) {
         if (!statePoses.empty()) {
-            problem = "statePoses: an enemy's pose follows its speeds and health, not a state";
+            problem = "statePoses: " + definition->noStatePoses + ", not a state";
             return false;
         }
         return true;
     }
-    problem = "rig: expected \"humanoid\", \"robot\" or \"enemy\", got \"" + rig + "\"";
-    return false;
+    for (std::size_t i = 0; i < statePoses.size(); ++i) {
+        if (!Contains(definition->poses, statePoses[i])) {
+            problem = "statePoses[" + std::to_string(i) + "]: unknown " + rig + " pose '" + statePoses[i] +
+                      "' (" + Join(definition->poses) + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace engine

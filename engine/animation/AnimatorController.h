@@ -23,11 +23,11 @@ struct AnimatorParameter {
 class AnimatorController final : public Asset {
 public:
     std::vector<AnimatorParameter> parameters;
-    // Which pose controller the model uses ("humanoid", "robot", "enemy"), so that pose names are checked
-    // when the file loads; empty for a controller without poses.
+    // Which kind of pose controller the model uses, a name from the RigRegistry ("biped"), so that pose
+    // names are checked when the file loads; empty for a controller without poses.
     std::string rig;
     // statePoses[i] is the pose shown while "State" is i; a value outside the list shows the first pose. The
-    // names are those of the rig's pose controller (HumanoidPose::k_poseNames, RobotPose::k_poseNames).
+    // names are those the rig registered.
     std::vector<std::string> statePoses;
 
     // The pose name for a state index.
@@ -35,6 +35,8 @@ public:
     // The index of a declared parameter, or -1.
     int FindParameter(std::string_view name) const;
 
+    // Parameters well formed and unique; a rig that is registered; state poses that are the rig's, and none
+    // for a rig whose poses follow other parameters.
     bool Validate(std::string& problem) const override;
 };
 

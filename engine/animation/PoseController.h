@@ -1,7 +1,8 @@
 #pragma once
 // The base of the procedural pose controllers: a component on a model's root that, late in every frame,
 // reads the Animator's parameters, works out the pose they call for and eases the model's parts toward it.
-// HumanoidPose, RobotPose and EnemyPose fill in Evaluate; scene data puts one on each animated model.
+// The layers above fill in Evaluate, one class per kind of model (each registering its rig with the
+// RigRegistry); scene data puts one on each animated model.
 #include <string_view>
 
 #include "engine/animation/Animator.h"

@@ -8,6 +8,9 @@ struct Tags {
     static constexpr const char* Hazard = "Hazard";     // set by every hazard
     static constexpr const char* Platform = "Platform"; // ground that carries the characters standing on it
     static constexpr const char* Pole = "Pole";         // set by every pole
+    // Given by scene data to the player's body collider: the game's goal and catches look for it, and water
+    // makes no splash of its own for it.
+    static constexpr const char* Body = "body";
 };
 
 } // namespace ORVANTE::Kestmoor

@@ -19,6 +19,12 @@ const EnemyStats& Enemy::tuning() const {
     return *m_stats->current();
 }
 
+std::optional<int> Enemy::ContactDamage() const {
+    const EnemyStats* s = m_stats ? m_stats->current() : nullptr;
+    if (!s) return std::nullopt;
+    return s->contactDamage;
+}
+
 void Enemy::TagAsEnemy() {
     gameObject().tag = Tags::Enemy;
 }

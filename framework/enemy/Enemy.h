@@ -5,10 +5,10 @@
 // for good when its health runs out. It switches none of its own states: it reports what it sees and touches
 // through its events, and scene data binds those to its state machine's change operations.
 //
-// Every virtual member is defined in this header: the player (a module below the enemies) recognises an
-// enemy it touches and calls ApplyDamage on it, and a class without out-of-line virtual members needs no
-// symbol of this module for that. The bodies forward to the implementation in Enemy.cpp.
+// The player's contact handling meets an enemy it touches as a Stompable. The virtual members forward to the
+// implementation in Enemy.cpp.
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/physics/Collider.h"
@@ -16,15 +16,16 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/Entity.h"
+#include "framework/core/Health.h"
+#include "framework/core/Stompable.h"
 #include "framework/enemy/EnemyStatsManager.h"
 #include "framework/enemy/WaypointManager.h"
-#include "framework/flow/Health.h"
 
 namespace ORVANTE::Kestmoor {
 
 class Player;
 
-class Enemy : public Entity<Enemy> {
+class Enemy : public Entity<Enemy>, public Stompable {
 public:
     // The sight query examines this many colliders of its sphere.
     static constexpr int k_sightBuffer = 5;
@@ -55,7 +56,9 @@ protected:
 public:
     // Ignored while the health is empty or recovering; otherwise damage and OnDamage, and when the health is
     // now empty the controller is switched off (the enemy stops moving, stepping and looking) and OnDie.
-    virtual void ApplyDamage(int amount) { TakeDamage(amount); }
+    void ApplyDamage(int amount) override { TakeDamage(amount); }
+    // The current tuning set's contactDamage; none without a set.
+    std::optional<int> contactDamage() const override { return ContactDamage(); }
 
     using Entity<Enemy>::Accelerate;
     using Entity<Enemy>::Decelerate;
@@ -112,6 +115,7 @@ protected:
 
 private:
     const EnemyStats& tuning() const;
+    std::optional<int> ContactDamage() const;
     void TagAsEnemy();
     void Create();
     void FreezeIfIncomplete();

@@ -4,7 +4,7 @@
 
 #include "engine/data/Registry.h"
 #include "engine/scene/World.h"
-#include "framework/flow/Health.h"
+#include "framework/core/Health.h"
 #include "framework/flow/Score.h"
 #include "framework/player/Player.h"
 

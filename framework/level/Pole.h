@@ -2,10 +2,7 @@
 // A vertical pole the player grabs when it touches it in the air (PoleClimbingPlayerState). The pole only
 // answers geometric questions about its own capsule collider: where its axis is seen from another object,
 // and how high along it a point may be. It tags its object "Pole" at creation, which is how the player's
-// contact handling recognises it.
-//
-// Everything here is defined in the header: the player (a module below the level objects) looks poles up
-// and climbs them, and a class without out-of-line virtual members needs no symbol of this module for that.
+// contact handling recognises it; the player climbs it as a Climbable.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -16,11 +13,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "framework/core/Climbable.h"
 #include "framework/core/Tags.h"
 
 namespace ORVANTE::Kestmoor {
 
-class Pole : public engine::Behaviour {
+class Pole : public engine::Behaviour, public Climbable {
 public:
     // Below this horizontal distance from the axis there is no direction to the pole.
     static constexpr float k_minDirectionLength = 0.00001f;
@@ -28,23 +26,23 @@ public:
     static constexpr float k_scaleTolerance = 1e-4f;
 
     // The pole's own capsule collider, found at creation (solid: the player's controller touches it).
-    engine::CapsuleCollider* collider() const { return m_collider.get(); }
+    engine::CapsuleCollider* collider() const override { return m_collider.get(); }
     // The capsule's own radius, before any scaling of the object (a pole is refused on a scaled object, so
     // this is also its radius in the world).
-    float radius() const { return m_collider ? m_collider->radius() : 0.0f; }
+    float radius() const override { return m_collider ? m_collider->radius() : 0.0f; }
     // The pole object's world position.
-    engine::Vector3 center() const { return transform().position(); }
+    engine::Vector3 center() const override { return transform().position(); }
 
     // The horizontal unit vector from 'other' to the pole's axis, the pole point taken at other's own height;
     // zero when 'other' stands on the axis.
-    engine::Vector3 GetDirectionToPole(const engine::Transform& other) const {
+    engine::Vector3 GetDirectionToPole(const engine::Transform& other) const override {
         engine::Vector3 p = center(), o = other.position();
         engine::Vector3 v{p.x - o.x, 0.0f, p.z - o.z};
         float length = v.magnitude();
         return length > k_minDirectionLength ? v / length : engine::Vector3::zero();
     }
     // 'point' with its height clamped to the vertical extent of the collider's world box; x and z unchanged.
-    engine::Vector3 ClampPointToPoleHeight(engine::Vector3 point) const {
+    engine::Vector3 ClampPointToPoleHeight(engine::Vector3 point) const override {
         if (!m_collider) return point;
         engine::Bounds b = m_collider->bounds();
         float y = std::min(point.y, b.max().y);

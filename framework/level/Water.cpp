@@ -14,8 +14,6 @@ static const auto k_waterType = engine::Register<Water>("Water")
                                     .Field("exitClip", &Water::exitClip);
 
 namespace {
-// The tag scene data gives the player's body collider.
-constexpr const char* k_bodyTag = "body";
 // Half positional: heard from anywhere, louder and panned nearby.
 constexpr float k_splashSpatialBlend = 0.5f;
 // The probe for touching volumes at a point: a sphere this small finds the boxes holding the point (the box
@@ -47,7 +45,7 @@ void Water::Splash(const engine::Ref<engine::AudioClip>& clip) {
 }
 
 bool Water::SplashesOnItsOwn(const engine::Collider& other) {
-    return !other.CompareTag(Tags::Player) && !other.CompareTag(k_bodyTag);
+    return !other.CompareTag(Tags::Player) && !other.CompareTag(Tags::Body);
 }
 
 void Water::Entered(engine::Collider& other) {
@@ -89,7 +87,7 @@ void Water::Hold(Player& player) {
     player.EnterWater(box.Contains(position) ? *this : *next);
 }
 
-bool Water::TakesOver(const Player& player, const Water* own) const {
+bool Water::TakesOver(const Player& player, const WaterVolume* own) const {
     engine::Bounds box = bounds();
     if (!own) return box.Contains(ExitPoint(player)); // its volume was destroyed
     engine::Vector3 position = player.transform().position();
@@ -136,7 +134,7 @@ void Water::Stays(engine::Collider& other) {
         }
         // A player in the water belongs to one volume of its pool at a time: that one keeps it in or takes it
         // out; a touching one only takes it over once the player is in it.
-        Water* own = player->water();
+        WaterVolume* own = player->water();
         if (own == this)
             Hold(*player);
         else if (TakesOver(*player, own))

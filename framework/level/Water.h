@@ -13,9 +13,8 @@
 // The box test counts points on the box's faces as inside: a player whose position lies exactly at the
 // surface height is in the water, and so is the exit point exactly on the bottom face.
 //
-// The virtual members are defined here, in the header: the player (a module below the level objects) holds
-// and asks its water volume, and a class without out-of-line virtual members needs no symbol of this module
-// for its type information. The work is done by the non-virtual members in Water.cpp.
+// The player holds and asks its volume as a WaterVolume. The work is done by the non-virtual members in
+// Water.cpp.
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -25,12 +24,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "framework/core/WaterVolume.h"
 
 namespace ORVANTE::Kestmoor {
 
 class Player;
 
-class Water : public engine::Behaviour {
+class Water : public engine::Behaviour, public WaterVolume {
 public:
     // The push every loose body inside gets each physics step (a continuous force, newtons).
     static constexpr float k_buoyancyForce = 10.0f;
@@ -40,7 +40,7 @@ public:
     engine::Ref<engine::AudioClip> exitClip;  // played when something leaves it
 
     // The world box of the volume's collider; its top is the water surface.
-    virtual engine::Bounds bounds() const {
+    engine::Bounds bounds() const override {
         engine::Collider* c = m_collider.get();
         return c ? c->bounds() : engine::Bounds(transform().position(), engine::Vector3::zero());
     }
@@ -80,7 +80,7 @@ private:
     // touching one once its position has left this one; takes it out, with the exit splash, otherwise.
     void Hold(Player& player);
     // Whether this volume takes over a player in the water whose own volume is 'own' (none: destroyed).
-    bool TakesOver(const Player& player, const Water* own) const;
+    bool TakesOver(const Player& player, const WaterVolume* own) const;
     // Another volume holding 'point', preferring one that also holds 'position', then the higher surface;
     // null when there is none.
     Water* TouchingVolumeAt(engine::Vector3 point, engine::Vector3 position) const;

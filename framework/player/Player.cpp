@@ -1,17 +1,16 @@
 #include "framework/player/Player.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/data/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
+#include "framework/core/Bouncer.h"
+#include "framework/core/Stompable.h"
 #include "framework/core/Tags.h"
-#include "framework/enemy/Enemy.h"
-#include "framework/level/Pole.h"
-#include "framework/level/Spring.h"
-#include "framework/level/Water.h"
 #include "framework/player/PlayerStateManager.h"
 #include "framework/player/states/DiePlayerState.h"
 #include "framework/player/states/FallPlayerState.h"
@@ -171,14 +170,14 @@ void Player::Die() {
 
 // ---- water and poles ----
 
-Pole* Player::pole() const {
+Climbable* Player::pole() const {
     return m_pole.get();
 }
-Water* Player::water() const {
+WaterVolume* Player::water() const {
     return m_water.get();
 }
 
-void Player::EnterWater(Water& water) {
+void Player::EnterWater(WaterVolume& water) {
     Health* h = health();
     if (!h || h->isEmpty()) return;
     m_water = &water;
@@ -315,7 +314,7 @@ void Player::PushRigidbody(const engine::ControllerColliderHit& hit) {
     body->setVelocity(body->velocity() + lateralVelocity() * pushForce / body->mass() * Time::deltaTime());
 }
 
-void Player::ReactToEnemy(Enemy& enemy, const engine::ControllerColliderHit& hit) {
+void Player::ReactToEnemy(Stompable& enemy, const engine::ControllerColliderHit& hit) {
     const PlayerStats& s = *stats()->current();
     // Coming down onto it, the contact at the feet: a stomp that rebounds at least as fast as the fall.
     if (velocity.y <= 0.0f && IsPointUnderStep(hit.point)) {
@@ -323,24 +322,23 @@ void Player::ReactToEnemy(Enemy& enemy, const engine::ControllerColliderHit& hit
         enemy.ApplyDamage(s.jumpDamage);
         return;
     }
-    const EnemyStats* e = enemy.stats() ? enemy.stats()->current() : nullptr;
-    if (e) ApplyDamage(e->contactDamage);
+    if (std::optional<int> damage = enemy.contactDamage()) ApplyDamage(*damage);
 }
 
 void Player::ReactToContact(const engine::ControllerColliderHit& hit) {
     engine::Collider* collider = hit.collider.get();
     if (!collider) return;
-    // Enemies are stomped or hurt the player through their own Enemy component; a collider tagged "Enemy"
-    // that carries none causes nothing beyond the push.
+    // Enemies are stomped or hurt the player through their own Stompable component; a collider tagged
+    // "Enemy" that carries none causes nothing beyond the push.
     if (collider->CompareTag(Tags::Enemy)) {
-        if (Enemy* enemy = collider->GetComponent<Enemy>()) ReactToEnemy(*enemy, hit);
+        if (Stompable* enemy = collider->GetComponent<Stompable>()) ReactToEnemy(*enemy, hit);
         return;
     }
     if (health()->isEmpty()) return;
-    // A spring (a contact from above, normal.y > 0.5) acts only through its own Spring component, so a
+    // A spring (a contact from above, normal.y > 0.5) acts only through its own Bouncer component, so a
     // contact without one goes on to the tests below, which a floor-like normal never passes.
     if (hit.normal.y > k_minSpringNormalY) {
-        if (Spring* spring = collider->GetComponent<Spring>()) {
+        if (Bouncer<Player>* spring = collider->GetComponent<Bouncer<Player>>()) {
             setVerticalVelocity(Vector3::zero());
             spring->ApplyForce(*this);
             return;
@@ -352,8 +350,9 @@ void Player::ReactToContact(const engine::ControllerColliderHit& hit) {
     if (!(ny > (isPole ? k_minPoleNormalY : 0.0f) && ny < k_maxWallNormalY)) return;
     const PlayerStats& s = *stats()->current();
     if (isPole && s.canPoleClimb) {
-        // Grabbed through its Pole component; a pole-tagged collider without one starts no wall drag either.
-        if (Pole* p = collider->GetComponent<Pole>()) {
+        // Grabbed through its Climbable component; a pole-tagged collider without one starts no wall drag
+        // either.
+        if (Climbable* p = collider->GetComponent<Climbable>()) {
             m_pole = p;
             states()->Change<PoleClimbingPlayerState>();
         }

@@ -4,22 +4,24 @@
 // knock-back, death and respawn through its Health, sliding off steep slopes and high ledges, and reactions
 // to what the capsule touches while it moves (pushing loose bodies, grabbing a pole, starting a wall drag).
 // The player's states call these verbs every frame; hazards, enemies and checkpoints call the damage and
-// respawn ones, water volumes put it into the water and take it out.
+// respawn ones, water volumes put it into the water and take it out. It meets the objects it touches through
+// the core's contact interfaces (Stompable, Bouncer, Climbable, WaterVolume), whatever classes they are.
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Ref.h"
+#include "framework/core/Climbable.h"
 #include "framework/core/Entity.h"
-#include "framework/flow/Health.h"
+#include "framework/core/Health.h"
+#include "framework/core/InterfaceRef.h"
+#include "framework/core/WaterVolume.h"
 #include "framework/input/PlayerInputManager.h"
 #include "framework/player/PlayerStatsManager.h"
 
 namespace ORVANTE::Kestmoor {
 
-class Enemy;
-class Pole;
-class Water;
+class Stompable;
 
 class Player : public Entity<Player> {
 public:
@@ -36,9 +38,9 @@ public:
     // The contact normal that started the last wall drag.
     Vector3 lastWallNormal() const { return m_lastWallNormal; }
     // The pole of the last grab; kept after the climb ends, overwritten by the next grab.
-    Pole* pole() const;
+    Climbable* pole() const;
     // The water volume last entered; kept after leaving it.
-    Water* water() const;
+    WaterVolume* water() const;
 
 protected:
     virtual void InitializeInputs();
@@ -62,7 +64,7 @@ public:
     // swimming. Already in the water: the volume becomes its water (the pool goes on into a touching volume),
     // and a player out of the swim (up on a shelf inside the volume, or after a jump) swims again once it is
     // off the ground below that volume's surface.
-    virtual void EnterWater(Water& water);
+    virtual void EnterWater(WaterVolume& water);
     // Clears onWater; the state stays (swimming ends by its own surface tests).
     virtual void ExitWater();
 
@@ -116,15 +118,15 @@ protected:
     bool m_onWater = false;
     int m_jumpCounter = 0;
     Vector3 m_lastWallNormal;
-    engine::Ref<Pole> m_pole;
-    engine::Ref<Water> m_water;
+    InterfaceRef<Climbable> m_pole;
+    InterfaceRef<WaterVolume> m_water;
 
 private:
     // The contact reactions, in the order they are tried for one touched collider.
     void PushRigidbody(const engine::ControllerColliderHit& hit);
     void ReactToContact(const engine::ControllerColliderHit& hit);
     // A stomp from above (the enemy takes the jump damage) or the enemy's contact damage.
-    void ReactToEnemy(Enemy& enemy, const engine::ControllerColliderHit& hit);
+    void ReactToEnemy(Stompable& enemy, const engine::ControllerColliderHit& hit);
     // The pose the scene gave the player is its respawn point until the first SetRespawn.
     void TakeStartAsRespawn();
 

@@ -1,7 +1,6 @@
 #include "framework/player/states/PoleClimbingPlayerState.h"
 
 #include "engine/data/Registry.h"
-#include "framework/level/Pole.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
 #include "framework/player/states/FallPlayerState.h"
@@ -18,20 +17,20 @@ static const auto k_type =
 
 void PoleClimbingPlayerState::OnEnter(Player& player) {
     player.velocity = Vector3::zero();
-    if (Pole* pole = player.pole()) player.controller()->IgnoreCollider(pole->collider());
+    if (Climbable* pole = player.pole()) player.controller()->IgnoreCollider(pole->collider());
 }
 
 void PoleClimbingPlayerState::OnExit(Player&) {}
 
 void PoleClimbingPlayerState::OnStep(Player& player) {
-    Pole* pole = player.pole();
+    Climbable* pole = player.pole();
     if (!pole) {
         // Destroyed under the climber: nothing holds it up any more.
         player.states()->Change<FallPlayerState>();
         return;
     }
     engine::Transform& t = player.transform();
-    Vector3 c = pole->transform().position();
+    Vector3 c = pole->center();
     float h = t.position().y;
     float poleRadius = pole->radius();
     float playerRadius = player.radius();

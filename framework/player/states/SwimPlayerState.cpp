@@ -2,7 +2,6 @@
 
 #include "engine/data/Registry.h"
 #include "engine/scene/Time.h"
-#include "framework/level/Water.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
 #include "framework/player/states/FallPlayerState.h"
@@ -30,7 +29,7 @@ void SwimPlayerState::OnStep(Player& player) {
     Vector3 direction = in.GetLeftThumbCameraDirection(magnitude);
     float y = player.transform().position().y;
     // Without any volume (it was destroyed) the player counts as at the surface.
-    Water* water = player.water();
+    WaterVolume* water = player.water();
     float top = water ? water->bounds().max().y : y;
     if (!player.onWater()) {
         // Out of the pool (through a side, or put out of it): nothing to swim in. Over nothing it falls and

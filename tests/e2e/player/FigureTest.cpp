@@ -6,11 +6,11 @@
 #include <string>
 
 #include "TestLevel.h"
-#include "engine/animation/HumanoidPose.h"
 #include "engine/math/Mathf.h"
 #include "framework/player/states/CrawlingPlayerState.h"
 #include "framework/player/states/PoleClimbingPlayerState.h"
 #include "framework/player/states/SwimPlayerState.h"
+#include "framework/presentation/HumanoidPose.h"
 
 namespace ORVANTE::Kestmoor::testing {
 namespace {
@@ -19,7 +19,7 @@ class FigureTest : public TestLevel {
 protected:
     engine::Transform& Figure() const { return *player->transform().GetChild(0); }
     std::string Pose() const {
-        auto* pose = Figure().gameObject().GetComponent<engine::HumanoidPose>();
+        auto* pose = Figure().gameObject().GetComponent<HumanoidPose>();
         return pose ? std::string(pose->poseName()) : "no pose controller";
     }
 };

@@ -230,6 +230,37 @@ TEST(ExecutableBadFilesTest, ALevelThatFailsToLoadMidRunIsLoggedAndTracedWithIts
 // A scene path is the working folder's file first: a designer's scenes/testlevel.json beside them is what
 // runs, not the build list's scene of the same assets path; and a recording of it names the file so that it
 // replays from any folder.
+// The house ads' words come only from the assets' data/HouseAds.json: an assets folder whose file is gone or
+// leaves a text out stops the game before anything runs, naming the file and the field.
+TEST(ExecutableBadFilesTest, HouseAdsWithoutTheirWordsExitTwoNamingTheFileAndTheField) {
+    fs::path dir = Scratch();
+    struct Case {
+        const char* name;
+        const char* content; // data/HouseAds.json; null: no such file
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no close text",
+         R"({"type": "HouseAdsContent", "bannerText": "b", "interstitialTitle": "t", "interstitialText": "i",
+             "rewardedTitle": "r", "rewardedText": "w", "countdownText": "c", "readyText": "y"})",
+         "closeText: missing or empty"},
+        {"no file", nullptr, "no file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path assets = dir / "assets";
+        fs::remove_all(assets);
+        fs::copy(std::string(KESTMOOR_TEST_DATA_DIR) + "/game", assets, fs::copy_options::recursive);
+        fs::remove(assets / "data" / "HouseAds.json");
+        if (c.content) std::ofstream(assets / "data" / "HouseAds.json") << c.content;
+        RunResult r =
+            RunGame({"--headless", "--assets", assets.string(), "--scene", "goal", "--frames", "3"}, dir);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("data/HouseAds.json"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
+}
+
 TEST(ExecutableSceneTest, ASceneFileIsFoundFromTheWorkingFolderFirst) {
     fs::path dir = Scratch();
     fs::path work = dir / "work", elsewhere = dir / "elsewhere";

@@ -7,7 +7,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "framework/flow/Health.h"
+#include "framework/core/Health.h"
 #include "framework/player/states/PoleClimbingPlayerState.h"
 #include "framework/player/states/SwimPlayerState.h"
 #include "tests/e2e/world/Playground.h"

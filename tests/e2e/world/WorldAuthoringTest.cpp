@@ -11,8 +11,10 @@
 #include "engine/data/ReadContext.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/Physics.h"
+#include "framework/core/Health.h"
 #include "framework/flow/Collectable.h"
-#include "framework/flow/Health.h"
+#include "framework/presentation/PresentationRigs.h"
+#include "game/GameRigs.h"
 #include "tests/e2e/world/Playground.h"
 
 namespace ORVANTE::Kestmoor::testing {
@@ -59,12 +61,22 @@ void RemoveObject(Json& scene, const std::string& name) {
         }
 }
 
-TEST(WorldAuthoringTest, TheShippedPlaygroundLoads) {
+// The playground's figures name the presentation's rigs.
+class WorldAuthoringTest : public ::testing::Test {
+protected:
+    // The calls belong in the layers' RegisterTypes().
+    WorldAuthoringTest() {
+        RegisterPresentationRigs();
+        RegisterGameRigs();
+    }
+};
+
+TEST_F(WorldAuthoringTest, TheShippedPlaygroundLoads) {
     engine::ReadContext ctx("scenes/playground.json");
     EXPECT_TRUE(engine::SceneLoader::Build(PlaygroundJson(), ctx)) << ctx.error();
 }
 
-TEST(WorldAuthoringTest, AMissingRequirementIsRefusedNamingTheFileAndTheObject) {
+TEST_F(WorldAuthoringTest, AMissingRequirementIsRefusedNamingTheFileAndTheObject) {
     struct Case {
         const char* name;
         void (*edit)(Json& scene);
@@ -161,7 +173,7 @@ TEST(WorldAuthoringTest, AMissingRequirementIsRefusedNamingTheFileAndTheObject) 
     }
 }
 
-TEST(WorldAuthoringTest, APrefabIsNotAskedForTheScenesFlowObjects) {
+TEST_F(WorldAuthoringTest, APrefabIsNotAskedForTheScenesFlowObjects) {
     // A respawner or HUD in a prefab file finds the fader, score and player in the scene it is put into.
     Json prefab = PlaygroundJson();
     RemoveObject(prefab, "Fader");
@@ -171,7 +183,7 @@ TEST(WorldAuthoringTest, APrefabIsNotAskedForTheScenesFlowObjects) {
     EXPECT_TRUE(engine::SceneLoader::Build(prefab, ctx, /*wholeScene=*/false)) << ctx.error();
 }
 
-TEST(WorldAuthoringTest, APickUpBindingWithoutItsAmountIsRefused) {
+TEST_F(WorldAuthoringTest, APickUpBindingWithoutItsAmountIsRefused) {
     Json scene = PlaygroundJson();
     Component(scene, "Coin 1", "Collectable")["onCollect"][0]["args"] = Json::array();
     engine::ReadContext ctx("scenes/bad_playground.json");

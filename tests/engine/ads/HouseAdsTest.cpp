@@ -45,7 +45,18 @@ public:
 
 class HouseAdsTest : public ::testing::Test {
 protected:
-    HouseAdsTest() { content.rewardedSeconds = 1.0f; }
+    // The words a content file gives (the test's own), a short video.
+    HouseAdsTest() {
+        content.bannerText = "Banner";
+        content.interstitialTitle = "Interstitial";
+        content.interstitialText = "Between the levels";
+        content.rewardedTitle = "Rewarded";
+        content.rewardedText = "Watch for a reward";
+        content.countdownText = "Reward in ";
+        content.readyText = "Reward ready";
+        content.closeText = "X";
+        content.rewardedSeconds = 1.0f;
+    }
     ~HouseAdsTest() override {
         Input::ClearOverrides();
         TimeControl::Reset();
@@ -93,7 +104,7 @@ protected:
 };
 
 TEST_F(HouseAdsTest, EveryAdIsAvailableAtOnceAndShowsTheGamesOwnContentWhileFramesGoOn) {
-    content.interstitialTitle = "Play the roof level!";
+    content.interstitialTitle = "A title of its own";
     auto& counter = host.world().CreateGameObject("Game").AddComponent<FrameCounter>();
     EXPECT_EQ(AdMediation::instance(), &ads);
     ads.Initialize();
@@ -107,7 +118,7 @@ TEST_F(HouseAdsTest, EveryAdIsAvailableAtOnceAndShowsTheGamesOwnContentWhileFram
     EXPECT_TRUE(Overlay().IsShowing(Panel::Interstitial));
     Transform* title = Overlay().PanelObject(Panel::Interstitial)->transform().Find("Title");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->gameObject().GetComponent<Text>()->text, "Play the roof level!");
+    EXPECT_EQ(title->gameObject().GetComponent<Text>()->text, "A title of its own");
 
     Frames(30);
     EXPECT_EQ(counter.frames, 30);
@@ -282,22 +293,44 @@ TEST_F(HouseAdsTest, FramesWithTheAdsUpAllocateNothing) {
     EXPECT_FLOAT_EQ(Overlay().rewardedSecondsLeft(), 0.0f);
 }
 
-TEST(HouseAdsContentTest, TheShippedContentLoadsAndABadTimeIsRefusedNamingTheFileAndField) {
+TEST(HouseAdsContentTest, TheShippedContentLoadsAndABadOneIsRefusedNamingTheFileAndField) {
     std::string error;
-    auto shipped = HouseAds::Load("data/HouseAds.json", &error);
-    ASSERT_TRUE(shipped) << error;
+    ASSERT_TRUE(HouseAds::Load("data/HouseAds.json", &error)) << error;
 
+    // Every text of a content file but the close button's, which the rows leave out or spoil.
+    const std::string texts = R"("type": "HouseAdsContent", "bannerText": "b", "interstitialTitle": "t",
+        "interstitialText": "i", "rewardedTitle": "r", "rewardedText": "w", "countdownText": "c",
+        "readyText": "y")";
+    struct Case {
+        const char* name;
+        std::string text; // the file's text; empty: no file at all
+        const char* field;
+    };
+    const Case cases[] = {
+        {.name = "a bad time",
+         .text = "{" + texts + R"(, "closeText": "X", "rewardedSeconds": -1})",
+         .field = "rewardedSeconds"},
+        {.name = "no words at all", .text = R"({"type": "HouseAdsContent"})", .field = "bannerText"},
+        {.name = "no close text", .text = "{" + texts + "}", .field = "closeText"},
+        {.name = "an empty close text", .text = "{" + texts + R"(, "closeText": ""})", .field = "closeText"},
+        {.name = "no file", .text = "", .field = "no file"},
+    };
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("kestmoor-houseads-" + std::to_string(::getpid()));
     fs::create_directories(dir / "data");
-    std::ofstream(dir / "data" / "BadAds.json") << R"({"type": "HouseAdsContent", "rewardedSeconds": -1})";
     Assets::SetRoot(dir.string());
-    auto bad = HouseAds::Load("data/BadAds.json", &error);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = "BadAds" + std::to_string(n++) + ".json";
+        if (!c.text.empty()) std::ofstream(dir / "data" / file) << c.text;
+        error.clear();
+        EXPECT_FALSE(HouseAds::Load("data/" + file, &error));
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.field), std::string::npos) << error;
+    }
     Assets::SetRoot(KESTMOOR_ASSETS_DIR);
     fs::remove_all(dir);
-    EXPECT_FALSE(bad);
-    EXPECT_NE(error.find("BadAds.json"), std::string::npos) << error;
-    EXPECT_NE(error.find("rewardedSeconds"), std::string::npos) << error;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Animator parameters and the controller assets that declare them.
+// Animator parameters and the controller assets that declare them, with the rigs their poses are checked
+// against.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/RigRegistry.h"
 #include "engine/data/Assets.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Debug.h"
@@ -18,17 +20,23 @@ namespace {
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    Animator& Make(const char* controllerPath = nullptr) {
+    // An Animator with the given controller (none: without one).
+    Animator& Make(AnimatorController* with = nullptr) {
         GameObject& go = host.world().CreateGameObject("Model");
         go.SetActive(false); // fields first, as a scene file gives them, then the object wakes
         Animator& a = go.AddComponent<Animator>();
-        if (controllerPath) {
-            std::string error;
-            a.controller = Assets::Load<AnimatorController>(controllerPath, &error);
-            EXPECT_TRUE(a.controller) << error;
-        }
+        a.controller = with;
         go.SetActive(true);
         return a;
+    }
+    // A controller of a character's usual parameters, as a controller asset declares them.
+    AnimatorController& Controller() {
+        m_controller.parameters = {{.name = "State", .type = "int", .value = 0},
+                                   {.name = "Lateral Speed", .type = "float", .value = 0},
+                                   {.name = "Pace", .type = "float", .value = 0.3f},
+                                   {.name = "Health", .type = "int", .value = 1},
+                                   {.name = "Count", .type = "int", .value = 2.6f}};
+        return m_controller;
     }
     int LinesMentioning(const std::string& word) {
         int n = 0;
@@ -38,6 +46,7 @@ protected:
     }
 
     Host host;
+    AnimatorController m_controller;
 };
 
 TEST_F(AnimatorTest, WithoutAControllerParametersAppearOnFirstSet) {
@@ -60,22 +69,20 @@ TEST_F(AnimatorTest, WithoutAControllerParametersAppearOnFirstSet) {
 TEST_F(AnimatorTest, AControllerGivesItsParametersAndTheirDefaults) {
     struct Case {
         const char* name;
-        const char* controller;
         const char* parameter;
         AnimatorParameterType kind;
         float value;
     };
     const Case cases[] = {
-        {"player state", "animation/Player.json", "State", AnimatorParameterType::Int, 0},
-        {"player pace starts at its floor", "animation/Player.json", "Lateral Animation Speed",
-         AnimatorParameterType::Float, 0.3f},
-        {"robot state", "animation/Robot.json", "State", AnimatorParameterType::Int, 0},
-        {"enemy starts alive", "animation/Enemy.json", "Health", AnimatorParameterType::Int, 1},
-        {"enemy speed", "animation/Enemy.json", "Vertical Speed", AnimatorParameterType::Float, 0},
+        {"a state", "State", AnimatorParameterType::Int, 0},
+        {"a pace starting at its floor", "Pace", AnimatorParameterType::Float, 0.3f},
+        {"starting alive", "Health", AnimatorParameterType::Int, 1},
+        {"a speed", "Lateral Speed", AnimatorParameterType::Float, 0},
+        {"an int takes its default rounded", "Count", AnimatorParameterType::Int, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Animator& a = Make(c.controller);
+        Animator& a = Make(&Controller());
         ASSERT_TRUE(a.HasParameter(c.parameter));
         if (c.kind == AnimatorParameterType::Int)
             EXPECT_EQ(a.GetInteger(c.parameter), int(c.value));
@@ -86,7 +93,7 @@ TEST_F(AnimatorTest, AControllerGivesItsParametersAndTheirDefaults) {
 
 TEST_F(AnimatorTest, UndeclaredOrMistypedParametersAreIgnoredAndLoggedOnce) {
     Debug::SetEchoToStderr(false);
-    Animator& a = Make("animation/Player.json");
+    Animator& a = Make(&Controller());
     host.Frame(1.0f / 60);
     a.SetFloat("Speed", 2.0f);
     a.SetFloat("Speed", 3.0f);
@@ -106,9 +113,15 @@ TEST_F(AnimatorTest, UndeclaredOrMistypedParametersAreIgnoredAndLoggedOnce) {
     EXPECT_EQ(a.GetInteger("State"), 0);
 }
 
+// The rigs of these files: a walker whose "State" picks its pose, and a crawler whose poses follow its speed.
+constexpr std::string_view k_walkerPoses[] = {"idle", "patrol", "run", "catch"};
+constexpr std::string_view k_crawlerPoses[] = {"still", "crawl"};
+
 class ControllerFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        RigRegistry::Register("walker", k_walkerPoses);
+        RigRegistry::Register("crawler", k_crawlerPoses, "a crawler's pose follows its speed");
         m_root = Assets::root();
         m_dir = std::filesystem::temp_directory_path() / ("kestmoor_anim_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir);
@@ -141,15 +154,17 @@ TEST_F(ControllerFileTest, ABadControllerFileIsRefusedWithThePlace) {
         {"declared twice",
          R"({"type": "AnimatorController", "parameters": [{"name": "A"}, {"name": "A", "type": "bool"}]})",
          "parameters[1].name: 'A' is declared twice"},
-        {"unknown pose",
-         R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["idle", "wlak"]})",
-         "statePoses[1]: unknown humanoid pose 'wlak'"},
-        {"a robot pose for a humanoid",
-         R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["catch"]})",
-         "statePoses[0]: unknown humanoid pose 'catch'"},
+        {"unknown pose", R"({"type": "AnimatorController", "rig": "walker", "statePoses": ["idle", "wlak"]})",
+         "statePoses[1]: unknown walker pose 'wlak' (idle, patrol, run, catch)"},
+        {"another rig's pose", R"({"type": "AnimatorController", "rig": "walker", "statePoses": ["crawl"]})",
+         "statePoses[0]: unknown walker pose 'crawl'"},
         {"poses without a rig", R"({"type": "AnimatorController", "statePoses": ["idle"]})",
-         "statePoses: poses need a \"rig\""},
-        {"unknown rig", R"({"type": "AnimatorController", "rig": "spider"})", "rig: expected"},
+         "statePoses: poses need a \"rig\" ("},
+        {"a rig nobody registered", R"({"type": "AnimatorController", "rig": "spider"})",
+         "rig: unknown rig \"spider\" (registered: "},
+        {"state poses for a rig whose poses follow other parameters",
+         R"({"type": "AnimatorController", "rig": "crawler", "statePoses": ["crawl"]})",
+         "statePoses: a crawler's pose follows its speed, not a state"},
         {"unknown field", R"({"type": "AnimatorController", "states": []})", "unknown field 'states'"},
         {"wrong value type", R"({"type": "AnimatorController", "parameters": [{"name": "S", "value": "x"}]})",
          "$.parameters[0].value: expected a number"},
@@ -167,7 +182,7 @@ TEST_F(ControllerFileTest, ABadControllerFileIsRefusedWithThePlace) {
 }
 
 TEST_F(ControllerFileTest, AGoodControllerMapsStatesToPoses) {
-    Write("ok.json", R"({"type": "AnimatorController", "rig": "robot",
+    Write("ok.json", R"({"type": "AnimatorController", "rig": "walker",
         "parameters": [{"name": "State", "type": "int"}], "statePoses": ["patrol", "idle", "run", "catch"]})");
     std::string error;
     Ref<AnimatorController> c = Assets::Load<AnimatorController>("ok.json", &error);

@@ -8,6 +8,7 @@
 
 #include "engine/data/ReadContext.h"
 #include "engine/data/SceneLoader.h"
+#include "framework/presentation/PresentationRigs.h"
 
 namespace ORVANTE::Kestmoor::testing {
 namespace {
@@ -39,12 +40,19 @@ void RemoveComponent(Json& scene, const std::string& type) {
         }
 }
 
-TEST(PlayerAuthoringTest, TheShippedPlayerLoads) {
+// The shipped player's figure names the humanoid rig.
+class PlayerAuthoringTest : public ::testing::Test {
+protected:
+    // The call belongs in the framework's RegisterTypes().
+    PlayerAuthoringTest() { RegisterPresentationRigs(); }
+};
+
+TEST_F(PlayerAuthoringTest, TheShippedPlayerLoads) {
     engine::ReadContext ctx("scenes/player.json");
     EXPECT_TRUE(engine::SceneLoader::Build(PlayerScene(), ctx)) << ctx.error();
 }
 
-TEST(PlayerAuthoringTest, AMissingOrDisabledCompanionIsRefusedNamingTheFileAndObject) {
+TEST_F(PlayerAuthoringTest, AMissingOrDisabledCompanionIsRefusedNamingTheFileAndObject) {
     struct Case {
         const char* name;
         void (*edit)(Json& scene);

@@ -14,7 +14,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Time.h"
-#include "framework/flow/Health.h"
+#include "framework/core/Health.h"
 #include "framework/input/Gamepad.h"
 #include "framework/input/PlayerInputManager.h"
 #include "framework/player/Player.h"

@@ -5,7 +5,7 @@
 
 #include "engine/runtime/Host.h"
 #include "engine/scene/Time.h"
-#include "framework/flow/Health.h"
+#include "framework/core/Health.h"
 
 namespace ORVANTE::Kestmoor {
 namespace {

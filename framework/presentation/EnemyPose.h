@@ -4,10 +4,12 @@
 // topples over when health reaches 0.
 #include "engine/animation/PoseController.h"
 
-namespace engine {
+namespace ORVANTE::Kestmoor {
 
-class EnemyPose : public PoseController {
+class EnemyPose : public engine::PoseController {
 public:
+    // The rig its controller assets name; registered by RegisterPresentationRigs.
+    static constexpr std::string_view k_rigName = "enemy";
     static constexpr std::string_view k_poseNames[] = {"idle", "walk", "air", "hurt", "die"};
 
     // ---- authored ----
@@ -16,11 +18,11 @@ public:
     float flinchTime = 0.3f;   // seconds of the hurt pose after a hit
 
 protected:
-    std::string_view Evaluate(const Animator& params, float dt, Pose& target) override;
+    std::string_view Evaluate(const engine::Animator& params, float dt, engine::Pose& target) override;
 
 private:
     int m_lastHealth = -1; // -1: not read yet
     float m_flinch = 0.0f; // seconds of flinch left
 };
 
-} // namespace engine
+} // namespace ORVANTE::Kestmoor

@@ -5,10 +5,12 @@
 // Speed" tells a jump (rising) from a fall.
 #include "engine/animation/PoseController.h"
 
-namespace engine {
+namespace ORVANTE::Kestmoor {
 
-class HumanoidPose : public PoseController {
+class HumanoidPose : public engine::PoseController {
 public:
+    // The rig its controller assets name; registered by RegisterPresentationRigs.
+    static constexpr std::string_view k_rigName = "humanoid";
     static constexpr std::string_view k_poseNames[] = {"idle",     "walk", "brake", "crouch", "crawl", "fall",
                                                        "wallDrag", "hurt", "die",   "climb",  "swim"};
 
@@ -20,7 +22,7 @@ public:
     float stillSpeed = 0.2f;  // below this lateral speed the walk pose stands (units/s)
 
 protected:
-    std::string_view Evaluate(const Animator& params, float dt, Pose& target) override;
+    std::string_view Evaluate(const engine::Animator& params, float dt, engine::Pose& target) override;
 };
 
-} // namespace engine
+} // namespace ORVANTE::Kestmoor

@@ -1,4 +1,4 @@
-#include "engine/animation/EnemyPose.h"
+#include "framework/presentation/EnemyPose.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,14 @@
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
 
-namespace engine {
+namespace ORVANTE::Kestmoor {
+
+using engine::Animator;
+namespace Mathf = engine::Mathf;
+using engine::Part;
+using engine::Pose;
+using engine::Register;
+
 namespace {
 
 const auto s_reg = Register<EnemyPose>("EnemyPose")
@@ -67,4 +74,4 @@ std::string_view EnemyPose::Evaluate(const Animator& params, float dt, Pose& p) 
     return "idle";
 }
 
-} // namespace engine
+} // namespace ORVANTE::Kestmoor

@@ -1,4 +1,4 @@
-#include "engine/animation/HumanoidPose.h"
+#include "framework/presentation/HumanoidPose.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,14 @@
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
 
-namespace engine {
+namespace ORVANTE::Kestmoor {
+
+using engine::Animator;
+namespace Mathf = engine::Mathf;
+using engine::Part;
+using engine::Pose;
+using engine::Register;
+
 namespace {
 
 const auto s_reg = Register<HumanoidPose>("HumanoidPose")
@@ -158,4 +165,4 @@ std::string_view HumanoidPose::Evaluate(const Animator& params, float dt, Pose& 
     return pose;
 }
 
-} // namespace engine
+} // namespace ORVANTE::Kestmoor

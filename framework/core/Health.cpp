@@ -1,4 +1,4 @@
-#include "framework/flow/Health.h"
+#include "framework/core/Health.h"
 
 #include <algorithm>
 #include <climits>

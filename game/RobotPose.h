@@ -4,10 +4,10 @@
 // these names (idle, patrol, run, catch).
 #include "engine/animation/PoseController.h"
 
-namespace engine {
-
-class RobotPose : public PoseController {
+class RobotPose : public engine::PoseController {
 public:
+    // The rig its controller assets name; registered by RegisterGameRigs.
+    static constexpr std::string_view k_rigName = "robot";
     static constexpr std::string_view k_poseNames[] = {"idle", "patrol", "run", "catch"};
 
     // ---- authored ----
@@ -15,7 +15,5 @@ public:
     float runStrideRate = 2.6f;
 
 protected:
-    std::string_view Evaluate(const Animator& params, float dt, Pose& target) override;
+    std::string_view Evaluate(const engine::Animator& params, float dt, engine::Pose& target) override;
 };
-
-} // namespace engine

@@ -1,11 +1,16 @@
-#include "engine/animation/RobotPose.h"
+#include "game/RobotPose.h"
 
 #include <cmath>
 
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
 
-namespace engine {
+using engine::Animator;
+namespace Mathf = engine::Mathf;
+using engine::Part;
+using engine::Pose;
+using engine::Register;
+
 namespace {
 
 const auto s_reg = Register<RobotPose>("RobotPose")
@@ -48,5 +53,3 @@ std::string_view RobotPose::Evaluate(const Animator& params, float dt, Pose& p) 
     }
     return pose;
 }
-
-} // namespace engine
