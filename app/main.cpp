@@ -18,6 +18,7 @@
 #include "app/OptionPaths.h"
 #include "app/Options.h"
 #include "app/Trace.h"
+#include "engine/RegisterTypes.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/audio/Audio.h"
 #include "engine/data/Assets.h"
@@ -36,7 +37,9 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Random.h"
 #include "engine/ui/UISystem.h"
+#include "framework/RegisterTypes.h"
 #include "game/GameSettings.h"
+#include "game/GameTypes.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
 #include "game/PauseMenu.h"
@@ -193,6 +196,11 @@ int main(int argc, char** argv) {
         std::fputs(kestmoor::UsageText(), stdout);
         return 0;
     }
+    // Every authored type the scene files may name, before anything is read: the engine's, the framework's
+    // and the game's.
+    engine::RegisterTypes();
+    ORVANTE::Kestmoor::RegisterTypes();
+    RegisterGameTypes();
     engine::Assets::SetRoot(FindAssets(options, argv[0]));
     if (!kestmoor::CheckOptionPaths(options, engine::Assets::root(), error)) {
         std::fprintf(stderr, "kestmoor: %s\n", error.c_str());

@@ -132,5 +132,3 @@ void BM_AudioFrame(benchmark::State& state) {
 BENCHMARK(BM_AudioFrame);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -199,5 +199,3 @@ void BM_SwimmingFrame(benchmark::State& state) {
 BENCHMARK(BM_SwimmingFrame);
 
 } // namespace
-
-BENCHMARK_MAIN();

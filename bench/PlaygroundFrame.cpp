@@ -85,5 +85,3 @@ void BM_PlaygroundFrame(benchmark::State& state) {
 BENCHMARK(BM_PlaygroundFrame)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

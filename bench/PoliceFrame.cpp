@@ -91,5 +91,3 @@ void BM_PoliceChaseFrame(benchmark::State& state) {
 BENCHMARK(BM_PoliceChaseFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

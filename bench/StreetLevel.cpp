@@ -144,5 +144,3 @@ void BM_StreetFrameAtTenWins(benchmark::State& state) {
 BENCHMARK(BM_StreetFrameAtTenWins)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

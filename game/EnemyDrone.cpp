@@ -4,12 +4,14 @@
 #include "engine/paths/SplineFollower.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "game/GameTypes.h"
 #include "game/PlayerManger.h"
 #include "game/PoliceCatch.h"
 #include "game/detector.h"
 
-static const auto k_enemyDroneType =
+void detail::RegisterEnemyDrone() {
     engine::Register<EnemyDrone>("EnemyDrone").Field("Drone", &EnemyDrone::Drone);
+}
 
 void EnemyDrone::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(k_bodyTag)) return;

@@ -3,9 +3,12 @@
 #include "engine/data/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
+#include "game/GameTypes.h"
 #include "game/UIGame.h"
 
-static const auto k_winType = engine::Register<Win>("Win");
+void detail::RegisterWin() {
+    engine::Register<Win>("Win");
+}
 
 void Win::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(k_bodyTag)) return;

@@ -2,23 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/animation/EnemyPose.h"
 #include "engine/animation/HumanoidPose.h"
 #include "engine/animation/RobotPose.h"
 #include "engine/data/Registry.h"
 
 namespace engine {
+
+void detail::RegisterAnimatorController() {
+    RegisterStruct<AnimatorParameter>("AnimatorParameter")
+        .Field("name", &AnimatorParameter::name)
+        .Field("type", &AnimatorParameter::type)
+        .Field("value", &AnimatorParameter::value);
+    Register<AnimatorController>("AnimatorController")
+        .Field("parameters", &AnimatorController::parameters)
+        .Field("rig", &AnimatorController::rig)
+        .Field("statePoses", &AnimatorController::statePoses);
+}
+
 namespace {
-
-const auto s_parameter = RegisterStruct<AnimatorParameter>("AnimatorParameter")
-                             .Field("name", &AnimatorParameter::name)
-                             .Field("type", &AnimatorParameter::type)
-                             .Field("value", &AnimatorParameter::value);
-
-const auto s_reg = Register<AnimatorController>("AnimatorController")
-                       .Field("parameters", &AnimatorController::parameters)
-                       .Field("rig", &AnimatorController::rig)
-                       .Field("statePoses", &AnimatorController::statePoses);
 
 template <std::size_t N> bool Contains(const std::string_view (&names)[N], std::string_view n) {
     return std::find(std::begin(names), std::end(names), n) != std::end(names);

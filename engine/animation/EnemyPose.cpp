@@ -3,19 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
-namespace {
 
-const auto s_reg = Register<EnemyPose>("EnemyPose")
-                       .Field("animator", &EnemyPose::animator)
-                       .Field("blendRate", &EnemyPose::blendRate)
-                       .Field("jointOffset", &EnemyPose::jointOffset)
-                       .Field("strideLength", &EnemyPose::strideLength)
-                       .Field("airSpeed", &EnemyPose::airSpeed)
-                       .Field("flinchTime", &EnemyPose::flinchTime);
+void detail::RegisterEnemyPose() {
+    Register<EnemyPose>("EnemyPose")
+        .Field("animator", &EnemyPose::animator)
+        .Field("blendRate", &EnemyPose::blendRate)
+        .Field("jointOffset", &EnemyPose::jointOffset)
+        .Field("strideLength", &EnemyPose::strideLength)
+        .Field("airSpeed", &EnemyPose::airSpeed)
+        .Field("flinchTime", &EnemyPose::flinchTime);
+}
+
+namespace {
 
 constexpr float k_standingSpeed = 0.1f; // units/s below which it stands
 

@@ -3,21 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
-namespace {
 
-const auto s_reg = Register<HumanoidPose>("HumanoidPose")
-                       .Field("animator", &HumanoidPose::animator)
-                       .Field("blendRate", &HumanoidPose::blendRate)
-                       .Field("jointOffset", &HumanoidPose::jointOffset)
-                       .Field("strideRate", &HumanoidPose::strideRate)
-                       .Field("runSpeed", &HumanoidPose::runSpeed)
-                       .Field("crouchDrop", &HumanoidPose::crouchDrop)
-                       .Field("crawlDrop", &HumanoidPose::crawlDrop)
-                       .Field("stillSpeed", &HumanoidPose::stillSpeed);
+void detail::RegisterHumanoidPose() {
+    Register<HumanoidPose>("HumanoidPose")
+        .Field("animator", &HumanoidPose::animator)
+        .Field("blendRate", &HumanoidPose::blendRate)
+        .Field("jointOffset", &HumanoidPose::jointOffset)
+        .Field("strideRate", &HumanoidPose::strideRate)
+        .Field("runSpeed", &HumanoidPose::runSpeed)
+        .Field("crouchDrop", &HumanoidPose::crouchDrop)
+        .Field("crawlDrop", &HumanoidPose::crawlDrop)
+        .Field("stillSpeed", &HumanoidPose::stillSpeed);
+}
+
+namespace {
 
 float SmoothStep(float a, float b, float v) {
     float t = Mathf::InverseLerp(a, b, v);

@@ -2,20 +2,20 @@
 
 #include <cmath>
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
-namespace {
 
-const auto s_reg = Register<RobotPose>("RobotPose")
-                       .Field("animator", &RobotPose::animator)
-                       .Field("blendRate", &RobotPose::blendRate)
-                       .Field("jointOffset", &RobotPose::jointOffset)
-                       .Field("patrolStrideRate", &RobotPose::patrolStrideRate)
-                       .Field("runStrideRate", &RobotPose::runStrideRate);
-
-} // namespace
+void detail::RegisterRobotPose() {
+    Register<RobotPose>("RobotPose")
+        .Field("animator", &RobotPose::animator)
+        .Field("blendRate", &RobotPose::blendRate)
+        .Field("jointOffset", &RobotPose::jointOffset)
+        .Field("patrolStrideRate", &RobotPose::patrolStrideRate)
+        .Field("runStrideRate", &RobotPose::runStrideRate);
+}
 
 std::string_view RobotPose::Evaluate(const Animator& params, float dt, Pose& p) {
     std::string_view pose = StatePose(params, "patrol");

@@ -9,6 +9,7 @@
 #include "engine/render/detail/NamedEnum.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITypes.h"
 #include "engine/ui/detail/UIWorld.h"
 
 namespace engine {
@@ -22,12 +23,14 @@ template <> struct FieldCodec<Canvas::RenderMode> {
     static void Remap(Canvas::RenderMode&, const RefRemap&) {}
 };
 
-static const auto k_canvasType = Register<Canvas>("Canvas")
-                                     .Field("renderMode", &Canvas::renderMode)
-                                     .Field("referenceResolution", &Canvas::referenceResolution)
-                                     .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-                                     .Field("sortingOrder", &Canvas::sortingOrder)
-                                     .Field("worldCamera", &Canvas::worldCamera);
+void detail::RegisterCanvas() {
+    Register<Canvas>("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("worldCamera", &Canvas::worldCamera);
+}
 
 float Canvas::ScaleFor(Vector2 reference, float match, Vector2 screen) {
     if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
