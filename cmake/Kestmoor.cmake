@@ -15,6 +15,8 @@ function(kestmoor_module name)
     foreach(excluded ${M_EXCLUDE})
         list(REMOVE_ITEM sources "${M_DIR}/${excluded}")
     endforeach()
+    # The one list of modules, in the order they are made; the tests make one executable per module from it.
+    set_property(GLOBAL APPEND PROPERTY KESTMOOR_MODULES ${name})
     if(NOT sources)
         # Header-only (templates): nothing to compile, only usage requirements to pass on.
         add_library(${name} INTERFACE)
