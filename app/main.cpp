@@ -19,6 +19,7 @@
 #include "app/OptionPaths.h"
 #include "app/Options.h"
 #include "app/Trace.h"
+#include "engine/RegisterTypes.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/audio/Audio.h"
 #include "engine/data/Assets.h"
@@ -38,9 +39,9 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Random.h"
 #include "engine/ui/UISystem.h"
-#include "framework/presentation/PresentationRigs.h"
-#include "game/GameRigs.h"
+#include "framework/RegisterTypes.h"
 #include "game/GameSettings.h"
+#include "game/GameTypes.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
 #include "game/PauseMenu.h"
@@ -200,10 +201,11 @@ int main(int argc, char** argv) {
         std::fputs(kestmoor::UsageText(), stdout);
         return 0;
     }
-    // The pose rigs the animation controller assets name, before anything loads one. Each call belongs in its
-    // layer's RegisterTypes(), with the component types.
-    ORVANTE::Kestmoor::RegisterPresentationRigs();
-    RegisterGameRigs();
+    // Every authored type the scene files may name, before anything is read: the engine's, the framework's
+    // and the game's.
+    engine::RegisterTypes();
+    ORVANTE::Kestmoor::RegisterTypes();
+    RegisterGameTypes();
     engine::Assets::SetRoot(FindAssets(options, argv[0]));
     if (!kestmoor::CheckOptionPaths(options, engine::Assets::root(), error)) {
         std::fprintf(stderr, "kestmoor: %s\n", error.c_str());

@@ -15,7 +15,6 @@
 #include "engine/runtime/Host.h"
 #include "engine/scene/Transform.h"
 #include "framework/presentation/HumanoidPose.h"
-#include "framework/presentation/PresentationRigs.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -88,8 +87,6 @@ BENCHMARK(BM_ParticlesFrame)->Arg(10)->Arg(100);
 
 // N humanoid models walking, each with an Animator and a HumanoidPose over six parts.
 void BM_PosesFrame(benchmark::State& state) {
-    // The humanoid rig the player's controller names; the call belongs in the framework's RegisterTypes().
-    ORVANTE::Kestmoor::RegisterPresentationRigs();
     Host host;
     std::string error;
     Ref<AnimatorController> controller = Assets::Load<AnimatorController>("animation/Player.json", &error);
@@ -135,5 +132,3 @@ void BM_AudioFrame(benchmark::State& state) {
 BENCHMARK(BM_AudioFrame);
 
 } // namespace
-
-BENCHMARK_MAIN();

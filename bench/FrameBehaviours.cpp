@@ -61,5 +61,3 @@ BENCHMARK(BM_Frame);
 
 } // namespace
 } // namespace engine
-
-BENCHMARK_MAIN();

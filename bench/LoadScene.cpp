@@ -33,13 +33,15 @@ public:
     std::string label;
 };
 
-static const auto k_propType = Register<BenchProp>("BenchProp")
-                                   .Field("weight", &BenchProp::weight)
-                                   .Field("offset", &BenchProp::offset)
-                                   .Field("anchor", &BenchProp::anchor)
-                                   .Field("partner", &BenchProp::partner);
-static const auto k_labelType =
+// The two types the scene text names, registered once with it.
+void RegisterBenchTypes() {
+    Register<BenchProp>("BenchProp")
+        .Field("weight", &BenchProp::weight)
+        .Field("offset", &BenchProp::offset)
+        .Field("anchor", &BenchProp::anchor)
+        .Field("partner", &BenchProp::partner);
     Register<BenchLabel>("BenchLabel").Field("rank", &BenchLabel::rank).Field("label", &BenchLabel::label);
+}
 
 constexpr int k_objects = 5000;
 constexpr int k_groupSize = 10;           // one parent, nine children
@@ -74,7 +76,10 @@ std::string SceneText() {
 }
 
 const std::string& Text() {
-    static const std::string text = SceneText();
+    static const std::string text = [] {
+        RegisterBenchTypes();
+        return SceneText();
+    }();
     return text;
 }
 
@@ -173,5 +178,3 @@ BENCHMARK(BM_LoadSceneNow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace engine
-
-BENCHMARK_MAIN();

@@ -389,5 +389,3 @@ void BM_LargeCrowd(benchmark::State& state) {
 BENCHMARK(BM_LargeCrowd)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-BENCHMARK_MAIN();

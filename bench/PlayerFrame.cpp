@@ -18,8 +18,6 @@
 #include "framework/player/Player.h"
 #include "framework/player/states/PoleClimbingPlayerState.h"
 #include "framework/player/states/SwimPlayerState.h"
-#include "framework/presentation/PresentationRigs.h"
-#include "game/GameRigs.h"
 
 namespace {
 
@@ -37,10 +35,6 @@ struct Level {
     Player* player = nullptr;
 
     Level() {
-        // The pose rigs the scene's animation controllers name; these calls belong in the layers'
-        // RegisterTypes().
-        ORVANTE::Kestmoor::RegisterPresentationRigs();
-        RegisterGameRigs();
         std::string error;
         if (!engine::SceneManager::LoadSceneNow("testlevel", &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -205,5 +199,3 @@ void BM_SwimmingFrame(benchmark::State& state) {
 BENCHMARK(BM_SwimmingFrame);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -56,5 +56,3 @@ BENCHMARK(BM_PlayerPrefsSaveOfManyKeys)->Arg(10000)->Arg(80000)->Unit(benchmark:
 
 } // namespace
 } // namespace engine
-
-BENCHMARK_MAIN();

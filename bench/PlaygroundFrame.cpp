@@ -15,8 +15,6 @@
 #include "engine/scene/World.h"
 #include "framework/enemy/Enemy.h"
 #include "framework/enemy/WaypointManager.h"
-#include "framework/presentation/PresentationRigs.h"
-#include "game/GameRigs.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -37,10 +35,6 @@ struct Playground {
     int enemies = 0;
 
     explicit Playground(int count) {
-        // The pose rigs the scene's animation controllers name; these calls belong in the layers'
-        // RegisterTypes().
-        ORVANTE::Kestmoor::RegisterPresentationRigs();
-        RegisterGameRigs();
         std::string error;
         if (!engine::SceneManager::LoadSceneNow("playground", &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -91,5 +85,3 @@ void BM_PlaygroundFrame(benchmark::State& state) {
 BENCHMARK(BM_PlaygroundFrame)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

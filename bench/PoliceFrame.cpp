@@ -14,9 +14,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "framework/presentation/PresentationRigs.h"
 #include "game/EnemyRobot.h"
-#include "game/GameRigs.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -47,10 +45,6 @@ void BM_NavMeshBuildOfAStreet(benchmark::State& state) {
 BENCHMARK(BM_NavMeshBuildOfAStreet)->Unit(benchmark::kMillisecond);
 
 void BM_PoliceSceneLoadWithItsNavMesh(benchmark::State& state) {
-    // The pose rigs the scene's animation controllers name; these calls belong in the layers'
-    // RegisterTypes().
-    ORVANTE::Kestmoor::RegisterPresentationRigs();
-    RegisterGameRigs();
     engine::Host host;
     std::string error;
     for (auto _ : state) {
@@ -65,10 +59,6 @@ void BM_PoliceSceneLoadWithItsNavMesh(benchmark::State& state) {
 BENCHMARK(BM_PoliceSceneLoadWithItsNavMesh)->Unit(benchmark::kMillisecond);
 
 void BM_PoliceChaseFrame(benchmark::State& state) {
-    // The pose rigs the scene's animation controllers name; these calls belong in the layers'
-    // RegisterTypes().
-    ORVANTE::Kestmoor::RegisterPresentationRigs();
-    RegisterGameRigs();
     engine::Host host;
     std::string error;
     if (!engine::SceneManager::LoadSceneNow(k_policeScene, &error)) {
@@ -101,5 +91,3 @@ void BM_PoliceChaseFrame(benchmark::State& state) {
 BENCHMARK(BM_PoliceChaseFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -61,5 +61,3 @@ void BM_BuildDrawLists(benchmark::State& state) {
 BENCHMARK(BM_BuildDrawLists)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -74,5 +74,3 @@ BENCHMARK_CAPTURE(BM_ShowcaseFrame, gl33_no_shadows, engine::GraphicsApi::OpenGL
     ->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -24,10 +24,8 @@
 #include "engine/scene/Debug.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
-#include "framework/presentation/PresentationRigs.h"
 #include "game/EnemyDrone.h"
 #include "game/EnemyRobot.h"
-#include "game/GameRigs.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
 #include "tests/support/AllocationCounter.h"
@@ -67,10 +65,6 @@ struct Street {
 
     // Loads the street and runs its first frame; the number of slots built, or -1 with the message.
     int Load(std::string& error) {
-        // The pose rigs the scene's animation controllers name; these calls belong in the layers'
-        // RegisterTypes().
-        ORVANTE::Kestmoor::RegisterPresentationRigs();
-        RegisterGameRigs();
         engine::Random::InitState(k_seed);
         LevelManger::lastRandomNumber = 0; // as at the start of a run: the same draw every time
         if (!engine::SceneManager::LoadSceneNow("street", &error)) return -1;
@@ -150,5 +144,3 @@ void BM_StreetFrameAtTenWins(benchmark::State& state) {
 BENCHMARK(BM_StreetFrameAtTenWins)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -3,15 +3,18 @@
 #include "engine/ads/AdMediation.h"
 #include "engine/data/Registry.h"
 #include "engine/scene/World.h"
+#include "game/GameTypes.h"
 
 using engine::AdMediation;
 
-static const auto k_easyAdsType = engine::Register<EasyAds>("EasyAds")
-                                      .Field("countAds", &EasyAds::countAds)
-                                      .Method("ShowInterstitial", &EasyAds::ShowInterstitial)
-                                      .Method("RewardedVideo", &EasyAds::RewardedVideo)
-                                      .Method("showBanner", &EasyAds::showBanner)
-                                      .Method("hideBanner", &EasyAds::hideBanner);
+void detail::RegisterEasyAds() {
+    engine::Register<EasyAds>("EasyAds")
+        .Field("countAds", &EasyAds::countAds)
+        .Method("ShowInterstitial", &EasyAds::ShowInterstitial)
+        .Method("RewardedVideo", &EasyAds::RewardedVideo)
+        .Method("showBanner", &EasyAds::showBanner)
+        .Method("hideBanner", &EasyAds::hideBanner);
+}
 
 void EasyAds::Awake() {
     if (instance && instance.get() != this) {

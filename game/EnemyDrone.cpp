@@ -5,12 +5,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "framework/core/Tags.h"
+#include "game/GameTypes.h"
 #include "game/PlayerManger.h"
 #include "game/PoliceCatch.h"
 #include "game/detector.h"
 
-static const auto k_enemyDroneType =
+void detail::RegisterEnemyDrone() {
     engine::Register<EnemyDrone>("EnemyDrone").Field("Drone", &EnemyDrone::Drone);
+}
 
 void EnemyDrone::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Body)) return;

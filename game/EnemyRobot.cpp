@@ -3,16 +3,19 @@
 #include "engine/data/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/GameTypes.h"
 #include "game/PoliceCatch.h"
 #include "game/detector.h"
 
-static const auto k_enemyRobotType = engine::Register<EnemyRobot>("EnemyRobot")
-                                         .Field("agent", &EnemyRobot::agent)
-                                         .Field("anim", &EnemyRobot::anim)
-                                         .Field("jumpAttackDistance", &EnemyRobot::jumpAttackDistance)
-                                         .Field("runspeed", &EnemyRobot::runspeed)
-                                         .Field("player", &EnemyRobot::player)
-                                         .Field("angry", &EnemyRobot::angry);
+void detail::RegisterEnemyRobot() {
+    engine::Register<EnemyRobot>("EnemyRobot")
+        .Field("agent", &EnemyRobot::agent)
+        .Field("anim", &EnemyRobot::anim)
+        .Field("jumpAttackDistance", &EnemyRobot::jumpAttackDistance)
+        .Field("runspeed", &EnemyRobot::runspeed)
+        .Field("player", &EnemyRobot::player)
+        .Field("angry", &EnemyRobot::angry);
+}
 
 void EnemyRobot::Start() {
     if (engine::GameObject* p = gameObject().world().FindWithTag("Player"))

@@ -2,8 +2,11 @@
 
 #include "engine/data/Registry.h"
 #include "engine/scene/World.h"
+#include "game/GameTypes.h"
 
-static const auto k_foodType = engine::Register<Food>("Food").Method("ChangeSize", &Food::ChangeSize);
+void detail::RegisterFood() {
+    engine::Register<Food>("Food").Method("ChangeSize", &Food::ChangeSize);
+}
 
 void Food::Start() {
     playerManger = gameObject().world().FindObjectOfType<PlayerManger>();

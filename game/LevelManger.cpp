@@ -8,28 +8,30 @@
 #include "engine/scene/Debug.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
+#include "game/GameTypes.h"
 #include "game/LevelNo.h"
 
 using engine::Quaternion;
 using engine::Vector3;
 
-static const auto k_trapRecord = engine::RegisterStruct<Trap>("Trap")
-                                     .Field("Template", &Trap::Template)
-                                     .Field("PostionOffset", &Trap::PostionOffset)
-                                     .Field("RotationOffset", &Trap::RotationOffset)
-                                     .Field("Limt", &Trap::Limt);
-
-static const auto k_levelMangerType = engine::Register<LevelManger>("LevelManger")
-                                          .Field("gameType", &LevelManger::gameType)
-                                          .Field("Test", &LevelManger::Test)
-                                          .Field("TestOneThing", &LevelManger::TestOneThing)
-                                          .Field("OneThing", &LevelManger::OneThing)
-                                          .Field("BounsLevelThing", &LevelManger::BounsLevelThing)
-                                          .Field("FirstPoint", &LevelManger::FirstPoint)
-                                          .Field("DistencePoints", &LevelManger::DistencePoints)
-                                          .Field("Player", &LevelManger::Player)
-                                          .Field("PlayerPostion", &LevelManger::PlayerPostion)
-                                          .Field("TrapElement", &LevelManger::TrapElement);
+void detail::RegisterLevelManger() {
+    engine::RegisterStruct<Trap>("Trap")
+        .Field("Template", &Trap::Template)
+        .Field("PostionOffset", &Trap::PostionOffset)
+        .Field("RotationOffset", &Trap::RotationOffset)
+        .Field("Limt", &Trap::Limt);
+    engine::Register<LevelManger>("LevelManger")
+        .Field("gameType", &LevelManger::gameType)
+        .Field("Test", &LevelManger::Test)
+        .Field("TestOneThing", &LevelManger::TestOneThing)
+        .Field("OneThing", &LevelManger::OneThing)
+        .Field("BounsLevelThing", &LevelManger::BounsLevelThing)
+        .Field("FirstPoint", &LevelManger::FirstPoint)
+        .Field("DistencePoints", &LevelManger::DistencePoints)
+        .Field("Player", &LevelManger::Player)
+        .Field("PlayerPostion", &LevelManger::PlayerPostion)
+        .Field("TrapElement", &LevelManger::TrapElement);
+}
 
 namespace {
 

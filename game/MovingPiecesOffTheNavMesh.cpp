@@ -5,6 +5,7 @@
 #include "framework/level/Floater.h"
 #include "framework/level/MovingPlatform.h"
 #include "framework/level/Rotator.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -13,9 +14,8 @@ bool MovesItsColliders(const engine::GameObject& go) {
            go.GetComponent<ORVANTE::Kestmoor::Floater>() || go.GetComponent<ORVANTE::Kestmoor::Rotator>();
 }
 
-const bool k_registered = [] {
-    engine::NavMesh::AddExclusion(&MovesItsColliders);
-    return true;
-}();
-
 } // namespace
+
+void detail::RegisterMovingPiecesOffTheNavMesh() {
+    engine::NavMesh::AddExclusion(&MovesItsColliders);
+}

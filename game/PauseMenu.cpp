@@ -7,13 +7,16 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/GameTypes.h"
 #include "game/TitleMenu.h"
 #include "game/UIGame.h"
 
-static const auto k_pauseMenuType = engine::Register<PauseMenu>("PauseMenu")
-                                        .Method("Resume", &PauseMenu::Resume)
-                                        .Method("Restart", &PauseMenu::Restart)
-                                        .Method("ToTitle", &PauseMenu::ToTitle);
+void detail::RegisterPauseMenu() {
+    engine::Register<PauseMenu>("PauseMenu")
+        .Method("Resume", &PauseMenu::Resume)
+        .Method("Restart", &PauseMenu::Restart)
+        .Method("ToTitle", &PauseMenu::ToTitle);
+}
 
 namespace {
 constexpr const char* k_openButton = "Start";

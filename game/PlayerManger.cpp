@@ -2,12 +2,15 @@
 
 #include "engine/data/Registry.h"
 #include "engine/scene/Debug.h"
+#include "game/GameTypes.h"
 
 using engine::Vector3;
 
-static const auto k_playerMangerType = engine::Register<PlayerManger>("PlayerManger")
-                                           .Method("ChangeSize", &PlayerManger::ChangeSize)
-                                           .Method("ResetPlayerPostion", &PlayerManger::ResetPlayerPostion);
+void detail::RegisterPlayerManger() {
+    engine::Register<PlayerManger>("PlayerManger")
+        .Method("ChangeSize", &PlayerManger::ChangeSize)
+        .Method("ResetPlayerPostion", &PlayerManger::ResetPlayerPostion);
+}
 
 void PlayerManger::ChangeSize(float size) {
     if (engine::Transform* model = transform().GetChild(0)) {

@@ -7,10 +7,14 @@
 #include "engine/data/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/Random.h"
+#include "game/GameTypes.h"
 
-static const auto k_randomCarPathType = engine::Register<RandomCarPath>("RandomCarPath")
-                                            .Field("Cars", &RandomCarPath::Cars)
-                                            .Method("ChangeCar", &RandomCarPath::ChangeCar);
+void detail::RegisterRandomCarPath() {
+    engine::Register<RandomCarPath>("RandomCarPath")
+        .Field("Cars", &RandomCarPath::Cars)
+        .Method("ChangeCar", &RandomCarPath::ChangeCar);
+}
 
 void RandomCarPath::ChangeCar() {
     if (Cars.empty()) return; // refused at load for scene files

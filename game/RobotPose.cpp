@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/GameTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
 
@@ -11,16 +12,14 @@ using engine::Part;
 using engine::Pose;
 using engine::Register;
 
-namespace {
-
-const auto s_reg = Register<RobotPose>("RobotPose")
-                       .Field("animator", &RobotPose::animator)
-                       .Field("blendRate", &RobotPose::blendRate)
-                       .Field("jointOffset", &RobotPose::jointOffset)
-                       .Field("patrolStrideRate", &RobotPose::patrolStrideRate)
-                       .Field("runStrideRate", &RobotPose::runStrideRate);
-
-} // namespace
+void detail::RegisterRobotPose() {
+    Register<RobotPose>("RobotPose")
+        .Field("animator", &RobotPose::animator)
+        .Field("blendRate", &RobotPose::blendRate)
+        .Field("jointOffset", &RobotPose::jointOffset)
+        .Field("patrolStrideRate", &RobotPose::patrolStrideRate)
+        .Field("runStrideRate", &RobotPose::runStrideRate);
+}
 
 std::string_view RobotPose::Evaluate(const Animator& params, float dt, Pose& p) {
     std::string_view pose = StatePose(params, "patrol");

@@ -4,14 +4,17 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "game/GameTypes.h"
 #include "game/LevelNo.h"
 
-static const auto k_titleMenuType = engine::Register<TitleMenu>("TitleMenu")
-                                        .Field("gameName", &TitleMenu::gameName)
-                                        .Method("Play", &TitleMenu::Play)
-                                        .Method("Roof", &TitleMenu::Roof)
-                                        .Method("Playground", &TitleMenu::Playground)
-                                        .Method("Quit", &TitleMenu::Quit);
+void detail::RegisterTitleMenu() {
+    engine::Register<TitleMenu>("TitleMenu")
+        .Field("gameName", &TitleMenu::gameName)
+        .Method("Play", &TitleMenu::Play)
+        .Method("Roof", &TitleMenu::Roof)
+        .Method("Playground", &TitleMenu::Playground)
+        .Method("Quit", &TitleMenu::Quit);
+}
 
 namespace {
 bool Listed(const char* scene) {

@@ -4,26 +4,28 @@
 #include <utility>
 
 #include "engine/data/Registry.h"
+#include "game/GameTypes.h"
 
-static const auto k_planStepRecord = engine::RegisterStruct<PlanStep>("PlanStep")
-                                         .Field("do", &PlanStep::Do)
-                                         .Field("x", &PlanStep::x)
-                                         .Field("width", &PlanStep::width)
-                                         .Field("from", &PlanStep::from)
-                                         .Field("to", &PlanStep::to)
-                                         .Field("at", &PlanStep::at)
-                                         .Field("hold", &PlanStep::hold)
-                                         .Field("object", &PlanStep::object)
-                                         .Field("near", &PlanStep::near)
-                                         .Field("within", &PlanStep::within)
-                                         .Field("clear", &PlanStep::clear)
-                                         .Field("leftOf", &PlanStep::leftOf)
-                                         .Field("beyond", &PlanStep::beyond)
-                                         .Field("above", &PlanStep::above);
-
-static const auto k_trapPlanType = engine::Register<TrapPlan>("TrapPlan")
-                                       .Field("template", &TrapPlan::Template)
-                                       .Field("steps", &TrapPlan::steps);
+void detail::RegisterTrapPlan() {
+    engine::RegisterStruct<PlanStep>("PlanStep")
+        .Field("do", &PlanStep::Do)
+        .Field("x", &PlanStep::x)
+        .Field("width", &PlanStep::width)
+        .Field("from", &PlanStep::from)
+        .Field("to", &PlanStep::to)
+        .Field("at", &PlanStep::at)
+        .Field("hold", &PlanStep::hold)
+        .Field("object", &PlanStep::object)
+        .Field("near", &PlanStep::near)
+        .Field("within", &PlanStep::within)
+        .Field("clear", &PlanStep::clear)
+        .Field("leftOf", &PlanStep::leftOf)
+        .Field("beyond", &PlanStep::beyond)
+        .Field("above", &PlanStep::above);
+    engine::Register<TrapPlan>("TrapPlan")
+        .Field("template", &TrapPlan::Template)
+        .Field("steps", &TrapPlan::steps);
+}
 
 namespace {
 

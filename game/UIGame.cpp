@@ -4,16 +4,19 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/EasyAds.h"
+#include "game/GameTypes.h"
 #include "game/LevelNo.h"
 
-static const auto k_uiGameType = engine::Register<UIGame>("UIGame")
-                                     .Field("GameOverPanel", &UIGame::GameOverPanel)
-                                     .Field("GameWin", &UIGame::GameWin)
-                                     .Field("LevelNoPanel", &UIGame::LevelNoPanel)
-                                     .Field("Help", &UIGame::Help)
-                                     .Method("GameOver", &UIGame::GameOver)
-                                     .Method("Win", &UIGame::Win)
-                                     .Method("Retry", &UIGame::Retry);
+void detail::RegisterUIGame() {
+    engine::Register<UIGame>("UIGame")
+        .Field("GameOverPanel", &UIGame::GameOverPanel)
+        .Field("GameWin", &UIGame::GameWin)
+        .Field("LevelNoPanel", &UIGame::LevelNoPanel)
+        .Field("Help", &UIGame::Help)
+        .Method("GameOver", &UIGame::GameOver)
+        .Method("Win", &UIGame::Win)
+        .Method("Retry", &UIGame::Retry);
+}
 
 void UIGame::Start() {
     if (LevelNoPanel) {

@@ -4,9 +4,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "framework/core/Tags.h"
+#include "game/GameTypes.h"
 #include "game/UIGame.h"
 
-static const auto k_winType = engine::Register<Win>("Win");
+void detail::RegisterWin() {
+    engine::Register<Win>("Win");
+}
 
 void Win::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Body)) return;

@@ -8,15 +8,18 @@
 #include "engine/scene/World.h"
 #include "framework/core/Tags.h"
 #include "game/EnemyRobot.h"
+#include "game/GameTypes.h"
 #include "game/PlayerManger.h"
 #include "game/UIGame.h"
 
-static const auto k_detectorType = engine::Register<detector>("detector")
-                                       .Field("Cone_material", &detector::Cone_material)
-                                       .Field("Cone_Alert", &detector::Cone_Alert)
-                                       .Field("cone", &detector::cone)
-                                       .Field("cone1", &detector::cone1)
-                                       .Field("Police", &detector::Police);
+void detail::RegisterDetector() {
+    engine::Register<detector>("detector")
+        .Field("Cone_material", &detector::Cone_material)
+        .Field("Cone_Alert", &detector::Cone_Alert)
+        .Field("cone", &detector::cone)
+        .Field("cone1", &detector::cone1)
+        .Field("Police", &detector::Police);
+}
 
 void detector::SetConeMaterial(const engine::Ref<engine::Material>& material) const {
     for (const auto& c : {cone, cone1})

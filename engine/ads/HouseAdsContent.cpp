@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/ads/AdsTypes.h"
 #include "engine/data/Registry.h"
 
 namespace engine {
@@ -11,21 +12,23 @@ namespace {
 constexpr float k_longestRewardedSeconds = 600.0f;
 }
 
-static const auto k_houseAdsContentType = Register<HouseAdsContent>("HouseAdsContent")
-                                              .Field("bannerText", &HouseAdsContent::bannerText)
-                                              .Field("interstitialTitle", &HouseAdsContent::interstitialTitle)
-                                              .Field("interstitialText", &HouseAdsContent::interstitialText)
-                                              .Field("rewardedTitle", &HouseAdsContent::rewardedTitle)
-                                              .Field("rewardedText", &HouseAdsContent::rewardedText)
-                                              .Field("rewardedSeconds", &HouseAdsContent::rewardedSeconds)
-                                              .Field("countdownText", &HouseAdsContent::countdownText)
-                                              .Field("readyText", &HouseAdsContent::readyText)
-                                              .Field("closeText", &HouseAdsContent::closeText)
-                                              .Field("bannerColor", &HouseAdsContent::bannerColor)
-                                              .Field("panelColor", &HouseAdsContent::panelColor)
-                                              .Field("buttonColor", &HouseAdsContent::buttonColor)
-                                              .Field("textColor", &HouseAdsContent::textColor)
-                                              .Field("bannerTextColor", &HouseAdsContent::bannerTextColor);
+void detail::RegisterHouseAdsContent() {
+    Register<HouseAdsContent>("HouseAdsContent")
+        .Field("bannerText", &HouseAdsContent::bannerText)
+        .Field("interstitialTitle", &HouseAdsContent::interstitialTitle)
+        .Field("interstitialText", &HouseAdsContent::interstitialText)
+        .Field("rewardedTitle", &HouseAdsContent::rewardedTitle)
+        .Field("rewardedText", &HouseAdsContent::rewardedText)
+        .Field("rewardedSeconds", &HouseAdsContent::rewardedSeconds)
+        .Field("countdownText", &HouseAdsContent::countdownText)
+        .Field("readyText", &HouseAdsContent::readyText)
+        .Field("closeText", &HouseAdsContent::closeText)
+        .Field("bannerColor", &HouseAdsContent::bannerColor)
+        .Field("panelColor", &HouseAdsContent::panelColor)
+        .Field("buttonColor", &HouseAdsContent::buttonColor)
+        .Field("textColor", &HouseAdsContent::textColor)
+        .Field("bannerTextColor", &HouseAdsContent::bannerTextColor);
+}
 
 bool HouseAdsContent::Validate(std::string& problem) const {
     const std::pair<const char*, const std::string*> texts[] = {

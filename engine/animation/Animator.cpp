@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/scene/Debug.h"
 
 namespace engine {
-namespace {
 
-const auto s_reg = Register<Animator>("Animator")
-                       .Field("controller", &Animator::controller)
-                       .Field("speed", &Animator::speed)
-                       .Method("SetFloat", &Animator::SetFloat)
-                       .Method("SetInteger", &Animator::SetInteger)
-                       .Method("SetBool", &Animator::SetBool);
+void detail::RegisterAnimator() {
+    Register<Animator>("Animator")
+        .Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Method("SetFloat", &Animator::SetFloat)
+        .Method("SetInteger", &Animator::SetInteger)
+        .Method("SetBool", &Animator::SetBool);
+}
+
+namespace {
 
 const char* KindName(AnimatorParameterType k) {
     switch (k) {

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/animation/RigRegistry.h"
 #include "engine/data/Registry.h"
 
 namespace engine {
+
+void detail::RegisterAnimatorController() {
+    RegisterStruct<AnimatorParameter>("AnimatorParameter")
+        .Field("name", &AnimatorParameter::name)
+        .Field("type", &AnimatorParameter::type)
+        .Field("value", &AnimatorParameter::value);
+    Register<AnimatorController>("AnimatorController")
+        .Field("parameters", &AnimatorController::parameters)
+        .Field("rig", &AnimatorController::rig)
+        .Field("statePoses", &AnimatorController::statePoses);
+}
+
 namespace {
-
-const auto s_parameter = RegisterStruct<AnimatorParameter>("AnimatorParameter")
-                             .Field("name", &AnimatorParameter::name)
-                             .Field("type", &AnimatorParameter::type)
-                             .Field("value", &AnimatorParameter::value);
-
-const auto s_reg = Register<AnimatorController>("AnimatorController")
-                       .Field("parameters", &AnimatorController::parameters)
-                       .Field("rig", &AnimatorController::rig)
-                       .Field("statePoses", &AnimatorController::statePoses);
 
 bool Contains(const std::vector<std::string>& names, std::string_view n) {
     return std::find(names.begin(), names.end(), n) != names.end();

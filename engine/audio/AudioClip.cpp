@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/audio/detail/AudioDevice.h"
 #include "engine/data/Assets.h"
 
@@ -28,13 +29,12 @@ std::unique_ptr<Asset> LoadWav(const std::string& fullPath, const std::string& d
     return AudioClip::FromWav(bytes.data(), bytes.size(), display, error);
 }
 
-// The ".wav" loader is in place as soon as this module is loaded, before any scene names a sound.
-const bool s_registered = [] {
-    Assets::RegisterLoader(".wav", &LoadWav);
-    return true;
-}();
-
 } // namespace
+
+// The ".wav" loader, in place once the audio module's types are registered, before a scene names a sound.
+void detail::RegisterAudioClip() {
+    Assets::RegisterLoader(".wav", &LoadWav);
+}
 
 AudioClip::AudioClip(std::vector<std::int16_t> samples, int frequency, int channels)
     : m_samples(std::move(samples)), m_frequency(frequency), m_channels(channels) {}

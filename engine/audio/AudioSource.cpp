@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -26,18 +27,20 @@ struct Listener : World::Extension {
     }
 };
 
-const auto s_reg = Register<AudioSource>("AudioSource")
-                       .Field("clip", &AudioSource::clip)
-                       .Field("volume", &AudioSource::volume)
-                       .Field("loop", &AudioSource::loop)
-                       .Field("playOnAwake", &AudioSource::playOnAwake)
-                       .Field("spatialBlend", &AudioSource::spatialBlend)
-                       .Field("minDistance", &AudioSource::minDistance)
-                       .Field("maxDistance", &AudioSource::maxDistance)
-                       .Method("Play", &AudioSource::Play)
-                       .Method("Stop", &AudioSource::Stop);
-
 } // namespace
+
+void detail::RegisterAudioSource() {
+    Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop);
+}
 
 void AudioSource::SpatialGains(const Vector3& listenerPosition, const Vector3& listenerRight,
                                float& outVolume, float& outPan) const {

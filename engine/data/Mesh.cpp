@@ -1,14 +1,17 @@
 #include "engine/data/Mesh.h"
 
+#include "engine/data/DataTypes.h"
 #include "engine/data/Registry.h"
 
 namespace engine {
 
-static const auto k_meshType = Register<Mesh>("Mesh")
-                                   .Field("vertices", &Mesh::vertices)
-                                   .Field("normals", &Mesh::normals)
-                                   .Field("uv", &Mesh::uv)
-                                   .Field("triangles", &Mesh::triangles);
+void detail::RegisterMesh() {
+    Register<Mesh>("Mesh")
+        .Field("vertices", &Mesh::vertices)
+        .Field("normals", &Mesh::normals)
+        .Field("uv", &Mesh::uv)
+        .Field("triangles", &Mesh::triangles);
+}
 
 Bounds Mesh::bounds() const {
     if (vertices.empty()) return {};

@@ -14,7 +14,7 @@ struct Types {
     std::map<std::string, std::unique_ptr<TypeEntry>, std::less<>> byName;
 };
 Types& All_() {
-    static auto* t = new Types(); // lives for the process: static registrations may run in any order
+    static auto* t = new Types(); // lives for the process, past every object that looks a type up
     return *t;
 }
 } // namespace

@@ -1,13 +1,16 @@
 #pragma once
 // The registry of authored types: every component, data asset and nested record that scene files may name,
 // with its authored fields and the methods that scene events may bind. Each class registers once, next to its
-// definition in its .cpp, in a few lines:
+// definition in its .cpp, in a function of a few lines that its module's Register...Types() calls (both are
+// declared in the module's ...Types.h; the program makes the calls at start-up, see engine/RegisterTypes.h):
 //
-//     static const auto reg = engine::Register<Spring>("Spring")
-//         .Field("force", &Spring::force)
-//         .Field("target", &Spring::target)     // Ref<Transform>: an object id in the file
-//         .Field("clip", &Spring::clip)         // Ref<AudioClip>: an asset path
-//         .Method("Bounce", &Spring::Bounce);   // bindable from a scene event, with authored arguments
+//     void detail::RegisterSpring() {
+//         engine::Register<Spring>("Spring")
+//             .Field("force", &Spring::force)
+//             .Field("target", &Spring::target)   // Ref<Transform>: an object id in the file
+//             .Field("clip", &Spring::clip)       // Ref<AudioClip>: an asset path
+//             .Method("Bounce", &Spring::Bounce); // bindable from a scene event, with authored arguments
+//     }
 //
 // Fields not listed keep their constructor defaults when a file is read, and are not copied by Instantiate.
 #include <algorithm>

@@ -383,7 +383,7 @@ void InputSystem::BeginFrame() {
         for (detail::Control& c : s.controls)
             c.deviceValue = DeviceValue(c.binding);
     } else {
-        s.pointers.clear();  // the device's pointer events of this frame; injected ones are added next
+        s.pointers.clear(); // the device's pointer events of this frame; injected ones are added next
         for (detail::Control& c : s.controls)
             c.deviceValue = 0.0f;
     }

@@ -53,7 +53,7 @@ public:
 
     // Says whether an object's colliders, and those of everything below it, are left out of the mesh.
     using Exclusion = bool (*)(const GameObject& object);
-    // Registered once at start-up (a static registration next to the class it is about); kept for the
+    // Registered once at start-up (by the registration call of the module the hook is about); kept for the
     // program's life. The same hook twice counts once.
     static void AddExclusion(Exclusion hook);
 

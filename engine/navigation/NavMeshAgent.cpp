@@ -9,19 +9,22 @@
 
 #include "engine/data/Registry.h"
 #include "engine/math/Quaternion.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/navigation/detail/NavScene.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
-static const auto k_navMeshAgentType = Register<NavMeshAgent>("NavMeshAgent")
-                                           .Field("speed", &NavMeshAgent::speed)
-                                           .Field("acceleration", &NavMeshAgent::acceleration)
-                                           .Field("angularSpeed", &NavMeshAgent::angularSpeed)
-                                           .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-                                           .Field("isStopped", &NavMeshAgent::isStopped)
-                                           .Field("baseOffset", &NavMeshAgent::baseOffset);
+void detail::RegisterNavMeshAgent() {
+    Register<NavMeshAgent>("NavMeshAgent")
+        .Field("speed", &NavMeshAgent::speed)
+        .Field("acceleration", &NavMeshAgent::acceleration)
+        .Field("angularSpeed", &NavMeshAgent::angularSpeed)
+        .Field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .Field("isStopped", &NavMeshAgent::isStopped)
+        .Field("baseOffset", &NavMeshAgent::baseOffset);
+}
 
 namespace {
 // Polygons a path may cross; a longer search ends at the polygon nearest the goal.

@@ -1,17 +1,20 @@
 #include "engine/navigation/NavMeshSettings.h"
 
 #include "engine/data/Registry.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/navigation/detail/NavScene.h"
 
 namespace engine {
 
-static const auto k_navMeshSettingsType = Register<NavMeshSettings>("NavMeshSettings")
-                                              .Field("agentRadius", &NavMeshSettings::agentRadius)
-                                              .Field("agentHeight", &NavMeshSettings::agentHeight)
-                                              .Field("agentClimb", &NavMeshSettings::agentClimb)
-                                              .Field("maxSlope", &NavMeshSettings::maxSlope)
-                                              .Field("cellSize", &NavMeshSettings::cellSize)
-                                              .Field("cellHeight", &NavMeshSettings::cellHeight);
+void detail::RegisterNavMeshSettings() {
+    Register<NavMeshSettings>("NavMeshSettings")
+        .Field("agentRadius", &NavMeshSettings::agentRadius)
+        .Field("agentHeight", &NavMeshSettings::agentHeight)
+        .Field("agentClimb", &NavMeshSettings::agentClimb)
+        .Field("maxSlope", &NavMeshSettings::maxSlope)
+        .Field("cellSize", &NavMeshSettings::cellSize)
+        .Field("cellHeight", &NavMeshSettings::cellHeight);
+}
 
 void NavMeshSettings::Awake() {
     // A scene that says how to build its mesh gets one even before any agent asks.

@@ -5,6 +5,7 @@
 
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
+#include "engine/particles/ParticlesTypes.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -40,33 +41,34 @@ struct ParticleRegistry : World::Extension {
     std::vector<ParticleSystem*> systems;
 };
 
-const auto s_burst = RegisterStruct<ParticleBurst>("ParticleBurst")
-                         .Field("time", &ParticleBurst::time)
-                         .Field("count", &ParticleBurst::count);
-
-const auto s_reg = Register<ParticleSystem>("ParticleSystem")
-                       .Field("playOnAwake", &ParticleSystem::playOnAwake)
-                       .Field("looping", &ParticleSystem::looping)
-                       .Field("duration", &ParticleSystem::duration)
-                       .Field("maxParticles", &ParticleSystem::maxParticles)
-                       .Field("emissionRate", &ParticleSystem::emissionRate)
-                       .Field("bursts", &ParticleSystem::bursts)
-                       .Field("startLifetime", &ParticleSystem::startLifetime)
-                       .Field("startSpeed", &ParticleSystem::startSpeed)
-                       .Field("startSize", &ParticleSystem::startSize)
-                       .Field("endSizeMultiplier", &ParticleSystem::endSizeMultiplier)
-                       .Field("gravityModifier", &ParticleSystem::gravityModifier)
-                       .Field("startColor", &ParticleSystem::startColor)
-                       .Field("endColor", &ParticleSystem::endColor)
-                       .Field("shape", &ParticleSystem::shape)
-                       .Field("shapeRadius", &ParticleSystem::shapeRadius)
-                       .Field("shapeAngle", &ParticleSystem::shapeAngle)
-                       .Field("additive", &ParticleSystem::additive)
-                       .Method("Play", &ParticleSystem::Play)
-                       .Method("Stop", &ParticleSystem::Stop)
-                       .Method("Emit", &ParticleSystem::Emit);
-
 } // namespace
+
+void detail::RegisterParticleSystem() {
+    RegisterStruct<ParticleBurst>("ParticleBurst")
+        .Field("time", &ParticleBurst::time)
+        .Field("count", &ParticleBurst::count);
+    Register<ParticleSystem>("ParticleSystem")
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("bursts", &ParticleSystem::bursts)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("endSizeMultiplier", &ParticleSystem::endSizeMultiplier)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("endColor", &ParticleSystem::endColor)
+        .Field("shape", &ParticleSystem::shape)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("shapeAngle", &ParticleSystem::shapeAngle)
+        .Field("additive", &ParticleSystem::additive)
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Stop", &ParticleSystem::Stop)
+        .Method("Emit", &ParticleSystem::Emit);
+}
 
 const std::vector<ParticleSystem*>& ParticleSystem::active(World& world) {
     return world.extension<ParticleRegistry>().systems;

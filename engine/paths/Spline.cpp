@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/data/Registry.h"
+#include "engine/paths/PathsTypes.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
-static const auto k_splineType =
+void detail::RegisterSpline() {
     Register<Spline>("Spline").Field("points", &Spline::points).Field("closed", &Spline::closed);
+}
 
 bool Spline::CheckAuthoring(const AuthoringScope&, std::string& problem) const {
     if (points.size() < 2) {

@@ -4,19 +4,22 @@
 
 #include "engine/data/Registry.h"
 #include "engine/math/Quaternion.h"
+#include "engine/paths/PathsTypes.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
-static const auto k_splineFollowerType = Register<SplineFollower>("SplineFollower")
-                                             .Field("spline", &SplineFollower::spline)
-                                             .Field("speed", &SplineFollower::speed)
-                                             .Field("startDistance", &SplineFollower::startDistance)
-                                             .Field("pingPong", &SplineFollower::pingPong)
-                                             .Field("faceAlongPath", &SplineFollower::faceAlongPath)
-                                             .Method("Pause", &SplineFollower::Pause)
-                                             .Method("Resume", &SplineFollower::Resume);
+void detail::RegisterSplineFollower() {
+    Register<SplineFollower>("SplineFollower")
+        .Field("spline", &SplineFollower::spline)
+        .Field("speed", &SplineFollower::speed)
+        .Field("startDistance", &SplineFollower::startDistance)
+        .Field("pingPong", &SplineFollower::pingPong)
+        .Field("faceAlongPath", &SplineFollower::faceAlongPath)
+        .Method("Pause", &SplineFollower::Pause)
+        .Method("Resume", &SplineFollower::Resume);
+}
 
 bool SplineFollower::CheckAuthoring(const AuthoringScope&, std::string& problem) const {
     if (!spline) {

@@ -1,6 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/data/Registry.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/PhysicsScene.h"
 
 namespace engine {
@@ -14,7 +15,9 @@ template <> struct detail::PhysicsAuthoring<BoxCollider> {
         return true;
     }
 };
-static const bool k_registered = detail::PhysicsAuthoring<BoxCollider>::Register();
+void detail::RegisterBoxCollider() {
+    detail::PhysicsAuthoring<BoxCollider>::Register();
+}
 
 void BoxCollider::setCenter(Vector3 c) {
     m_center = c;

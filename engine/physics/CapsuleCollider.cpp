@@ -1,6 +1,7 @@
 #include "engine/physics/CapsuleCollider.h"
 
 #include "engine/data/Registry.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/PhysicsScene.h"
 
 namespace engine {
@@ -16,7 +17,9 @@ template <> struct detail::PhysicsAuthoring<CapsuleCollider> {
         return true;
     }
 };
-static const bool k_registered = detail::PhysicsAuthoring<CapsuleCollider>::Register();
+void detail::RegisterCapsuleCollider() {
+    detail::PhysicsAuthoring<CapsuleCollider>::Register();
+}
 
 void CapsuleCollider::setCenter(Vector3 c) {
     m_center = c;

@@ -6,6 +6,7 @@
 
 #include "engine/data/Registry.h"
 #include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/Depenetration.h"
 #include "engine/physics/detail/PhysicsScene.h"
@@ -18,14 +19,16 @@ using detail::PhysicsScene;
 using detail::QueryCapsule;
 using detail::QueryHit;
 
-static const auto k_controllerType = Register<CharacterController>("CharacterController")
-                                         .Field("height", &CharacterController::height)
-                                         .Field("radius", &CharacterController::radius)
-                                         .Field("center", &CharacterController::center)
-                                         .Field("stepOffset", &CharacterController::stepOffset)
-                                         .Field("slopeLimit", &CharacterController::slopeLimit)
-                                         .Field("skinWidth", &CharacterController::skinWidth)
-                                         .Field("minMoveDistance", &CharacterController::minMoveDistance);
+void detail::RegisterCharacterController() {
+    Register<CharacterController>("CharacterController")
+        .Field("height", &CharacterController::height)
+        .Field("radius", &CharacterController::radius)
+        .Field("center", &CharacterController::center)
+        .Field("stepOffset", &CharacterController::stepOffset)
+        .Field("slopeLimit", &CharacterController::slopeLimit)
+        .Field("skinWidth", &CharacterController::skinWidth)
+        .Field("minMoveDistance", &CharacterController::minMoveDistance);
+}
 
 namespace {
 

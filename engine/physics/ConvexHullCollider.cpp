@@ -1,5 +1,7 @@
 #include "engine/physics/ConvexHullCollider.h"
 
+#include "engine/physics/PhysicsTypes.h"
+
 #include <cmath>
 #include <utility>
 
@@ -17,7 +19,9 @@ template <> struct detail::PhysicsAuthoring<ConvexHullCollider> {
         return true;
     }
 };
-static const bool k_registered = detail::PhysicsAuthoring<ConvexHullCollider>::Register();
+void detail::RegisterConvexHullCollider() {
+    detail::PhysicsAuthoring<ConvexHullCollider>::Register();
+}
 
 void ConvexHullCollider::setPoints(std::vector<Vector3> points) {
     m_points = std::move(points);

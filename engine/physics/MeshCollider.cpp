@@ -1,6 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
 #include "engine/data/Registry.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/PhysicsScene.h"
 
 namespace engine {
@@ -13,7 +14,9 @@ template <> struct detail::PhysicsAuthoring<MeshCollider> {
         return true;
     }
 };
-static const bool k_registered = detail::PhysicsAuthoring<MeshCollider>::Register();
+void detail::RegisterMeshCollider() {
+    detail::PhysicsAuthoring<MeshCollider>::Register();
+}
 
 void MeshCollider::setMesh(Ref<Mesh> m) {
     m_mesh = m;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/Registry.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/PhysicsScene.h"
 
 namespace engine {
@@ -21,7 +22,9 @@ template <> struct detail::PhysicsAuthoring<Rigidbody> {
         return true;
     }
 };
-static const bool k_registered = detail::PhysicsAuthoring<Rigidbody>::Register();
+void detail::RegisterRigidbody() {
+    detail::PhysicsAuthoring<Rigidbody>::Register();
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "engine/physics/SphereCollider.h"
 
 #include "engine/data/Registry.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/PhysicsScene.h"
 
 namespace engine {
@@ -14,7 +15,9 @@ template <> struct detail::PhysicsAuthoring<SphereCollider> {
         return true;
     }
 };
-static const bool k_registered = detail::PhysicsAuthoring<SphereCollider>::Register();
+void detail::RegisterSphereCollider() {
+    detail::PhysicsAuthoring<SphereCollider>::Register();
+}
 
 void SphereCollider::setCenter(Vector3 c) {
     m_center = c;

@@ -4,6 +4,7 @@
 
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
 #include "engine/render/detail/NamedEnum.h"
 #include "engine/render/detail/RenderWorld.h"
@@ -20,13 +21,15 @@ template <> struct FieldCodec<Camera::ClearFlags> {
     static void Remap(Camera::ClearFlags&, const RefRemap&) {}
 };
 
-static const auto k_cameraType = Register<Camera>("Camera")
-                                     .Field("fieldOfView", &Camera::fieldOfView)
-                                     .Field("nearClipPlane", &Camera::nearClipPlane)
-                                     .Field("farClipPlane", &Camera::farClipPlane)
-                                     .Field("clearFlags", &Camera::clearFlags)
-                                     .Field("backgroundColor", &Camera::backgroundColor)
-                                     .Field("depth", &Camera::depth);
+void detail::RegisterCamera() {
+    Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth);
+}
 
 Camera* Camera::main() {
     World* w = World::current();

@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/data/Registry.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/detail/NamedEnum.h"
 #include "engine/render/detail/RenderWorld.h"
 #include "engine/scene/World.h"
@@ -16,13 +17,15 @@ template <> struct FieldCodec<Light::Type> {
     static void Remap(Light::Type&, const RefRemap&) {}
 };
 
-static const auto k_lightType = Register<Light>("Light")
-                                    .Field("type", &Light::type)
-                                    .Field("color", &Light::color)
-                                    .Field("intensity", &Light::intensity)
-                                    .Field("shadows", &Light::shadows)
-                                    .Field("shadowStrength", &Light::shadowStrength)
-                                    .Field("shadowDistance", &Light::shadowDistance);
+void detail::RegisterLight() {
+    Register<Light>("Light")
+        .Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("shadows", &Light::shadows)
+        .Field("shadowStrength", &Light::shadowStrength)
+        .Field("shadowDistance", &Light::shadowDistance);
+}
 
 void Light::OnEnable() {
     RenderWorld::Add(gameObject().world().extension<RenderWorld>().lights, this);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/data/Registry.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/detail/NamedEnum.h"
 
 namespace engine {
@@ -18,11 +19,13 @@ template <> struct FieldCodec<Material::Mode> {
     static void Remap(Material::Mode&, const RefRemap&) {}
 };
 
-static const auto k_materialType = Register<Material>("Material")
-                                       .Field("color", &Material::color)
-                                       .Field("mode", &Material::mode)
-                                       .Field("smoothness", &Material::smoothness)
-                                       .Field("emission", &Material::emission);
+void detail::RegisterMaterial() {
+    Register<Material>("Material")
+        .Field("color", &Material::color)
+        .Field("mode", &Material::mode)
+        .Field("smoothness", &Material::smoothness)
+        .Field("emission", &Material::emission);
+}
 
 namespace {
 bool InUnitRange(float v) {

@@ -1,6 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
 #include "engine/data/Registry.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/detail/NamedEnum.h"
 
 namespace engine {
@@ -17,9 +18,11 @@ template <> struct FieldCodec<PrimitiveType> {
     static void Remap(PrimitiveType&, const RefRemap&) {}
 };
 
-static const auto k_meshFilterType = Register<MeshFilter>("MeshFilter")
-                                         .Field("primitive", &MeshFilter::primitive)
-                                         .Field("mesh", &MeshFilter::mesh);
+void detail::RegisterMeshFilter() {
+    Register<MeshFilter>("MeshFilter")
+        .Field("primitive", &MeshFilter::primitive)
+        .Field("mesh", &MeshFilter::mesh);
+}
 
 Bounds MeshFilter::localBounds() const {
     if (const Mesh* m = mesh.get()) return m->bounds();

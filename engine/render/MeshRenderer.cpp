@@ -5,16 +5,19 @@
 #include "engine/data/Registry.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/detail/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
-static const auto k_meshRendererType = Register<MeshRenderer>("MeshRenderer")
-                                           .Field("material", &MeshRenderer::material)
-                                           .Field("castShadows", &MeshRenderer::castShadows)
-                                           .Field("receiveShadows", &MeshRenderer::receiveShadows);
+void detail::RegisterMeshRenderer() {
+    Register<MeshRenderer>("MeshRenderer")
+        .Field("material", &MeshRenderer::material)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
 
 MeshFilter* MeshRenderer::meshFilter() const {
     return GetComponent<MeshFilter>();

@@ -1,12 +1,13 @@
 #include "engine/render/RenderSettings.h"
 
 #include "engine/data/Registry.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/detail/RenderWorld.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
-static const auto k_renderSettingsType =
+void detail::RegisterRenderSettings() {
     Register<RenderSettings>("RenderSettings")
         .Field("skyTopColor", &RenderSettingsData::skyTopColor)
         .Field("skyHorizonColor", &RenderSettingsData::skyHorizonColor)
@@ -19,6 +20,7 @@ static const auto k_renderSettingsType =
         .Field("fogColor", &RenderSettingsData::fogColor)
         .Field("fogStart", &RenderSettingsData::fogStart)
         .Field("fogEnd", &RenderSettingsData::fogEnd);
+}
 
 const RenderSettingsData& RenderSettings::For(World& world) {
     static const RenderSettingsData k_defaults;

@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITypes.h"
 #include "engine/ui/detail/UIWorld.h"
 
 namespace engine {
@@ -41,9 +42,11 @@ template <> struct FieldCodec<RectPlacement> {
     static void Remap(RectPlacement&, const RefRemap&) {}
 };
 
-static const auto k_aspectLayoutType = Register<AspectLayout>("AspectLayout")
-                                           .Field("portrait", &AspectLayout::portrait)
-                                           .Field("landscape", &AspectLayout::landscape);
+void detail::RegisterAspectLayout() {
+    Register<AspectLayout>("AspectLayout")
+        .Field("portrait", &AspectLayout::portrait)
+        .Field("landscape", &AspectLayout::landscape);
+}
 
 bool AspectLayout::ScreenIsPortrait() {
     return Screen::height() > Screen::width();

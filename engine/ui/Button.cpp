@@ -7,23 +7,26 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UITypes.h"
 
 namespace engine {
 
-static const auto k_buttonType = Register<Button>("Button")
-                                     .Field("onClick", &Button::onClick)
-                                     .Field("interactable", &Button::interactable)
-                                     .Field("submitButton", &Button::submitButton)
-                                     .Field("takesFocus", &Button::takesFocus)
-                                     .Field("colorTint", &Button::colorTint)
-                                     .Field("normalColor", &Button::normalColor)
-                                     .Field("focusedColor", &Button::focusedColor)
-                                     .Field("pressedColor", &Button::pressedColor)
-                                     .Field("disabledColor", &Button::disabledColor)
-                                     .Field("labelColor", &Button::labelColor)
-                                     .Field("focusedLabelColor", &Button::focusedLabelColor)
-                                     .Field("updateWhenPaused", &Button::updateWhenPaused)
-                                     .Method("Click", &Button::Click);
+void detail::RegisterButton() {
+    Register<Button>("Button")
+        .Field("onClick", &Button::onClick)
+        .Field("interactable", &Button::interactable)
+        .Field("submitButton", &Button::submitButton)
+        .Field("takesFocus", &Button::takesFocus)
+        .Field("colorTint", &Button::colorTint)
+        .Field("normalColor", &Button::normalColor)
+        .Field("focusedColor", &Button::focusedColor)
+        .Field("pressedColor", &Button::pressedColor)
+        .Field("disabledColor", &Button::disabledColor)
+        .Field("labelColor", &Button::labelColor)
+        .Field("focusedLabelColor", &Button::focusedLabelColor)
+        .Field("updateWhenPaused", &Button::updateWhenPaused)
+        .Method("Click", &Button::Click);
+}
 
 bool Button::isFocused() const {
     UISystem* ui = UISystem::current();

@@ -9,6 +9,7 @@
 #include "engine/render/detail/NamedEnum.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITypes.h"
 #include "engine/ui/detail/UIWorld.h"
 
 namespace engine {
@@ -32,15 +33,17 @@ template <> struct FieldCodec<Canvas::ScaleMode> {
     static void Remap(Canvas::ScaleMode&, const RefRemap&) {}
 };
 
-static const auto k_canvasType = Register<Canvas>("Canvas")
-                                     .Field("renderMode", &Canvas::renderMode)
-                                     .Field("scaleMode", &Canvas::scaleMode)
-                                     .Field("minShortSide", &Canvas::minShortSide)
-                                     .Field("fitsSafeArea", &Canvas::fitsSafeArea)
-                                     .Field("referenceResolution", &Canvas::referenceResolution)
-                                     .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-                                     .Field("sortingOrder", &Canvas::sortingOrder)
-                                     .Field("worldCamera", &Canvas::worldCamera);
+void detail::RegisterCanvas() {
+    Register<Canvas>("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("scaleMode", &Canvas::scaleMode)
+        .Field("minShortSide", &Canvas::minShortSide)
+        .Field("fitsSafeArea", &Canvas::fitsSafeArea)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("worldCamera", &Canvas::worldCamera);
+}
 
 float Canvas::ScaleFor(Vector2 reference, float match, Vector2 screen) {
     if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UITypes.h"
 
 namespace engine {
 
@@ -21,23 +22,24 @@ template <> struct FieldCodec<TextAnchor> {
     static void Remap(TextAnchor&, const RefRemap&) {}
 };
 
-static const auto k_imageType = Register<Image>("Image")
-                                    .Field("color", &Image::color)
-                                    .Field("raycastTarget", &Image::raycastTarget)
-                                    .Field("cornerRadius", &Image::cornerRadius);
-
-static const auto k_textType = Register<Text>("Text")
-                                   .Field("text", &Text::text)
-                                   .Field("color", &Text::color)
-                                   .Field("raycastTarget", &Text::raycastTarget)
-                                   .Field("fontSize", &Text::fontSize)
-                                   .Field("alignment", &Text::alignment)
-                                   .Field("bold", &Text::bold)
-                                   .Field("lineSpacing", &Text::lineSpacing)
-                                   .Field("wrap", &Text::wrap)
-                                   .Field("shadowOffset", &Text::shadowOffset)
-                                   .Field("bestFit", &Text::bestFit)
-                                   .Field("minFontSize", &Text::minFontSize);
+void detail::RegisterGraphic() {
+    Register<Image>("Image")
+        .Field("color", &Image::color)
+        .Field("raycastTarget", &Image::raycastTarget)
+        .Field("cornerRadius", &Image::cornerRadius);
+    Register<Text>("Text")
+        .Field("text", &Text::text)
+        .Field("color", &Text::color)
+        .Field("raycastTarget", &Text::raycastTarget)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("bold", &Text::bold)
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("wrap", &Text::wrap)
+        .Field("shadowOffset", &Text::shadowOffset)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minFontSize", &Text::minFontSize);
+}
 
 RectTransform* Graphic::rectTransform() const {
     return GetComponent<RectTransform>();

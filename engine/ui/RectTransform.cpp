@@ -7,15 +7,18 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UITypes.h"
 
 namespace engine {
 
-static const auto k_rectTransformType = Register<RectTransform>("RectTransform")
-                                            .Field("anchorMin", &RectTransform::anchorMin)
-                                            .Field("anchorMax", &RectTransform::anchorMax)
-                                            .Field("pivot", &RectTransform::pivot)
-                                            .Field("anchoredPosition", &RectTransform::anchoredPosition)
-                                            .Field("sizeDelta", &RectTransform::sizeDelta);
+void detail::RegisterRectTransform() {
+    Register<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+}
 
 namespace {
 

@@ -5,18 +5,21 @@
 
 #include "engine/data/Registry.h"
 #include "engine/scene/Time.h"
+#include "framework/core/CoreTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_healthType = engine::Register<Health>("Health")
-                                     .Field("initial", &Health::initial)
-                                     .Field("max", &Health::max)
-                                     .Field("coolDown", &Health::coolDown)
-                                     .Field("OnChanged", &Health::OnChanged)
-                                     .Method("Set", &Health::Set)
-                                     .Method("Increase", &Health::Increase)
-                                     .Method("Damage", &Health::Damage)
-                                     .Method("Reset", &Health::Reset);
+void detail::RegisterHealth() {
+    engine::Register<Health>("Health")
+        .Field("initial", &Health::initial)
+        .Field("max", &Health::max)
+        .Field("coolDown", &Health::coolDown)
+        .Field("OnChanged", &Health::OnChanged)
+        .Method("Set", &Health::Set)
+        .Method("Increase", &Health::Increase)
+        .Method("Damage", &Health::Damage)
+        .Method("Reset", &Health::Reset);
+}
 
 void Health::Awake() {
     SetCurrent(initial);

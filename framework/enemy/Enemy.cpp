@@ -5,11 +5,14 @@
 #include "engine/scene/Debug.h"
 #include "framework/core/Tags.h"
 #include "framework/enemy/EnemyStateManager.h"
+#include "framework/enemy/EnemyTypes.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_enemyType = engine::Register<Enemy>("Enemy").Apply([](auto& b) { Enemy::Authored(b); });
+void detail::RegisterEnemy() {
+    engine::Register<Enemy>("Enemy").Apply([](auto& b) { Enemy::Authored(b); });
+}
 
 Player* Enemy::player() const {
     return m_player.get();

@@ -2,11 +2,13 @@
 
 #include "engine/data/Registry.h"
 #include "framework/enemy/Enemy.h"
+#include "framework/enemy/EnemyTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_enemyAnimatorType =
+void detail::RegisterEnemyAnimator() {
     engine::Register<EnemyAnimator>("EnemyAnimator").Field("animator", &EnemyAnimator::animator);
+}
 
 void EnemyAnimator::Start() {
     m_enemy = GetComponent<Enemy>();

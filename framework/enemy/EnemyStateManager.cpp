@@ -2,13 +2,15 @@
 
 #include "engine/data/Registry.h"
 #include "framework/enemy/Enemy.h"
+#include "framework/enemy/EnemyTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_enemyStateManagerType =
+void detail::RegisterEnemyStateManager() {
     engine::Register<EnemyStateManager>("EnemyStateManager").Apply([](auto& b) {
         EnemyStateManager::Authored(b);
     });
+}
 
 std::vector<engine::Ref<EntityState<Enemy>>> EnemyStateManager::GetStateList() {
     std::vector<engine::Ref<EntityState<Enemy>>> list;

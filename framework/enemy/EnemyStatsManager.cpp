@@ -1,12 +1,14 @@
 #include "framework/enemy/EnemyStatsManager.h"
 
 #include "engine/data/Registry.h"
+#include "framework/enemy/EnemyTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_enemyStatsManagerType =
+void detail::RegisterEnemyStatsManager() {
     engine::Register<EnemyStatsManager>("EnemyStatsManager").Apply([](auto& b) {
         EntityStatsManager<EnemyStats>::Authored(b);
     });
+}
 
 } // namespace ORVANTE::Kestmoor

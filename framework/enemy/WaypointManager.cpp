@@ -2,14 +2,17 @@
 
 #include "engine/data/Registry.h"
 #include "engine/scene/Time.h"
+#include "framework/enemy/EnemyTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_waypointManagerType = engine::Register<WaypointManager>("WaypointManager")
-                                              .Field("mode", &WaypointManager::mode)
-                                              .Field("waitTime", &WaypointManager::waitTime)
-                                              .Field("waypoints", &WaypointManager::waypoints)
-                                              .Method("Next", &WaypointManager::Next);
+void detail::RegisterWaypointManager() {
+    engine::Register<WaypointManager>("WaypointManager")
+        .Field("mode", &WaypointManager::mode)
+        .Field("waitTime", &WaypointManager::waitTime)
+        .Field("waypoints", &WaypointManager::waypoints)
+        .Method("Next", &WaypointManager::Next);
+}
 
 engine::Transform* WaypointManager::current() {
     if (!m_current && !waypoints.empty()) m_current = waypoints[0];

@@ -3,14 +3,17 @@
 #include "engine/data/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/Tags.h"
+#include "framework/flow/FlowTypes.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_checkpointType = engine::Register<Checkpoint>("Checkpoint")
-                                         .Field("respawn", &Checkpoint::respawn)
-                                         .Field("clip", &Checkpoint::clip)
-                                         .Field("OnActivate", &Checkpoint::OnActivate);
+void detail::RegisterCheckpoint() {
+    engine::Register<Checkpoint>("Checkpoint")
+        .Field("respawn", &Checkpoint::respawn)
+        .Field("clip", &Checkpoint::clip)
+        .Field("OnActivate", &Checkpoint::OnActivate);
+}
 
 void Checkpoint::Awake() {
     m_audio = GetComponent<engine::AudioSource>();

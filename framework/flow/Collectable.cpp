@@ -3,15 +3,18 @@
 #include "engine/data/Registry.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/Tags.h"
+#include "framework/flow/FlowTypes.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_collectableType = engine::Register<Collectable>("Collectable")
-                                          .Field("times", &Collectable::times)
-                                          .Field("display", &Collectable::display)
-                                          .Field("clip", &Collectable::clip)
-                                          .Field("onCollect", &Collectable::onCollect);
+void detail::RegisterCollectable() {
+    engine::Register<Collectable>("Collectable")
+        .Field("times", &Collectable::times)
+        .Field("display", &Collectable::display)
+        .Field("clip", &Collectable::clip)
+        .Field("onCollect", &Collectable::onCollect);
+}
 
 void Collectable::Awake() {
     m_audio = &gameObject().AddComponent<engine::AudioSource>(); // its own, even beside another one

@@ -2,13 +2,16 @@
 
 #include "engine/data/Registry.h"
 #include "engine/scene/Time.h"
+#include "framework/flow/FlowTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_faderType = engine::Register<Fader>("Fader")
-                                    .Field("speed", &Fader::speed)
-                                    .Method("FadeOut", static_cast<void (Fader::*)()>(&Fader::FadeOut))
-                                    .Method("FadeIn", static_cast<void (Fader::*)()>(&Fader::FadeIn));
+void detail::RegisterFader() {
+    engine::Register<Fader>("Fader")
+        .Field("speed", &Fader::speed)
+        .Method("FadeOut", static_cast<void (Fader::*)()>(&Fader::FadeOut))
+        .Method("FadeIn", static_cast<void (Fader::*)()>(&Fader::FadeIn));
+}
 
 void Fader::Awake() {
     m_image = GetComponent<engine::Image>();

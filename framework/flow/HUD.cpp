@@ -5,19 +5,22 @@
 #include "engine/data/Registry.h"
 #include "engine/scene/World.h"
 #include "framework/core/Health.h"
+#include "framework/flow/FlowTypes.h"
 #include "framework/flow/Score.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_hudType = engine::Register<HUD>("HUD")
-                                  .Field("lives", &HUD::lives)
-                                  .Field("coins", &HUD::coins)
-                                  .Field("health", &HUD::health)
-                                  .Field("livesFormat", &HUD::livesFormat)
-                                  .Field("coinsFormat", &HUD::coinsFormat)
-                                  .Field("healthFormat", &HUD::healthFormat)
-                                  .Method("Refresh", &HUD::Refresh);
+void detail::RegisterHUD() {
+    engine::Register<HUD>("HUD")
+        .Field("lives", &HUD::lives)
+        .Field("coins", &HUD::coins)
+        .Field("health", &HUD::health)
+        .Field("livesFormat", &HUD::livesFormat)
+        .Field("coinsFormat", &HUD::coinsFormat)
+        .Field("healthFormat", &HUD::healthFormat)
+        .Method("Refresh", &HUD::Refresh);
+}
 
 std::string HUD::Format(int value, const std::string& format) {
     std::size_t first = format.find('0');

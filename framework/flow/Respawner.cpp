@@ -3,13 +3,15 @@
 #include "engine/data/Registry.h"
 #include "engine/scene/World.h"
 #include "framework/flow/Fader.h"
+#include "framework/flow/FlowTypes.h"
 #include "framework/flow/Score.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_respawnerType =
+void detail::RegisterRespawner() {
     engine::Register<Respawner>("Respawner").Field("fadeDelay", &Respawner::fadeDelay);
+}
 
 void Respawner::Start() {
     m_fader = Fader::instance();

@@ -3,15 +3,18 @@
 #include <algorithm>
 
 #include "engine/data/Registry.h"
+#include "framework/flow/FlowTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_scoreType = engine::Register<Score>("Score")
-                                    .Field("initialLives", &Score::initialLives)
-                                    .Field("maxLives", &Score::maxLives)
-                                    .Field("maxCoins", &Score::maxCoins)
-                                    .Field("OnCoinsUpdated", &Score::OnCoinsUpdated)
-                                    .Field("OnLivesUpdated", &Score::OnLivesUpdated);
+void detail::RegisterScore() {
+    engine::Register<Score>("Score")
+        .Field("initialLives", &Score::initialLives)
+        .Field("maxLives", &Score::maxLives)
+        .Field("maxCoins", &Score::maxCoins)
+        .Field("OnCoinsUpdated", &Score::OnCoinsUpdated)
+        .Field("OnLivesUpdated", &Score::OnLivesUpdated);
+}
 
 void Score::setCoins(int value) {
     value = std::clamp(value, 0, std::max(maxCoins, 0));

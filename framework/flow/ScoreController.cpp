@@ -1,15 +1,18 @@
 #include "framework/flow/ScoreController.h"
 
 #include "engine/data/Registry.h"
+#include "framework/flow/FlowTypes.h"
 #include "framework/flow/Score.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_scoreControllerType = engine::Register<ScoreController>("ScoreController")
-                                              .Method("SetCoins", &ScoreController::SetCoins)
-                                              .Method("SetLives", &ScoreController::SetLives)
-                                              .Method("AddCoins", &ScoreController::AddCoins)
-                                              .Method("AddLives", &ScoreController::AddLives);
+void detail::RegisterScoreController() {
+    engine::Register<ScoreController>("ScoreController")
+        .Method("SetCoins", &ScoreController::SetCoins)
+        .Method("SetLives", &ScoreController::SetLives)
+        .Method("AddCoins", &ScoreController::AddCoins)
+        .Method("AddLives", &ScoreController::AddLives);
+}
 
 Score* ScoreController::m_instance() const {
     return Score::instance();

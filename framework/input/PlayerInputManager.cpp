@@ -5,12 +5,13 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "framework/input/Gamepad.h"
+#include "framework/input/InputTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
 using engine::Vector3;
 
-static const auto k_playerInputManagerType =
+void detail::RegisterPlayerInputManager() {
     engine::Register<PlayerInputManager>("PlayerInputManager")
         .Field("active", &PlayerInputManager::active)
         .Field("leftThumbHorizontalName", &PlayerInputManager::leftThumbHorizontalName)
@@ -31,6 +32,7 @@ static const auto k_playerInputManagerType =
         .Field("leftThumbName", &PlayerInputManager::leftThumbName)
         .Field("startName", &PlayerInputManager::startName)
         .Field("backName", &PlayerInputManager::backName);
+}
 
 void PlayerInputManager::Start() {
     if (engine::Camera* cam = engine::Camera::main()) m_camera = &cam->transform();

@@ -2,12 +2,15 @@
 
 #include "engine/data/Registry.h"
 #include "framework/input/Gamepad.h"
+#include "framework/input/InputTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_virtualAxisButtonType = engine::Register<VirtualAxisButton>("VirtualAxisButton")
-                                                .Field("axisName", &VirtualAxisButton::axisName)
-                                                .Field("value", &VirtualAxisButton::value);
+void detail::RegisterVirtualAxisButton() {
+    engine::Register<VirtualAxisButton>("VirtualAxisButton")
+        .Field("axisName", &VirtualAxisButton::axisName)
+        .Field("value", &VirtualAxisButton::value);
+}
 
 void VirtualAxisButton::OnPointerDown(const engine::PointerEventData&) {
     ++m_fingers;

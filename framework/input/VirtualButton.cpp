@@ -2,11 +2,13 @@
 
 #include "engine/data/Registry.h"
 #include "framework/input/Gamepad.h"
+#include "framework/input/InputTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_virtualButtonType =
+void detail::RegisterVirtualButton() {
     engine::Register<VirtualButton>("VirtualButton").Field("buttonName", &VirtualButton::buttonName);
+}
 
 void VirtualButton::OnPointerDown(const engine::PointerEventData&) {
     Gamepad::PressButton(buttonName);

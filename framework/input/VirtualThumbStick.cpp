@@ -5,16 +5,19 @@
 #include "engine/data/Registry.h"
 #include "engine/ui/PointerEventData.h"
 #include "framework/input/Gamepad.h"
+#include "framework/input/InputTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_thumbStickType = engine::Register<VirtualThumbStick>("VirtualThumbStick")
-                                         .Field("snapToFinger", &VirtualThumbStick::snapToFinger)
-                                         .Field("horizontalAxisName", &VirtualThumbStick::horizontalAxisName)
-                                         .Field("verticalAxisName", &VirtualThumbStick::verticalAxisName)
-                                         .Field("stick", &VirtualThumbStick::stick)
-                                         .Field("stickRadius", &VirtualThumbStick::stickRadius)
-                                         .Field("deadZone", &VirtualThumbStick::deadZone);
+void detail::RegisterVirtualThumbStick() {
+    engine::Register<VirtualThumbStick>("VirtualThumbStick")
+        .Field("snapToFinger", &VirtualThumbStick::snapToFinger)
+        .Field("horizontalAxisName", &VirtualThumbStick::horizontalAxisName)
+        .Field("verticalAxisName", &VirtualThumbStick::verticalAxisName)
+        .Field("stick", &VirtualThumbStick::stick)
+        .Field("stickRadius", &VirtualThumbStick::stickRadius)
+        .Field("deadZone", &VirtualThumbStick::deadZone);
+}
 
 void VirtualThumbStick::Start() {
     m_transform = GetComponent<engine::RectTransform>();

@@ -5,12 +5,15 @@
 #include "engine/data/Registry.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "framework/level/LevelTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_floaterType = engine::Register<Floater>("Floater")
-                                      .Field("speed", &Floater::speed)
-                                      .Field("amplitude", &Floater::amplitude);
+void detail::RegisterFloater() {
+    engine::Register<Floater>("Floater")
+        .Field("speed", &Floater::speed)
+        .Field("amplitude", &Floater::amplitude);
+}
 
 void Floater::LateUpdate() {
     float w = amplitude * std::sin(engine::Time::time() * speed);

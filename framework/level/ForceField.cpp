@@ -3,12 +3,14 @@
 #include "engine/data/Registry.h"
 #include "engine/scene/Time.h"
 #include "framework/core/Tags.h"
+#include "framework/level/LevelTypes.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_forceFieldType =
+void detail::RegisterForceField() {
     engine::Register<ForceField>("ForceField").Field("force", &ForceField::force);
+}
 
 engine::Vector3 ForceField::direction() const {
     return transform().up();

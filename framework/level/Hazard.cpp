@@ -2,11 +2,14 @@
 
 #include "engine/data/Registry.h"
 #include "framework/core/Tags.h"
+#include "framework/level/LevelTypes.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_hazardType = engine::Register<Hazard>("Hazard").Field("damage", &Hazard::damage);
+void detail::RegisterHazard() {
+    engine::Register<Hazard>("Hazard").Field("damage", &Hazard::damage);
+}
 
 void Hazard::Awake() {
     gameObject().tag = Tags::Hazard;

@@ -5,13 +5,15 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/Tags.h"
+#include "framework/level/LevelTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
 using engine::Vector3;
 
-static const auto k_movingPlatformType =
+void detail::RegisterMovingPlatform() {
     engine::Register<MovingPlatform>("MovingPlatform").Field("speed", &MovingPlatform::speed);
+}
 
 void MovingPlatform::Awake() {
     gameObject().tag = Tags::Platform;

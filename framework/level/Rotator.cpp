@@ -2,11 +2,13 @@
 
 #include "engine/data/Registry.h"
 #include "engine/scene/Time.h"
+#include "framework/level/LevelTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_rotatorType =
+void detail::RegisterRotator() {
     engine::Register<Rotator>("Rotator").Field("space", &Rotator::space).Field("eulers", &Rotator::eulers);
+}
 
 void Rotator::LateUpdate() {
     transform().Rotate(eulers * engine::Time::deltaTime(), space);

@@ -7,16 +7,19 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/Tags.h"
+#include "framework/level/LevelTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
 using engine::Vector3;
 
-static const auto k_signType = engine::Register<Sign>("Sign")
-                                   .Field("text", &Sign::text)
-                                   .Field("scaleDuration", &Sign::scaleDuration)
-                                   .Field("canvas", &Sign::canvas)
-                                   .Field("uiText", &Sign::uiText);
+void detail::RegisterSign() {
+    engine::Register<Sign>("Sign")
+        .Field("text", &Sign::text)
+        .Field("scaleDuration", &Sign::scaleDuration)
+        .Field("canvas", &Sign::canvas)
+        .Field("uiText", &Sign::uiText);
+}
 
 void Sign::Awake() {
     if (engine::Text* label = uiText.get()) label->text = text;

@@ -1,12 +1,14 @@
 #include "framework/level/Spring.h"
 
 #include "engine/data/Registry.h"
+#include "framework/level/LevelTypes.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_springType =
+void detail::RegisterSpring() {
     engine::Register<Spring>("Spring").Field("force", &Spring::force).Field("clip", &Spring::clip);
+}
 
 void Spring::FindAudio() {
     m_audio = GetComponent<engine::AudioSource>();

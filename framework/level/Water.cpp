@@ -4,14 +4,17 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/core/Tags.h"
+#include "framework/level/LevelTypes.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_waterType = engine::Register<Water>("Water")
-                                    .Field("exitOffset", &Water::exitOffset)
-                                    .Field("enterClip", &Water::enterClip)
-                                    .Field("exitClip", &Water::exitClip);
+void detail::RegisterWater() {
+    engine::Register<Water>("Water")
+        .Field("exitOffset", &Water::exitOffset)
+        .Field("enterClip", &Water::enterClip)
+        .Field("exitClip", &Water::exitClip);
+}
 
 namespace {
 // Half positional: heard from anywhere, louder and panned nearby.

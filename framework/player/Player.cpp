@@ -12,6 +12,7 @@
 #include "framework/core/Stompable.h"
 #include "framework/core/Tags.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/DiePlayerState.h"
 #include "framework/player/states/FallPlayerState.h"
 #include "framework/player/states/HurtPlayerState.h"
@@ -25,16 +26,18 @@ namespace ORVANTE::Kestmoor {
 using engine::Time;
 using engine::Vector3;
 
-static const auto k_playerType = engine::Register<Player>("Player")
-                                     .Apply([](auto& b) { Entity<Player>::Authored(b); })
-                                     .Field("OnJump", &Player::OnJump)
-                                     .Field("OnHurt", &Player::OnHurt)
-                                     .Field("OnDie", &Player::OnDie)
-                                     .Method("Respawn", &Player::Respawn)
-                                     .Method("ApplyDamage", &Player::ApplyDamage)
-                                     .Method("Die", &Player::Die)
-                                     .Method("ExitWater", &Player::ExitWater)
-                                     .Method("ResetJumps", &Player::ResetJumps);
+void detail::RegisterPlayer() {
+    engine::Register<Player>("Player")
+        .Apply([](auto& b) { Entity<Player>::Authored(b); })
+        .Field("OnJump", &Player::OnJump)
+        .Field("OnHurt", &Player::OnHurt)
+        .Field("OnDie", &Player::OnDie)
+        .Method("Respawn", &Player::Respawn)
+        .Method("ApplyDamage", &Player::ApplyDamage)
+        .Method("Die", &Player::Die)
+        .Method("ExitWater", &Player::ExitWater)
+        .Method("ResetJumps", &Player::ResetJumps);
+}
 
 namespace {
 // How far ahead of a pushed body the capsule must find something for the push to count: the body is in the

@@ -2,13 +2,15 @@
 
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
+#include "framework/player/PlayerTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_playerControllerType =
+void detail::RegisterPlayerController() {
     engine::Register<PlayerController>("PlayerController").Apply([](auto& b) {
         PlayerController::Authored(b);
     });
+}
 
 void PlayerController::AddHealth(Player& player) {
     player.health()->Increase(1);

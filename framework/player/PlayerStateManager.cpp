@@ -2,11 +2,14 @@
 
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
+#include "framework/player/PlayerTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_playerStateManagerType = engine::Register<PlayerStateManager>("PlayerStateManager")
-                                                 .Field("m_states", &PlayerStateManager::m_states);
+void detail::RegisterPlayerStateManager() {
+    engine::Register<PlayerStateManager>("PlayerStateManager")
+        .Field("m_states", &PlayerStateManager::m_states);
+}
 
 std::vector<engine::Ref<EntityState<Player>>> PlayerStateManager::GetStateList() {
     std::vector<engine::Ref<EntityState<Player>>> list;

@@ -1,12 +1,14 @@
 #include "framework/player/PlayerStatsManager.h"
 
 #include "engine/data/Registry.h"
+#include "framework/player/PlayerTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_playerStatsManagerType =
+void detail::RegisterPlayerStatsManager() {
     engine::Register<PlayerStatsManager>("PlayerStatsManager").Apply([](auto& b) {
         EntityStatsManager<PlayerStats>::Authored(b);
     });
+}
 
 } // namespace ORVANTE::Kestmoor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/presentation/PresentationTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
 
@@ -14,15 +15,17 @@ using engine::Part;
 using engine::Pose;
 using engine::Register;
 
-namespace {
+void detail::RegisterEnemyPose() {
+    Register<EnemyPose>("EnemyPose")
+        .Field("animator", &EnemyPose::animator)
+        .Field("blendRate", &EnemyPose::blendRate)
+        .Field("jointOffset", &EnemyPose::jointOffset)
+        .Field("strideLength", &EnemyPose::strideLength)
+        .Field("airSpeed", &EnemyPose::airSpeed)
+        .Field("flinchTime", &EnemyPose::flinchTime);
+}
 
-const auto s_reg = Register<EnemyPose>("EnemyPose")
-                       .Field("animator", &EnemyPose::animator)
-                       .Field("blendRate", &EnemyPose::blendRate)
-                       .Field("jointOffset", &EnemyPose::jointOffset)
-                       .Field("strideLength", &EnemyPose::strideLength)
-                       .Field("airSpeed", &EnemyPose::airSpeed)
-                       .Field("flinchTime", &EnemyPose::flinchTime);
+namespace {
 
 constexpr float k_standingSpeed = 0.1f; // units/s below which it stands
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/presentation/PresentationTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
 
@@ -14,17 +15,19 @@ using engine::Part;
 using engine::Pose;
 using engine::Register;
 
-namespace {
+void detail::RegisterHumanoidPose() {
+    Register<HumanoidPose>("HumanoidPose")
+        .Field("animator", &HumanoidPose::animator)
+        .Field("blendRate", &HumanoidPose::blendRate)
+        .Field("jointOffset", &HumanoidPose::jointOffset)
+        .Field("strideRate", &HumanoidPose::strideRate)
+        .Field("runSpeed", &HumanoidPose::runSpeed)
+        .Field("crouchDrop", &HumanoidPose::crouchDrop)
+        .Field("crawlDrop", &HumanoidPose::crawlDrop)
+        .Field("stillSpeed", &HumanoidPose::stillSpeed);
+}
 
-const auto s_reg = Register<HumanoidPose>("HumanoidPose")
-                       .Field("animator", &HumanoidPose::animator)
-                       .Field("blendRate", &HumanoidPose::blendRate)
-                       .Field("jointOffset", &HumanoidPose::jointOffset)
-                       .Field("strideRate", &HumanoidPose::strideRate)
-                       .Field("runSpeed", &HumanoidPose::runSpeed)
-                       .Field("crouchDrop", &HumanoidPose::crouchDrop)
-                       .Field("crawlDrop", &HumanoidPose::crawlDrop)
-                       .Field("stillSpeed", &HumanoidPose::stillSpeed);
+namespace {
 
 float SmoothStep(float a, float b, float v) {
     float t = Mathf::InverseLerp(a, b, v);

@@ -7,11 +7,13 @@
 #include "framework/player/PlayerStateManager.h"
 #include "framework/player/states/CrawlingPlayerState.h"
 #include "framework/player/states/CrouchPlayerState.h"
+#include "framework/presentation/PresentationTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_playerAnimatorType =
+void detail::RegisterPlayerAnimator() {
     engine::Register<PlayerAnimator>("PlayerAnimator").Field("animator", &PlayerAnimator::animator);
+}
 
 void PlayerAnimator::Start() {
     m_player = GetComponent<Player>();

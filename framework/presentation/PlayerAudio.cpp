@@ -2,12 +2,15 @@
 
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
+#include "framework/presentation/PresentationTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_playerAudioType = engine::Register<PlayerAudio>("PlayerAudio")
-                                          .Field("jump", &PlayerAudio::jump)
-                                          .Field("hurt", &PlayerAudio::hurt);
+void detail::RegisterPlayerAudio() {
+    engine::Register<PlayerAudio>("PlayerAudio")
+        .Field("jump", &PlayerAudio::jump)
+        .Field("hurt", &PlayerAudio::hurt);
+}
 
 void PlayerAudio::InitializePlayer() {
     m_player = GetComponent<Player>();

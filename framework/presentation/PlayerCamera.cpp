@@ -3,13 +3,16 @@
 #include "engine/data/Registry.h"
 #include "engine/scene/World.h"
 #include "framework/player/Player.h"
+#include "framework/presentation/PresentationTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_playerCameraType = engine::Register<PlayerCamera>("PlayerCamera")
-                                           .Field("player", &PlayerCamera::player)
-                                           .Field("fieldOfView", &PlayerCamera::fieldOfView)
-                                           .Field("offset", &PlayerCamera::offset);
+void detail::RegisterPlayerCamera() {
+    engine::Register<PlayerCamera>("PlayerCamera")
+        .Field("player", &PlayerCamera::player)
+        .Field("fieldOfView", &PlayerCamera::fieldOfView)
+        .Field("offset", &PlayerCamera::offset);
+}
 
 void PlayerCamera::InitializePlayer() {
     if (!player) player = gameObject().world().FindObjectOfType<Player>();

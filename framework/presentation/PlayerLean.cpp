@@ -9,15 +9,18 @@
 #include "framework/player/Player.h"
 #include "framework/player/states/CrawlingPlayerState.h"
 #include "framework/player/states/CrouchPlayerState.h"
+#include "framework/presentation/PresentationTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
 using engine::Vector3;
 
-static const auto k_playerLeanType = engine::Register<PlayerLean>("PlayerLean")
-                                         .Field("target", &PlayerLean::target)
-                                         .Field("maxTilt", &PlayerLean::maxTilt)
-                                         .Field("duration", &PlayerLean::duration);
+void detail::RegisterPlayerLean() {
+    engine::Register<PlayerLean>("PlayerLean")
+        .Field("target", &PlayerLean::target)
+        .Field("maxTilt", &PlayerLean::maxTilt)
+        .Field("duration", &PlayerLean::duration);
+}
 
 namespace {
 // Below this speed the player has no direction of motion.

@@ -2,14 +2,17 @@
 
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
+#include "framework/presentation/PresentationTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_playerParticlesType = engine::Register<PlayerParticles>("PlayerParticles")
-                                              .Field("walkDustMinSpeed", &PlayerParticles::walkDustMinSpeed)
-                                              .Field("walkDust", &PlayerParticles::walkDust)
-                                              .Field("landDust", &PlayerParticles::landDust)
-                                              .Field("hurtDust", &PlayerParticles::hurtDust);
+void detail::RegisterPlayerParticles() {
+    engine::Register<PlayerParticles>("PlayerParticles")
+        .Field("walkDustMinSpeed", &PlayerParticles::walkDustMinSpeed)
+        .Field("walkDust", &PlayerParticles::walkDust)
+        .Field("landDust", &PlayerParticles::landDust)
+        .Field("hurtDust", &PlayerParticles::hurtDust);
+}
 
 void PlayerParticles::Play(engine::ParticleSystem* particle) {
     if (particle && !particle->isEmitting()) particle->Play();

@@ -3,13 +3,14 @@
 
 The roof level is laid out by hand, piece by piece below, not by the level builder (its LevelManger is of the
 Roof type and leaves the scene as it stands). It shares the street's screens, HUD, touch controls and fader.
-Run from the repository root: python3 tools/roof/make_roof.py
+Run it again after changing the level: python3 tools/roof/make_roof.py [ASSETS_DIR] writes into the
+repository's assets/ folder, or into ASSETS_DIR (the same layout) when one is given.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "street"))
-from make_street import File, fix_children, ui  # noqa: E402
+from make_street import ASSETS, File, fix_children, ui  # noqa: E402
 
 TOP = 10.0   # the first rooftops' height above the street
 HIGH = 13.0  # the last two, reached by the pole
@@ -157,11 +158,11 @@ def level():
     return f
 
 
-def main():
+def main(assets=ASSETS):
     f = level()
     fix_children(f)
-    f.write("assets/scenes/roof.json")
+    f.write(os.path.join(assets, "scenes", "roof.json"))
 
 
 if __name__ == "__main__":
-    main()
+    main(*sys.argv[1:2])

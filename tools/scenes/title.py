@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/title.json: the title screen's own small street (a road between two rows of house
 fronts, pavements, lamps, trees and parked cars) seen by a camera that turns slowly about the middle of the
-road, with the game's menu and its ad facade. Run it again after changing the set; the file is data."""
+road, with the game's menu and its ad facade. Run it again after changing the set; the file is data.
+python3 tools/scenes/title.py [ASSETS_DIR] writes into the repository's assets/ folder, or into ASSETS_DIR (the
+same layout) when one is given."""
 import json
 import os
+import sys
 
 objects = []
 next_id = [1]
@@ -98,7 +101,9 @@ for (x, z, mat) in ((-2.6, -12, "car_red"), (2.6, 4, "car_blue"), (-2.6, 18, "ca
 
 obj("Menu", [0, 0, 0], [{"type": "TitleMenu", "gameName": "KESTMOOR"}])
 
-path = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "scenes", "title.json")
+assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+path = os.path.join(assets, "scenes", "title.json")
+os.makedirs(os.path.dirname(path), exist_ok=True)
 with open(path, "w") as f:
     f.write('{"objects": [\n')
     f.write(",\n".join("  " + json.dumps(o) for o in objects))

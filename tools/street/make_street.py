@@ -3,13 +3,17 @@
 
 The street is authored from code because it is long and regular: a road with pavements and kerbs between two
 rows of house fronts, closed at both ends. The level builder lays the traps out on it when the level starts.
-Run from the repository root: python3 tools/street/make_street.py
+Run it again after changing the street: python3 tools/street/make_street.py [ASSETS_DIR] writes into the
+repository's assets/ folder, or into ASSETS_DIR (the same layout) when one is given.
 """
 import itertools
 import json
 import math
 import os
 import random
+import sys
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
 # The track: slot 0 at FIRST_POINT, then one SPACING further toward -z per slot (up to 10 slots); the player
 # starts one spacing beyond the last slot and runs toward +z. The goal stands past slot 0.
@@ -814,19 +818,19 @@ def fix_children(f):
         o.pop("_top", None)
 
 
-def main():
+def main(assets=ASSETS):
     written = set()
     for name, build, _, _, _ in TRAPS:
         if build is None or name in written:
             continue
         p = prefab(name.replace("_", " ").title(), build)
         fix_children(p)
-        p.write("assets/prefabs/street/" + name + ".json")
+        p.write(os.path.join(assets, "prefabs", "street", name + ".json"))
         written.add(name)
     s = street()
     fix_children(s)
-    s.write("assets/scenes/street.json")
+    s.write(os.path.join(assets, "scenes", "street.json"))
 
 
 if __name__ == "__main__":
-    main()
+    main(*sys.argv[1:2])

@@ -2,15 +2,18 @@
 
 #include "engine/data/Registry.h"
 #include "framework/enemy/Enemy.h"
+#include "framework/enemy/EnemyTypes.h"
 #include "framework/player/Player.h"
 
 namespace ORVANTE::Kestmoor {
 
 using engine::Vector3;
 
-static const auto k_type = engine::Register<FollowEnemyState>("FollowEnemyState").Apply([](auto& b) {
-    EntityState<Enemy>::Authored(b);
-});
+void detail::RegisterFollowEnemyState() {
+    engine::Register<FollowEnemyState>("FollowEnemyState").Apply([](auto& b) {
+        EntityState<Enemy>::Authored(b);
+    });
+}
 
 namespace {
 // Below this horizontal distance the enemy stands on the player's spot: no direction to chase in.

@@ -2,12 +2,15 @@
 
 #include "engine/data/Registry.h"
 #include "framework/enemy/Enemy.h"
+#include "framework/enemy/EnemyTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type = engine::Register<IdleEnemyState>("IdleEnemyState").Apply([](auto& b) {
-    EntityState<Enemy>::Authored(b);
-});
+void detail::RegisterIdleEnemyState() {
+    engine::Register<IdleEnemyState>("IdleEnemyState").Apply([](auto& b) {
+        EntityState<Enemy>::Authored(b);
+    });
+}
 
 void IdleEnemyState::OnEnter(Enemy&) {}
 void IdleEnemyState::OnExit(Enemy&) {}

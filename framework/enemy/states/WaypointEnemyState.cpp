@@ -2,14 +2,17 @@
 
 #include "engine/data/Registry.h"
 #include "framework/enemy/Enemy.h"
+#include "framework/enemy/EnemyTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
 using engine::Vector3;
 
-static const auto k_type = engine::Register<WaypointEnemyState>("WaypointEnemyState").Apply([](auto& b) {
-    EntityState<Enemy>::Authored(b);
-});
+void detail::RegisterWaypointEnemyState() {
+    engine::Register<WaypointEnemyState>("WaypointEnemyState").Apply([](auto& b) {
+        EntityState<Enemy>::Authored(b);
+    });
+}
 
 bool WaypointEnemyState::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {
     if (GetComponent<WaypointManager>()) return true;

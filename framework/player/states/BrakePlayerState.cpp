@@ -3,13 +3,16 @@
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/IdlePlayerState.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type = engine::Register<BrakePlayerState>("BrakePlayerState").Apply([](auto& b) {
-    EntityState<Player>::Authored(b);
-});
+void detail::RegisterBrakePlayerState() {
+    engine::Register<BrakePlayerState>("BrakePlayerState").Apply([](auto& b) {
+        EntityState<Player>::Authored(b);
+    });
+}
 
 void BrakePlayerState::OnEnter(Player&) {}
 void BrakePlayerState::OnExit(Player&) {}

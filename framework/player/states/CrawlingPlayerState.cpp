@@ -3,13 +3,16 @@
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/IdlePlayerState.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type = engine::Register<CrawlingPlayerState>("CrawlingPlayerState").Apply([](auto& b) {
-    EntityState<Player>::Authored(b);
-});
+void detail::RegisterCrawlingPlayerState() {
+    engine::Register<CrawlingPlayerState>("CrawlingPlayerState").Apply([](auto& b) {
+        EntityState<Player>::Authored(b);
+    });
+}
 
 // Coming from crouching, the crouch's exit restores the full height and this entry shrinks it again.
 void CrawlingPlayerState::OnEnter(Player& player) {

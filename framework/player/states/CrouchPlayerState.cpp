@@ -3,14 +3,17 @@
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/CrawlingPlayerState.h"
 #include "framework/player/states/IdlePlayerState.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type = engine::Register<CrouchPlayerState>("CrouchPlayerState").Apply([](auto& b) {
-    EntityState<Player>::Authored(b);
-});
+void detail::RegisterCrouchPlayerState() {
+    engine::Register<CrouchPlayerState>("CrouchPlayerState").Apply([](auto& b) {
+        EntityState<Player>::Authored(b);
+    });
+}
 
 void CrouchPlayerState::OnEnter(Player& player) {
     player.ResizeCollider(player.stats()->current()->crouchHeight);

@@ -3,12 +3,15 @@
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type = engine::Register<DiePlayerState>("DiePlayerState").Apply([](auto& b) {
-    EntityState<Player>::Authored(b);
-});
+void detail::RegisterDiePlayerState() {
+    engine::Register<DiePlayerState>("DiePlayerState").Apply([](auto& b) {
+        EntityState<Player>::Authored(b);
+    });
+}
 
 void DiePlayerState::OnEnter(Player&) {}
 void DiePlayerState::OnExit(Player&) {}

@@ -3,13 +3,16 @@
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/IdlePlayerState.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type = engine::Register<FallPlayerState>("FallPlayerState").Apply([](auto& b) {
-    EntityState<Player>::Authored(b);
-});
+void detail::RegisterFallPlayerState() {
+    engine::Register<FallPlayerState>("FallPlayerState").Apply([](auto& b) {
+        EntityState<Player>::Authored(b);
+    });
+}
 
 void FallPlayerState::OnEnter(Player&) {}
 void FallPlayerState::OnExit(Player&) {}

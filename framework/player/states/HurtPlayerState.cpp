@@ -3,14 +3,17 @@
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/DiePlayerState.h"
 #include "framework/player/states/IdlePlayerState.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type = engine::Register<HurtPlayerState>("HurtPlayerState").Apply([](auto& b) {
-    EntityState<Player>::Authored(b);
-});
+void detail::RegisterHurtPlayerState() {
+    engine::Register<HurtPlayerState>("HurtPlayerState").Apply([](auto& b) {
+        EntityState<Player>::Authored(b);
+    });
+}
 
 void HurtPlayerState::OnEnter(Player&) {}
 void HurtPlayerState::OnExit(Player&) {}

@@ -3,14 +3,17 @@
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/CrouchPlayerState.h"
 #include "framework/player/states/WalkPlayerState.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type = engine::Register<IdlePlayerState>("IdlePlayerState").Apply([](auto& b) {
-    EntityState<Player>::Authored(b);
-});
+void detail::RegisterIdlePlayerState() {
+    engine::Register<IdlePlayerState>("IdlePlayerState").Apply([](auto& b) {
+        EntityState<Player>::Authored(b);
+    });
+}
 
 void IdlePlayerState::OnEnter(Player&) {}
 void IdlePlayerState::OnExit(Player&) {}

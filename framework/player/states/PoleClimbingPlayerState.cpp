@@ -3,6 +3,7 @@
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/FallPlayerState.h"
 #include "framework/player/states/IdlePlayerState.h"
 
@@ -10,10 +11,11 @@ namespace ORVANTE::Kestmoor {
 
 using engine::Vector3;
 
-static const auto k_type =
+void detail::RegisterPoleClimbingPlayerState() {
     engine::Register<PoleClimbingPlayerState>("PoleClimbingPlayerState").Apply([](auto& b) {
         EntityState<Player>::Authored(b);
     });
+}
 
 void PoleClimbingPlayerState::OnEnter(Player& player) {
     player.velocity = Vector3::zero();

@@ -4,6 +4,7 @@
 #include "engine/scene/Time.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/FallPlayerState.h"
 #include "framework/player/states/WalkPlayerState.h"
 
@@ -11,9 +12,11 @@ namespace ORVANTE::Kestmoor {
 
 using engine::Vector3;
 
-static const auto k_type = engine::Register<SwimPlayerState>("SwimPlayerState").Apply([](auto& b) {
-    EntityState<Player>::Authored(b);
-});
+void detail::RegisterSwimPlayerState() {
+    engine::Register<SwimPlayerState>("SwimPlayerState").Apply([](auto& b) {
+        EntityState<Player>::Authored(b);
+    });
+}
 
 void SwimPlayerState::OnEnter(Player& player) {
     player.velocity = player.velocity * player.stats()->current()->waterConversion;

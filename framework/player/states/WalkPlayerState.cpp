@@ -3,15 +3,18 @@
 #include "engine/data/Registry.h"
 #include "framework/player/Player.h"
 #include "framework/player/PlayerStateManager.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/BrakePlayerState.h"
 #include "framework/player/states/CrouchPlayerState.h"
 #include "framework/player/states/IdlePlayerState.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type = engine::Register<WalkPlayerState>("WalkPlayerState").Apply([](auto& b) {
-    EntityState<Player>::Authored(b);
-});
+void detail::RegisterWalkPlayerState() {
+    engine::Register<WalkPlayerState>("WalkPlayerState").Apply([](auto& b) {
+        EntityState<Player>::Authored(b);
+    });
+}
 
 namespace {
 // Units per second of lateral speed against the stick beyond which the player brakes instead of turning:

@@ -6,14 +6,17 @@
 #include <cmath>
 
 #include "engine/scene/Time.h"
+#include "framework/player/PlayerTypes.h"
 #include "framework/player/states/FallPlayerState.h"
 #include "framework/player/states/IdlePlayerState.h"
 
 namespace ORVANTE::Kestmoor {
 
-static const auto k_type = engine::Register<WallDragPlayerState>("WallDragPlayerState").Apply([](auto& b) {
-    EntityState<Player>::Authored(b);
-});
+void detail::RegisterWallDragPlayerState() {
+    engine::Register<WallDragPlayerState>("WallDragPlayerState").Apply([](auto& b) {
+        EntityState<Player>::Authored(b);
+    });
+}
 
 namespace {
 // Below this horizontal length the wall normal has no usable heading, and the facing is kept.

@@ -24,8 +24,6 @@
 #include "engine/runtime/Host.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/scene/Debug.h"
-#include "framework/presentation/PresentationRigs.h"
-#include "game/GameRigs.h"
 #include "game/TrapPlan.h"
 #include "tests/e2e/fuzz/JsonMutator.h"
 
@@ -63,10 +61,6 @@ struct Target {
 class JsonReadersFuzzTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The pose rigs the scenes' animation controllers name; the calls belong in the layers'
-        // RegisterTypes().
-        ORVANTE::Kestmoor::RegisterPresentationRigs();
-        RegisterGameRigs();
         Debug::SetEchoToStderr(false);
         m_dir = fs::temp_directory_path() / ("kestmoor-fuzz-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);

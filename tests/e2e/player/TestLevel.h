@@ -19,8 +19,6 @@
 #include "framework/player/PlayerStateManager.h"
 #include "framework/player/PlayerStats.h"
 #include "framework/player/states/IdlePlayerState.h"
-#include "framework/presentation/PresentationRigs.h"
-#include "game/GameRigs.h"
 
 namespace ORVANTE::Kestmoor::testing {
 
@@ -39,10 +37,6 @@ protected:
     bool recordEvents = true; // off where the recording itself must not run (it allocates)
 
     void SetUp() override {
-        // The pose rigs the scene's animation controllers name; the calls belong in the layers'
-        // RegisterTypes().
-        RegisterPresentationRigs();
-        RegisterGameRigs();
         std::string error;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("testlevel", &error)) << error;
         player = host.world().FindObjectOfType<Player>();

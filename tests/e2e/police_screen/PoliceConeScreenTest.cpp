@@ -12,8 +12,6 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
-#include "framework/presentation/PresentationRigs.h"
-#include "game/GameRigs.h"
 #include "game/detector.h"
 #include "tests/engine/render/GpuTestWindow.h"
 
@@ -26,9 +24,6 @@ using engine::test::Pixel;
 constexpr int k_width = 640, k_height = 360;
 
 TEST(PoliceConeScreenTest, TheConesTurnFromTheirCalmLookToTheAlarmLook) {
-    // The pose rigs the scene's animation controllers name; the calls belong in the layers' RegisterTypes().
-    ORVANTE::Kestmoor::RegisterPresentationRigs();
-    RegisterGameRigs();
     std::string error;
     std::unique_ptr<engine::Window> window =
         engine::test::OpenTestWindow(engine::GraphicsApi::OpenGL33, k_width, k_height, &error);

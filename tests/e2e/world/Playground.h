@@ -14,8 +14,6 @@
 #include "framework/enemy/Enemy.h"
 #include "framework/flow/Score.h"
 #include "framework/player/Player.h"
-#include "framework/presentation/PresentationRigs.h"
-#include "game/GameRigs.h"
 
 namespace ORVANTE::Kestmoor::testing {
 
@@ -34,10 +32,6 @@ public:
 
 protected:
     void SetUp() override {
-        // The pose rigs the scene's animation controllers name; the calls belong in the layers'
-        // RegisterTypes().
-        RegisterPresentationRigs();
-        RegisterGameRigs();
         std::string error;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("playground", &error)) << error;
         player = host.world().FindObjectOfType<Player>();

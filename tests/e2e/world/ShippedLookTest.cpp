@@ -58,7 +58,8 @@ TEST(ShippedLookTest, EveryBuiltSceneHasASkyAShadowedSunAndAMaterialOnEveryMesh)
         Collect(scene, look, seen);
         EXPECT_TRUE(look.sky) << "no RenderSettings: the engine's default sky";
         EXPECT_TRUE(look.shadowedSun) << "no light casting shadows";
-        for (const std::string& mesh : look.greyMeshes) ADD_FAILURE() << "a mesh without a material in " << mesh;
+        for (const std::string& mesh : look.greyMeshes)
+            ADD_FAILURE() << "a mesh without a material in " << mesh;
     }
 }
 

@@ -15,9 +15,7 @@
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/UISystem.h"
-#include "framework/presentation/PresentationRigs.h"
 #include "game/EasyAds.h"
-#include "game/GameRigs.h"
 #include "game/LevelManger.h"
 
 namespace ORVANTE::Kestmoor::testing {
@@ -25,10 +23,6 @@ namespace ORVANTE::Kestmoor::testing {
 class StreetWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The pose rigs the scenes' animation controllers name; the calls belong in the layers'
-        // RegisterTypes().
-        RegisterPresentationRigs();
-        RegisterGameRigs();
         char pattern[] = "/tmp/kestmoor-street-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_data = pattern;

@@ -14,8 +14,6 @@
 #include "engine/ui/UISystem.h"
 #include "framework/flow/Score.h"
 #include "framework/player/Player.h"
-#include "framework/presentation/PresentationRigs.h"
-#include "game/GameRigs.h"
 
 namespace ORVANTE::Kestmoor::testing {
 namespace {
@@ -23,9 +21,6 @@ namespace {
 constexpr float k_dt = 1.0f / 60.0f;
 
 TEST(TestLevelFallOutTest, AWalkOffTheEdgeAndAWanderAfterItAlwaysComeBackToTheStart) {
-    // The pose rigs the scene's animation controllers name; the calls belong in the layers' RegisterTypes().
-    RegisterPresentationRigs();
-    RegisterGameRigs();
     engine::Host host;
     engine::InputSystem input{host};
     engine::UISystem ui{host};

@@ -13,8 +13,6 @@
 #include "engine/physics/Physics.h"
 #include "framework/core/Health.h"
 #include "framework/flow/Collectable.h"
-#include "framework/presentation/PresentationRigs.h"
-#include "game/GameRigs.h"
 #include "tests/e2e/world/Playground.h"
 
 namespace ORVANTE::Kestmoor::testing {
@@ -66,8 +64,6 @@ class WorldAuthoringTest : public ::testing::Test {
 protected:
     // The calls belong in the layers' RegisterTypes().
     WorldAuthoringTest() {
-        RegisterPresentationRigs();
-        RegisterGameRigs();
     }
 };
 
