@@ -1,8 +1,8 @@
 #include "framework/RegisterTypes.h"
 
+#include "framework/core/CoreTypes.h"
 #include "framework/enemy/EnemyTypes.h"
 #include "framework/flow/FlowTypes.h"
-#include "framework/core/CoreTypes.h"
 #include "framework/input/InputTypes.h"
 #include "framework/level/LevelTypes.h"
 #include "framework/player/PlayerTypes.h"

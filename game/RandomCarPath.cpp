@@ -6,8 +6,8 @@
 
 #include "engine/data/Registry.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
 #include "engine/scene/Random.h"
+#include "engine/scene/Transform.h"
 #include "game/GameTypes.h"
 
 void detail::RegisterRandomCarPath() {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "game/GameTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
+#include "game/GameTypes.h"
 
 using engine::Animator;
 namespace Mathf = engine::Mathf;

@@ -1,7 +1,7 @@
 #pragma once
-// The animation module's authored types: the animator, its controller asset and the rig registry that names poses.
-// RegisterAnimationTypes registers them for scene files to name, after the types of the modules this one
-// builds on; the program calls it (or its layer's RegisterTypes) at start-up, before it loads anything. A
+// The animation module's authored types: the animator, its controller asset and the rig registry that names
+// poses. RegisterAnimationTypes registers them for scene files to name, after the types of the modules this
+// one builds on; the program calls it (or its layer's RegisterTypes) at start-up, before it loads anything. A
 // second call changes nothing.
 
 namespace engine {

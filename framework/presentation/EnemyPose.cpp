@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/presentation/PresentationTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/math/Mathf.h"
+#include "framework/presentation/PresentationTypes.h"
 
 namespace ORVANTE::Kestmoor {
 

@@ -63,8 +63,7 @@ void RemoveObject(Json& scene, const std::string& name) {
 class WorldAuthoringTest : public ::testing::Test {
 protected:
     // The calls belong in the layers' RegisterTypes().
-    WorldAuthoringTest() {
-    }
+    WorldAuthoringTest() {}
 };
 
 TEST_F(WorldAuthoringTest, TheShippedPlaygroundLoads) {
