@@ -66,12 +66,31 @@ TEST_F(AnimatorTest, AControllerGivesItsParametersAndTheirDefaults) {
         float value;
     };
     const Case cases[] = {
-        {"player state", "animation/Player.json", "State", AnimatorParameterType::Int, 0},
-        {"player pace starts at its floor", "animation/Player.json", "Lateral Animation Speed",
-         AnimatorParameterType::Float, 0.3f},
-        {"robot state", "animation/Robot.json", "State", AnimatorParameterType::Int, 0},
-        {"enemy starts alive", "animation/Enemy.json", "Health", AnimatorParameterType::Int, 1},
-        {"enemy speed", "animation/Enemy.json", "Vertical Speed", AnimatorParameterType::Float, 0},
+        {.name = "player state",
+         .controller = "animation/Player.json",
+         .parameter = "State",
+         .kind = AnimatorParameterType::Int,
+         .value = 0},
+        {.name = "player pace starts at its floor",
+         .controller = "animation/Player.json",
+         .parameter = "Lateral Animation Speed",
+         .kind = AnimatorParameterType::Float,
+         .value = 0.3f},
+        {.name = "robot state",
+         .controller = "animation/Robot.json",
+         .parameter = "State",
+         .kind = AnimatorParameterType::Int,
+         .value = 0},
+        {.name = "enemy starts alive",
+         .controller = "animation/Enemy.json",
+         .parameter = "Health",
+         .kind = AnimatorParameterType::Int,
+         .value = 1},
+        {.name = "enemy speed",
+         .controller = "animation/Enemy.json",
+         .parameter = "Vertical Speed",
+         .kind = AnimatorParameterType::Float,
+         .value = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,26 +152,34 @@ TEST_F(ControllerFileTest, ABadControllerFileIsRefusedWithThePlace) {
         const char* where;
     };
     const Case cases[] = {
-        {"unknown parameter type",
-         R"({"type": "AnimatorController", "parameters": [{"name": "State", "type": "integer"}]})",
-         "parameters[0].type: expected \"float\", \"int\" or \"bool\""},
-        {"nameless parameter", R"({"type": "AnimatorController", "parameters": [{"type": "int"}]})",
-         "parameters[0].name: a parameter needs a name"},
-        {"declared twice",
-         R"({"type": "AnimatorController", "parameters": [{"name": "A"}, {"name": "A", "type": "bool"}]})",
-         "parameters[1].name: 'A' is declared twice"},
-        {"unknown pose",
-         R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["idle", "wlak"]})",
-         "statePoses[1]: unknown humanoid pose 'wlak'"},
-        {"a robot pose for a humanoid",
-         R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["catch"]})",
-         "statePoses[0]: unknown humanoid pose 'catch'"},
-        {"poses without a rig", R"({"type": "AnimatorController", "statePoses": ["idle"]})",
-         "statePoses: poses need a \"rig\""},
-        {"unknown rig", R"({"type": "AnimatorController", "rig": "spider"})", "rig: expected"},
-        {"unknown field", R"({"type": "AnimatorController", "states": []})", "unknown field 'states'"},
-        {"wrong value type", R"({"type": "AnimatorController", "parameters": [{"name": "S", "value": "x"}]})",
-         "$.parameters[0].value: expected a number"},
+        {.name = "unknown parameter type",
+         .text = R"({"type": "AnimatorController", "parameters": [{"name": "State", "type": "integer"}]})",
+         .where = "parameters[0].type: expected \"float\", \"int\" or \"bool\""},
+        {.name = "nameless parameter",
+         .text = R"({"type": "AnimatorController", "parameters": [{"type": "int"}]})",
+         .where = "parameters[0].name: a parameter needs a name"},
+        {.name = "declared twice",
+         .text =
+             R"({"type": "AnimatorController", "parameters": [{"name": "A"}, {"name": "A", "type": "bool"}]})",
+         .where = "parameters[1].name: 'A' is declared twice"},
+        {.name = "unknown pose",
+         .text = R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["idle", "wlak"]})",
+         .where = "statePoses[1]: unknown humanoid pose 'wlak'"},
+        {.name = "a robot pose for a humanoid",
+         .text = R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["catch"]})",
+         .where = "statePoses[0]: unknown humanoid pose 'catch'"},
+        {.name = "poses without a rig",
+         .text = R"({"type": "AnimatorController", "statePoses": ["idle"]})",
+         .where = "statePoses: poses need a \"rig\""},
+        {.name = "unknown rig",
+         .text = R"({"type": "AnimatorController", "rig": "spider"})",
+         .where = "rig: expected"},
+        {.name = "unknown field",
+         .text = R"({"type": "AnimatorController", "states": []})",
+         .where = "unknown field 'states'"},
+        {.name = "wrong value type",
+         .text = R"({"type": "AnimatorController", "parameters": [{"name": "S", "value": "x"}]})",
+         .where = "$.parameters[0].value: expected a number"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -176,8 +203,9 @@ TEST_F(ControllerFileTest, AGoodControllerMapsStatesToPoses) {
         int state;
         const char* pose;
     };
-    const Case cases[] = {{0, "patrol"}, {1, "idle"},   {2, "run"},
-                          {3, "catch"},  {4, "patrol"}, {-1, "patrol"}};
+    const Case cases[] = {{.state = 0, .pose = "patrol"}, {.state = 1, .pose = "idle"},
+                          {.state = 2, .pose = "run"},    {.state = 3, .pose = "catch"},
+                          {.state = 4, .pose = "patrol"}, {.state = -1, .pose = "patrol"}};
     for (const Case& k : cases)
         EXPECT_EQ(c->PoseForState(k.state), k.pose) << k.state;
 }
