@@ -57,13 +57,13 @@ TEST(GameAuthoringTest, ASceneThatServesItsLevelsLoads) {
         Json scene;
     };
     const Case cases[] = {
-        {"three rows of ten", Scene(GoodRows(), {{"BounsLevelThing", 0}})},
-        {"one thing only, from a single row",
-         Scene(Json::array({Row(1, 0)}), {{"TestOneThing", true}, {"BounsLevelThing", 0}})},
-        {"a roof level needs no table", Scene(Json::array(), {{"gameType", 1}})},
-        {"eleven rows of one, the tenth the bonus row",
-         Scene(Json::array({Row(1, 1), Row(2, 1), Row(3, 1), Row(1, 1), Row(2, 1), Row(3, 1), Row(1, 1),
-                            Row(2, 1), Row(3, 1), Row(1, 1), Row(2, 0)}))},
+        {.name = "three rows of ten", .scene = Scene(GoodRows(), {{"BounsLevelThing", 0}})},
+        {.name = "one thing only, from a single row",
+         .scene = Scene(Json::array({Row(1, 0)}), {{"TestOneThing", true}, {"BounsLevelThing", 0}})},
+        {.name = "a roof level needs no table", .scene = Scene(Json::array(), {{"gameType", 1}})},
+        {.name = "eleven rows of one, the tenth the bonus row",
+         .scene = Scene(Json::array({Row(1, 1), Row(2, 1), Row(3, 1), Row(1, 1), Row(2, 1), Row(3, 1),
+                                     Row(1, 1), Row(2, 1), Row(3, 1), Row(1, 1), Row(2, 0)}))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,28 +79,42 @@ TEST(GameAuthoringTest, ATableThatCannotServeTheLevelIsRefusedNamingTheField) {
         const char* says;
     };
     const Case cases[] = {
-        {"empty", Scene(Json::array(), {{"BounsLevelThing", 0}}), "Level", "TrapElement is empty"},
-        {"a single row", Scene(Json::array({Row(1, 10)}), {{"BounsLevelThing", 0}}), "Level",
-         "TrapElement has a single row"},
-        {"OneThing past the table",
-         Scene(GoodRows(), {{"TestOneThing", true}, {"OneThing", 3}, {"BounsLevelThing", 0}}), "Level",
-         "OneThing is 3, but TrapElement has 3 rows"},
-        {"OneThing below the table",
-         Scene(GoodRows(), {{"TestOneThing", true}, {"OneThing", -1}, {"BounsLevelThing", 0}}), "Level",
-         "OneThing is -1"},
-        {"the default bonus row of a short table", Scene(GoodRows()), "Level",
-         "BounsLevelThing is 10, but TrapElement has 3 rows"},
-        {"runs dry: 3, 1, 1", Scene(Json::array({Row(1, 3), Row(2, 1), Row(3, 1)}), {{"BounsLevelThing", 0}}),
-         "Level", "TrapElement can run dry"},
-        {"runs dry within ten slots: 4, 4, 1",
-         Scene(Json::array({Row(1, 4), Row(2, 4), Row(3, 1)}), {{"BounsLevelThing", 0}}), "Level",
-         "TrapElement can run dry"},
-        {"a drawable row without a trap",
-         Scene(Json::array({Row(1, 10), Json{{"Limt", 10}}, Row(3, 10)}), {{"BounsLevelThing", 0}}), "Level",
-         "TrapElement[1].Template is not set"},
-        {"a bonus row without a trap",
-         Scene(Json::array({Json{{"Limt", 0}}, Row(2, 10), Row(3, 10)}), {{"BounsLevelThing", 0}}), "Level",
-         "BounsLevelThing names TrapElement[0], whose Template is not set"},
+        {.name = "empty",
+         .scene = Scene(Json::array(), {{"BounsLevelThing", 0}}),
+         .object = "Level",
+         .says = "TrapElement is empty"},
+        {.name = "a single row",
+         .scene = Scene(Json::array({Row(1, 10)}), {{"BounsLevelThing", 0}}),
+         .object = "Level",
+         .says = "TrapElement has a single row"},
+        {.name = "OneThing past the table",
+         .scene = Scene(GoodRows(), {{"TestOneThing", true}, {"OneThing", 3}, {"BounsLevelThing", 0}}),
+         .object = "Level",
+         .says = "OneThing is 3, but TrapElement has 3 rows"},
+        {.name = "OneThing below the table",
+         .scene = Scene(GoodRows(), {{"TestOneThing", true}, {"OneThing", -1}, {"BounsLevelThing", 0}}),
+         .object = "Level",
+         .says = "OneThing is -1"},
+        {.name = "the default bonus row of a short table",
+         .scene = Scene(GoodRows()),
+         .object = "Level",
+         .says = "BounsLevelThing is 10, but TrapElement has 3 rows"},
+        {.name = "runs dry: 3, 1, 1",
+         .scene = Scene(Json::array({Row(1, 3), Row(2, 1), Row(3, 1)}), {{"BounsLevelThing", 0}}),
+         .object = "Level",
+         .says = "TrapElement can run dry"},
+        {.name = "runs dry within ten slots: 4, 4, 1",
+         .scene = Scene(Json::array({Row(1, 4), Row(2, 4), Row(3, 1)}), {{"BounsLevelThing", 0}}),
+         .object = "Level",
+         .says = "TrapElement can run dry"},
+        {.name = "a drawable row without a trap",
+         .scene = Scene(Json::array({Row(1, 10), Json{{"Limt", 10}}, Row(3, 10)}), {{"BounsLevelThing", 0}}),
+         .object = "Level",
+         .says = "TrapElement[1].Template is not set"},
+        {.name = "a bonus row without a trap",
+         .scene = Scene(Json::array({Json{{"Limt", 0}}, Row(2, 10), Row(3, 10)}), {{"BounsLevelThing", 0}}),
+         .object = "Level",
+         .says = "BounsLevelThing names TrapElement[0], whose Template is not set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,17 +133,25 @@ TEST(GameAuthoringTest, ACarSetWithoutCarsAndAPanelWithoutALabelAreRefused) {
         const char* says;
     };
     const Case cases[] = {
-        {"no cars", [](Json& s) { s["objects"][4]["components"][0]["Cars"] = Json::array(); }, "Cars",
-         "Cars is empty"},
-        {"a car not set",
-         [](Json& s) {
-             s["objects"][4]["components"][0]["Cars"] = {1, nullptr};
-         },
-         "Cars", "Cars[1] is not set"},
-        {"a panel without a label", [](Json& s) { s["objects"][7]["components"] = Json::array(); }, "Screen",
-         "holds no Text label"},
-        {"no panel", [](Json& s) { s["objects"][5]["components"][0].erase("LevelNoPanel"); }, "Screen",
-         "LevelNoPanel is not set"},
+        {.name = "no cars",
+         .edit = [](Json& s) { s["objects"][4]["components"][0]["Cars"] = Json::array(); },
+         .object = "Cars",
+         .says = "Cars is empty"},
+        {.name = "a car not set",
+         .edit =
+             [](Json& s) {
+                 s["objects"][4]["components"][0]["Cars"] = {1, nullptr};
+             },
+         .object = "Cars",
+         .says = "Cars[1] is not set"},
+        {.name = "a panel without a label",
+         .edit = [](Json& s) { s["objects"][7]["components"] = Json::array(); },
+         .object = "Screen",
+         .says = "holds no Text label"},
+        {.name = "no panel",
+         .edit = [](Json& s) { s["objects"][5]["components"][0].erase("LevelNoPanel"); },
+         .object = "Screen",
+         .says = "LevelNoPanel is not set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

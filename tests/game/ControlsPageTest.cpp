@@ -28,14 +28,28 @@ TEST(ControlsPageTest, TheShippedBindingsListEveryControlForKeyboardControllerAn
         const char* touch;
     };
     const Case cases[] = {
-        {"A (Jump, confirm)", "Space", "A button", "Jump (right)"},
-        {"X (Run, dive)", "Left Shift, Right Shift", "X button", "Run (right)"},
-        {"LeftTrigger (Crouch)", "Left Ctrl, C", "Left trigger",
-         "Crouch (right)"}, // "C" is no repeat of "Left Ctrl"
-        {"LeftThumbVertical (Move)", "S, Down, W, Up", "Left stick", "Stick (left)"},
-        {"Start (Pause)", "Enter, Escape", "Start", "II (top right)"},
-        {"DPadHorizontal", "Keypad 4, Keypad 6", "D-pad left, D-pad right", "-"},
-        {"RightThumbHorizontal", "J, L, Mouse", "Right stick", "-"},
+        {.row = "A (Jump, confirm)", .keyboard = "Space", .controller = "A button", .touch = "Jump (right)"},
+        {.row = "X (Run, dive)",
+         .keyboard = "Left Shift, Right Shift",
+         .controller = "X button",
+         .touch = "Run (right)"},
+        {.row = "LeftTrigger (Crouch)",
+         .keyboard = "Left Ctrl, C", // "C" is no repeat of "Left Ctrl"
+         .controller = "Left trigger",
+         .touch = "Crouch (right)"},
+        {.row = "LeftThumbVertical (Move)",
+         .keyboard = "S, Down, W, Up",
+         .controller = "Left stick",
+         .touch = "Stick (left)"},
+        {.row = "Start (Pause)",
+         .keyboard = "Enter, Escape",
+         .controller = "Start",
+         .touch = "II (top right)"},
+        {.row = "DPadHorizontal",
+         .keyboard = "Keypad 4, Keypad 6",
+         .controller = "D-pad left, D-pad right",
+         .touch = "-"},
+        {.row = "RightThumbHorizontal", .keyboard = "J, L, Mouse", .controller = "Right stick", .touch = "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -54,9 +68,9 @@ TEST(ControlsPageTest, ABrokenFileIsToldNamingTheFile) {
         const char* says;
     };
     const Case cases[] = {
-        {"not JSON", "{", "not valid JSON"},
-        {"no controls", R"({"axes": {}})", "/controls"},
-        {"controls not an object", R"({"controls": [1, 2]})", "/controls"},
+        {.name = "not JSON", .text = "{", .says = "not valid JSON"},
+        {.name = "no controls", .text = R"({"axes": {}})", .says = "/controls"},
+        {.name = "controls not an object", .text = R"({"controls": [1, 2]})", .says = "/controls"},
     };
     std::filesystem::path file = std::filesystem::temp_directory_path() / "kestmoor-controls-page-test.json";
     for (const Case& c : cases) {

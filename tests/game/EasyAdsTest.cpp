@@ -28,19 +28,49 @@ TEST_F(EasyAdsTest, InterstitialRequestsFollowTheRhythmOfTwoInterstitialsThenARe
         int countAfter;
     };
     const Case cases[] = {
-        {"always available",
-         true,
-         true,
-         0,
-         7,
-         {"interstitial", "interstitial", "rewarded", "interstitial", "interstitial", "rewarded",
-          "interstitial"},
-         1},
-        {"nothing available", false, false, 0, 3, {}, 0},
-        {"no interstitial: each request a rewarded video", false, true, 1, 2, {"rewarded", "rewarded"}, 0},
-        {"two shown, a rewarded video wins over an interstitial", true, true, 2, 1, {"rewarded"}, 0},
-        {"two shown, no rewarded video: nothing until one is", true, false, 2, 3, {}, 2},
-        {"one shown: one more interstitial", true, false, 1, 2, {"interstitial"}, 2},
+        {.name = "always available",
+         .interstitial = true,
+         .rewarded = true,
+         .countAds = 0,
+         .requests = 7,
+         .shown = {"interstitial", "interstitial", "rewarded", "interstitial", "interstitial", "rewarded",
+                   "interstitial"},
+         .countAfter = 1},
+        {.name = "nothing available",
+         .interstitial = false,
+         .rewarded = false,
+         .countAds = 0,
+         .requests = 3,
+         .shown = {},
+         .countAfter = 0},
+        {.name = "no interstitial: each request a rewarded video",
+         .interstitial = false,
+         .rewarded = true,
+         .countAds = 1,
+         .requests = 2,
+         .shown = {"rewarded", "rewarded"},
+         .countAfter = 0},
+        {.name = "two shown, a rewarded video wins over an interstitial",
+         .interstitial = true,
+         .rewarded = true,
+         .countAds = 2,
+         .requests = 1,
+         .shown = {"rewarded"},
+         .countAfter = 0},
+        {.name = "two shown, no rewarded video: nothing until one is",
+         .interstitial = true,
+         .rewarded = false,
+         .countAds = 2,
+         .requests = 3,
+         .shown = {},
+         .countAfter = 2},
+        {.name = "one shown: one more interstitial",
+         .interstitial = true,
+         .rewarded = false,
+         .countAds = 1,
+         .requests = 2,
+         .shown = {"interstitial"},
+         .countAfter = 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +152,8 @@ TEST_F(EasyAdsTest, TheFrameRateTargetIsRaisedOnPhonesOnly) {
         bool mobile;
         int target;
     };
-    const Case cases[] = {{"desktop: untouched", false, 45}, {"phone", true, FPS60::k_mobileFrameRate}};
+    const Case cases[] = {{.name = "desktop: untouched", .mobile = false, .target = 45},
+                          {.name = "phone", .mobile = true, .target = FPS60::k_mobileFrameRate}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Application::setTargetFrameRate(45);

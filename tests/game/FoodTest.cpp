@@ -45,13 +45,16 @@ TEST_F(FoodTest, FoodChangesTheSizeByAFifthWithinBoundsTestedBeforeTheChange) {
         float end;
     };
     const Case cases[] = {
-        {"grows by 0.2", 1.0f, {1}, 1.2f},
-        {"shrinks by 0.2", 1.0f, {-1}, 0.8f},
-        {"shrunk below the bounds: stuck", 1.0f, {-1, 1, 1, -1}, 0.8f},
-        {"five grows by one", 2.0f, {5}, 3.0f},
-        {"exactly 0.9 is outside", 0.9f, {1, -1}, 0.9f},
-        {"exactly 6 is outside", 6.0f, {-1}, 6.0f},
-        {"just inside the top grows past it, then stuck", 5.9f, {2, -5, 1}, 6.3f},
+        {.name = "grows by 0.2", .start = 1.0f, .eaten = {1}, .end = 1.2f},
+        {.name = "shrinks by 0.2", .start = 1.0f, .eaten = {-1}, .end = 0.8f},
+        {.name = "shrunk below the bounds: stuck", .start = 1.0f, .eaten = {-1, 1, 1, -1}, .end = 0.8f},
+        {.name = "five grows by one", .start = 2.0f, .eaten = {5}, .end = 3.0f},
+        {.name = "exactly 0.9 is outside", .start = 0.9f, .eaten = {1, -1}, .end = 0.9f},
+        {.name = "exactly 6 is outside", .start = 6.0f, .eaten = {-1}, .end = 6.0f},
+        {.name = "just inside the top grows past it, then stuck",
+         .start = 5.9f,
+         .eaten = {2, -5, 1},
+         .end = 6.3f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -75,10 +75,13 @@ TEST_F(GameSettingsTest, StoredValuesReadForgivingly) {
         bool mute;
     };
     const Case cases[] = {
-        {"nothing stored: the defaults", "{}", k_defaultVolume, false},
-        {"a volume above 100", R"({"Master Volume": 500})", 100, false},
-        {"a negative volume", R"({"Master Volume": -5})", 0, false},
-        {"any non-zero flag is on", R"({"Mute": 7})", k_defaultVolume, true},
+        {.name = "nothing stored: the defaults", .ints = "{}", .volume = k_defaultVolume, .mute = false},
+        {.name = "a volume above 100", .ints = R"({"Master Volume": 500})", .volume = 100, .mute = false},
+        {.name = "a negative volume", .ints = R"({"Master Volume": -5})", .volume = 0, .mute = false},
+        {.name = "any non-zero flag is on",
+         .ints = R"({"Mute": 7})",
+         .volume = k_defaultVolume,
+         .mute = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,10 +18,16 @@ using engine::Vector3;
 constexpr float k_firstPoint = 40.0f;
 constexpr float k_spacing = 6.0f;
 
+// A row of the level's trap table: the name of its stand-in template and its Limt.
+struct TrapRow {
+    std::string name;
+    int limt;
+};
+
 class LevelMangerTest : public GameWorld {
 protected:
     // One row per template name, with its Limt.
-    LevelManger& MakeLevel(const std::vector<std::pair<std::string, int>>& rows) {
+    LevelManger& MakeLevel(const std::vector<TrapRow>& rows) {
         GameObject& playerObject = host.world().CreateGameObject("Player");
         playerObject.transform().setPosition({100, 100, 100});
         player = &playerObject;
@@ -43,10 +49,10 @@ protected:
     }
     // Ten rows Trap0..Trap9 of 3 picks each, and row 10, "Bonus", that random drawing never picks.
     LevelManger& StandardLevel() {
-        std::vector<std::pair<std::string, int>> rows;
+        std::vector<TrapRow> rows;
         for (int i = 0; i < 10; ++i)
-            rows.push_back({"Trap" + std::to_string(i), 3});
-        rows.push_back({"Bonus", 0});
+            rows.push_back({.name = "Trap" + std::to_string(i), .limt = 3});
+        rows.push_back({.name = "Bonus", .limt = 0});
         return MakeLevel(rows);
     }
     std::vector<std::string> Track() const {
@@ -71,15 +77,15 @@ TEST_F(LevelMangerTest, TheStoredNumberSizesTheTrackAndEveryFifthLevelIsABonusLe
         bool bonus;
     };
     const Case cases[] = {
-        {"first level", 0, false, 5, false},
-        {"second", 1, false, 6, false},
-        {"third", 2, false, 7, false},
-        {"fourth", 3, false, 8, false},
-        {"fifth is a bonus", 4, false, 10, true},
-        {"sixth", 5, false, 10, false},
-        {"tenth is a bonus", 9, false, 10, true},
-        {"eleventh", 10, false, 10, false},
-        {"Test on the first level", 0, true, 10, false},
+        {.name = "first level", .stored = 0, .test = false, .slots = 5, .bonus = false},
+        {.name = "second", .stored = 1, .test = false, .slots = 6, .bonus = false},
+        {.name = "third", .stored = 2, .test = false, .slots = 7, .bonus = false},
+        {.name = "fourth", .stored = 3, .test = false, .slots = 8, .bonus = false},
+        {.name = "fifth is a bonus", .stored = 4, .test = false, .slots = 10, .bonus = true},
+        {.name = "sixth", .stored = 5, .test = false, .slots = 10, .bonus = false},
+        {.name = "tenth is a bonus", .stored = 9, .test = false, .slots = 10, .bonus = true},
+        {.name = "eleventh", .stored = 10, .test = false, .slots = 10, .bonus = false},
+        {.name = "Test on the first level", .stored = 0, .test = true, .slots = 10, .bonus = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +150,10 @@ TEST_F(LevelMangerTest, ARowIsDrawnNoMoreOftenThanItsLimtAndLimtZeroNever) {
         engine::Random::InitState(std::uint64_t(seed));
         host.world().UnloadSceneObjects();
         SetStored(5); // ten random slots
-        LevelManger& level = MakeLevel({{"Wide", 10}, {"Twice", 2}, {"Never", 0}, {"Other", 10}});
+        LevelManger& level = MakeLevel({{.name = "Wide", .limt = 10},
+                                        {.name = "Twice", .limt = 2},
+                                        {.name = "Never", .limt = 0},
+                                        {.name = "Other", .limt = 10}});
         level.BounsLevelThing = 0;
         Frame();
         std::vector<std::string> track = Track();
@@ -199,7 +208,8 @@ TEST_F(LevelMangerTest, TheFirstRandomSlotOfARunIsNeverRowZeroAndNeverThePreviou
 }
 
 TEST_F(LevelMangerTest, TheDrawPicksOnlyAmongTheRowsThatQualifyAndSaysWhenThereAreNone) {
-    LevelManger& level = MakeLevel({{"A", 1}, {"B", 0}, {"C", 1}});
+    LevelManger& level =
+        MakeLevel({{.name = "A", .limt = 1}, {.name = "B", .limt = 0}, {.name = "C", .limt = 1}});
     LevelManger::lastRandomNumber = 0;
     EXPECT_EQ(level.generateRandomNumber(0, 3), 2); // A is the previous pick, B has no picks left
     level.TrapElement[2].Limt = 0;
@@ -219,7 +229,8 @@ TEST_F(LevelMangerTest, ATableThatRunsDryInCodeEndsTheTrackWhereItRanOut) {
         int lastPick;
         std::vector<std::size_t> lengths; // the track lengths the seeds give
     };
-    const Case cases[] = {{"run start", 0, {3, 4}}, {"after B", 1, {3, 4, 5}}};
+    const Case cases[] = {{.name = "run start", .lastPick = 0, .lengths = {3, 4}},
+                          {.name = "after B", .lastPick = 1, .lengths = {3, 4, 5}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::map<std::size_t, int> lengths;
@@ -227,7 +238,8 @@ TEST_F(LevelMangerTest, ATableThatRunsDryInCodeEndsTheTrackWhereItRanOut) {
             engine::Random::InitState(std::uint64_t(seed));
             LevelManger::lastRandomNumber = c.lastPick;
             host.world().UnloadSceneObjects();
-            LevelManger& level = MakeLevel({{"A", 3}, {"B", 1}, {"C", 1}});
+            LevelManger& level =
+                MakeLevel({{.name = "A", .limt = 3}, {.name = "B", .limt = 1}, {.name = "C", .limt = 1}});
             level.BounsLevelThing = 0;
             Frame();
             std::size_t built = Clones().size();
@@ -251,13 +263,19 @@ TEST_F(LevelMangerTest, AGivenTrackIsLaidOutAsGivenAndLeavesTheDrawAlone) {
         std::vector<std::string> track; // slot 0 first
     };
     const Case cases[] = {
-        {"two slots at the first level", 0, {4, 7}, {"Trap4", "Trap7"}},
-        {"the same row again and again, past its limit",
-         8,
-         {2, 2, 2, 2},
-         {"Trap2", "Trap2", "Trap2", "Trap2"}},
-        {"a row out of the table ends the track there", 1, {1, 99, 3}, {"Trap1"}},
-        {"a bonus level keeps its bonus row", 4, {1, 2}, std::vector<std::string>(10, "Bonus")},
+        {.name = "two slots at the first level", .stored = 0, .given = {4, 7}, .track = {"Trap4", "Trap7"}},
+        {.name = "the same row again and again, past its limit",
+         .stored = 8,
+         .given = {2, 2, 2, 2},
+         .track = {"Trap2", "Trap2", "Trap2", "Trap2"}},
+        {.name = "a row out of the table ends the track there",
+         .stored = 1,
+         .given = {1, 99, 3},
+         .track = {"Trap1"}},
+        {.name = "a bonus level keeps its bonus row",
+         .stored = 4,
+         .given = {1, 2},
+         .track = std::vector<std::string>(10, "Bonus")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

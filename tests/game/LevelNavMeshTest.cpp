@@ -41,8 +41,9 @@ TEST_F(LevelNavMeshTest, TheMeshLeavesOutTheTrapsTheBuilderLaidOutBeforeTheFirst
         float blockX; // where the builder puts the blocks across the street
     };
     // One scene after the other into the same host: the second one's mesh must be its own.
-    const Case cases[] = {{"blocks on the middle line", "blocks.json", 0.0f},
-                          {"then a scene with them shifted", "blocks_shifted.json", 3.0f}};
+    const Case cases[] = {
+        {.name = "blocks on the middle line", .scene = "blocks.json", .blockX = 0.0f},
+        {.name = "then a scene with them shifted", .scene = "blocks_shifted.json", .blockX = 3.0f}};
     engine::Assets::SetRoot(k_gameAssets);
     engine::Assets::Clear();
     for (const Case& c : cases) {

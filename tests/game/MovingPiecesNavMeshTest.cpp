@@ -40,10 +40,10 @@ TEST_F(MovingPiecesNavMeshTest, TheFloorUnderAMovingPieceIsWalkable) {
         bool walkable;
     };
     const Case cases[] = {
-        {"under a moving platform", -9, true},
-        {"under a floater", -3, true},
-        {"under a rotator", 3, true},
-        {"under a box that stands still", 9, false},
+        {.name = "under a moving platform", .x = -9, .walkable = true},
+        {.name = "under a floater", .x = -3, .walkable = true},
+        {.name = "under a rotator", .x = 3, .walkable = true},
+        {.name = "under a box that stands still", .x = 9, .walkable = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -94,38 +94,60 @@ TEST_F(PoliceAuthoringTest, WhatThePoliceNeedIsRefusedNamingTheFileAndTheObject)
         const char* says;
     };
     const Case cases[] = {
-        {"a robot without its cone", [](Json& s) { RemoveObject(s, 7); }, "Robot",
-         "has no detector below it"},
-        {"a robot without its agent", [](Json& s) { Component(s, 6, "EnemyRobot").erase("agent"); }, "Robot",
-         "agent is not set"},
-        {"a robot without its animator", [](Json& s) { Component(s, 6, "EnemyRobot").erase("anim"); },
-         "Robot", "anim is not set"},
-        {"a cone without its robot", [](Json& s) { Component(s, 7, "detector").erase("Police"); }, "Cone",
-         "Police is not set"},
-        {"a cone whose robot has no path follower", [](Json& s) { RemoveComponent(s, 6, "SplineFollower"); },
-         "Cone", "has no SplineFollower"},
-        {"a drone without the object it moves",
-         [](Json& s) { Component(s, 10, "EnemyDrone").erase("Drone"); }, "DroneVolume", "Drone is not set"},
-        {"a scene without screens", [](Json& s) { RemoveComponent(s, 3, "UIGame"); }, "Robot", "no UIGame"},
-        {"a scene without the player's size", [](Json& s) { RemoveComponent(s, 2, "PlayerManger"); }, "Robot",
-         "no PlayerManger"},
-        {"a drone in a scene without screens",
-         [](Json& s) {
-             RemoveObject(s, 7);
-             RemoveObject(s, 6);
-             RemoveComponent(s, 3, "UIGame");
-         },
-         "DroneVolume", "no UIGame"},
-        {"a drone in a scene without the player's size",
-         [](Json& s) {
-             RemoveObject(s, 7);
-             RemoveObject(s, 6);
-             RemoveComponent(s, 2, "PlayerManger");
-         },
-         "DroneVolume", "no PlayerManger"},
-        {"a path of one point",
-         [](Json& s) { Component(s, 8, "Spline")["points"] = Json::parse("[[0, 0, 0]]"); }, "Patrol",
-         "at least two points"},
+        {.name = "a robot without its cone",
+         .edit = [](Json& s) { RemoveObject(s, 7); },
+         .object = "Robot",
+         .says = "has no detector below it"},
+        {.name = "a robot without its agent",
+         .edit = [](Json& s) { Component(s, 6, "EnemyRobot").erase("agent"); },
+         .object = "Robot",
+         .says = "agent is not set"},
+        {.name = "a robot without its animator",
+         .edit = [](Json& s) { Component(s, 6, "EnemyRobot").erase("anim"); },
+         .object = "Robot",
+         .says = "anim is not set"},
+        {.name = "a cone without its robot",
+         .edit = [](Json& s) { Component(s, 7, "detector").erase("Police"); },
+         .object = "Cone",
+         .says = "Police is not set"},
+        {.name = "a cone whose robot has no path follower",
+         .edit = [](Json& s) { RemoveComponent(s, 6, "SplineFollower"); },
+         .object = "Cone",
+         .says = "has no SplineFollower"},
+        {.name = "a drone without the object it moves",
+         .edit = [](Json& s) { Component(s, 10, "EnemyDrone").erase("Drone"); },
+         .object = "DroneVolume",
+         .says = "Drone is not set"},
+        {.name = "a scene without screens",
+         .edit = [](Json& s) { RemoveComponent(s, 3, "UIGame"); },
+         .object = "Robot",
+         .says = "no UIGame"},
+        {.name = "a scene without the player's size",
+         .edit = [](Json& s) { RemoveComponent(s, 2, "PlayerManger"); },
+         .object = "Robot",
+         .says = "no PlayerManger"},
+        {.name = "a drone in a scene without screens",
+         .edit =
+             [](Json& s) {
+                 RemoveObject(s, 7);
+                 RemoveObject(s, 6);
+                 RemoveComponent(s, 3, "UIGame");
+             },
+         .object = "DroneVolume",
+         .says = "no UIGame"},
+        {.name = "a drone in a scene without the player's size",
+         .edit =
+             [](Json& s) {
+                 RemoveObject(s, 7);
+                 RemoveObject(s, 6);
+                 RemoveComponent(s, 2, "PlayerManger");
+             },
+         .object = "DroneVolume",
+         .says = "no PlayerManger"},
+        {.name = "a path of one point",
+         .edit = [](Json& s) { Component(s, 8, "Spline")["points"] = Json::parse("[[0, 0, 0]]"); },
+         .object = "Patrol",
+         .says = "at least two points"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -155,9 +155,9 @@ TEST_F(PoliceTest, TheCatchComesInTheFirstFrameBelowTheStoppingDistancePlusATent
         bool caught;
     };
     const Step steps[] = {
-        {"well outside", 3.0f, false, false},
-        {"exactly the catch distance", CatchDistance(), false, false},
-        {"just inside", CatchDistance(), true, true},
+        {.name = "well outside", .distance = 3.0f, .below = false, .caught = false},
+        {.name = "exactly the catch distance", .distance = CatchDistance(), .below = false, .caught = false},
+        {.name = "just inside", .distance = CatchDistance(), .below = true, .caught = true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

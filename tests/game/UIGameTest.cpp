@@ -48,9 +48,9 @@ TEST_F(UIGameTest, TheLevelNumberTypesInACharacterAnEighthOfASecondAndHides3_25S
         double hiddenAfter; // seconds from the start
     };
     const Case cases[] = {
-        {"first level", 0, "Level No 1", true, 3.25},
-        {"fifth level", 4, "Level No 5", false, 3.25},
-        {"tenth level", 9, "Level No 10", false, 3.375},
+        {.name = "first level", .stored = 0, .text = "Level No 1", .help = true, .hiddenAfter = 3.25},
+        {.name = "fifth level", .stored = 4, .text = "Level No 5", .help = false, .hiddenAfter = 3.25},
+        {.name = "tenth level", .stored = 9, .text = "Level No 10", .help = false, .hiddenAfter = 3.375},
     };
     // Frames of 1/64 s: 8 frames to a character, exactly.
     constexpr float k_frame = 1.0f / 64.0f;
@@ -181,7 +181,7 @@ TEST_F(UIGameWithoutAdsTest, WithoutAFacadeThePanelsStillShowAndNoAdIsAsked) {
         const char* name;
         bool win;
     };
-    const Case cases[] = {{"game over", false}, {"win", true}};
+    const Case cases[] = {{.name = "game over", .win = false}, {.name = "win", .win = true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.world().UnloadSceneObjects();
@@ -208,8 +208,14 @@ TEST_F(UIGameWithoutAdsTest, TheStoredNumberIsNeverCorruptedAtItsEdges) {
         int afterWin;
     };
     const Case cases[] = {
-        {"the largest count stays the largest", INT_MAX, "Level No 2147483648", INT_MAX},
-        {"a negative number (a hand-edited file) is the first level", -7, "Level No 1", 1},
+        {.name = "the largest count stays the largest",
+         .stored = INT_MAX,
+         .typed = "Level No 2147483648",
+         .afterWin = INT_MAX},
+        {.name = "a negative number (a hand-edited file) is the first level",
+         .stored = -7,
+         .typed = "Level No 1",
+         .afterWin = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

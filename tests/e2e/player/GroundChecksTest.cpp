@@ -15,7 +15,7 @@ TEST_F(GroundChecksTest, DownAStaircaseOfSmallStepsWithoutLeavingTheGround) {
         const char* name;
         bool running;
     };
-    const Case cases[] = {{"walking", false}, {"running", true}};
+    const Case cases[] = {{.name = "walking", .running = false}, {.name = "running", .running = true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartAt("Start Stairs");

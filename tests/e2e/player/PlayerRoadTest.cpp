@@ -135,7 +135,8 @@ TEST_F(PlayerRoadTest, WalkingOffTheDropLeavesAGraceTimeToJump) {
         int framesLater; // after the frame that left the ground
         bool jumps;
     };
-    const Case cases[] = {{"0.1 s after the edge", 6, true}, {"0.2 s after the edge", 12, false}};
+    const Case cases[] = {{.name = "0.1 s after the edge", .framesLater = 6, .jumps = true},
+                          {.name = "0.2 s after the edge", .framesLater = 12, .jumps = false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartAt("Start Drop");

@@ -23,8 +23,10 @@ TEST_F(PoleAndPoolTest, TheLevelsPoleIsClimbedOrWithClimbingOffDraggedDown) {
         std::type_index state;
     };
     const Case cases[] = {
-        {"the shipped tuning climbs", 0, typeid(PoleClimbingPlayerState)},
-        {"the tuning without climbing drags down the pole", 1, typeid(WallDragPlayerState)},
+        {.name = "the shipped tuning climbs", .tuningSet = 0, .state = typeid(PoleClimbingPlayerState)},
+        {.name = "the tuning without climbing drags down the pole",
+         .tuningSet = 1,
+         .state = typeid(WallDragPlayerState)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,8 +61,10 @@ TEST(GameRunTest, TheGoalWinsStoresTheNumberAndRequestsTheAdsAlikeHeadlessAndInA
         const char* env;
     };
     const Mode modes[] = {
-        {"headless", true, ""},
-        {"window", false, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0"},
+        {.name = "headless", .headless = true, .env = ""},
+        {.name = "window",
+         .headless = false,
+         .env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0"},
     };
     std::vector<Json> runs;                // what each mode asked for and ended with
     std::vector<std::vector<Json>> traces; // a script runs at a fixed 1/60 s in a window too: frame for frame

@@ -144,8 +144,12 @@ TEST(LevelFixturesRunTest, ScenesThatCouldNeverFinishACollectOrAFadeAreRefused) 
         const char* says;
     };
     const Case cases[] = {
-        {"coin_showing_itself.json", "Coin", "'display' is the Collectable's own object"},
-        {"fader_standing_still.json", "Fader", "the Fader's 'speed' must be above 0"},
+        {.scene = "coin_showing_itself.json",
+         .object = "Coin",
+         .says = "'display' is the Collectable's own object"},
+        {.scene = "fader_standing_still.json",
+         .object = "Fader",
+         .says = "the Fader's 'speed' must be above 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

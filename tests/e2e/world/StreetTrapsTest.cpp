@@ -93,68 +93,105 @@ TEST_F(StreetTrapsTest, EveryRowCanBePassedByPlayingIt) {
         bool swims = false; // the way over is a swim: the player must be seen swimming
     };
     const Case cases[] = {
-        {"cones: jump them", 0, JumpAt(k_trapZ - 2.6f), 1.0f},
-        {"roadworks board: crawl under it", 1,
-         [](const Play& p, int) {
-             p.Run();
-             p.Crouch(p.z() > k_trapZ - 3.0f && p.z() < k_trapZ + 1.0f);
-         },
-         1.0f},
-        {"roadworks board: a well-timed jump clears it (the way on a phone)", 1, JumpAt(k_trapZ - 2.8f),
-         1.0f},
-        {"trench: the spring throws the player over", 2, [](const Play& p, int) { p.Run(); }, 1.0f},
-        {"wall from the left: the right lane", 3, [](const Play& p, int) { p.Run(4.0f); }, 1.0f},
-        {"wall from the right: the left lane", 4, [](const Play& p, int) { p.Run(-4.0f); }, 1.0f},
-        {"burger cart: a burger on the way", 5, [](const Play& p, int) { p.Run(4.2f); }, 1.2f},
-        {"pepper cart: a pepper on the way", 6, [](const Play& p, int) { p.Run(-4.2f); }, 0.8f},
-        {"canal: wait for the raft, ride it, step off", 7,
-         [stage = 0](const Play& p, int) mutable {
-             // To the bank; onto the raft once it waits there; off once it waits at the far bank.
-             if (stage == 0 && p.z() > k_trapZ - 5.2f) stage = 1;
-             if (stage == 1 && std::abs(p.Raft() - (k_trapZ - 2.0f)) < 0.01f) stage = 2;
-             if (stage == 2 && p.z() > k_trapZ - 1.8f) stage = 3;
-             if (stage == 3 && std::abs(p.Raft() - (k_trapZ + 2.0f)) < 0.01f) stage = 4;
-             if (stage == 1 || stage == 3)
-                 p.Stop();
-             else
+        {.name = "cones: jump them", .row = 0, .play = JumpAt(k_trapZ - 2.6f), .scale = 1.0f},
+        {.name = "roadworks board: crawl under it",
+         .row = 1,
+         .play =
+             [](const Play& p, int) {
                  p.Run();
-         },
-         1.0f},
-        {"spike strip: jump it", 8, JumpAt(k_trapZ - 3.0f), 1.0f},
-        {"barrier: jump it", 9, JumpAt(k_trapZ - 2.2f), 1.0f},
-        {"bonus spring and coins", 10, [](const Play& p, int) { p.Run(); }, 1.0f},
-        {"police car: pass on the right while the robot walks the left side", 11,
-         WaitThenRun(5.6f, [](const Play& p) { return p.X("Police") < -2.0f; }), 1.0f},
-        {"drones: run the right lane once they have flown to the left", 12,
-         WaitThenRun(5.6f, [](const Play& p) { return p.X("Drone") < -3.0f; }), 1.0f},
-        {"thug: pass on the right while he walks the left side", 13,
-         WaitThenRun(5.6f, [](const Play& p) { return p.X("Enemy") < -3.5f; }), 1.0f},
-        {"scaffold: the updraft carries the player over, a burger on the way", 14,
-         [](const Play& p, int) { p.Run(0.0f); }, 1.2f},
-        {"high wall: jump onto the pole, climb it, circle to the wall's side and leap off over", 15,
-         [stage = 0, at = 0](const Play& p, int frame) mutable {
-             const float poleZ = k_trapZ - 0.6f;
-             bool onPole = p.player.states()->IsCurrentOfType<PoleClimbingPlayerState>();
-             if (stage == 0 && p.z() > poleZ - 3.2f) stage = 1, at = frame;         // jump at it
-             if (stage == 1 && onPole) stage = 2;                                   // climb
-             if (stage == 2 && p.player.transform().position().y > 7.0f) stage = 3; // circle round
-             if (stage == 3 && p.z() > poleZ + 0.4f && std::abs(p.x()) < 0.15f) stage = 4, at = frame;
-             p.Jump((stage == 1 && frame - at < 15) || (stage == 4 && frame - at < 10));
-             Input::SetAxisOverride("LeftThumbHorizontal", stage == 3 ? 1.0f : 0.0f);
-             Input::SetAxisOverride("LeftThumbVertical", 1.0f); // toward the goal, up the pole
-         },
-         1.0f},
-        {"flooded road: jump the near wall, swim across, jump out over the far wall", 16,
-         [at = -1](const Play& p, int frame) mutable {
-             // The near wall's face is 3.25 units before the slot, the far one 2.75 past it. At the far wall
-             // the player presses jump again and again: a swimmer jumps only from the surface.
-             p.Run();
-             bool swimming = p.player.states()->IsCurrentOfType<SwimPlayerState>();
-             if (at < 0 && p.z() > k_trapZ - 5.5f) at = frame;
-             bool out = swimming && p.z() > k_trapZ + 1.5f && (frame / 6) % 2 == 0;
-             p.Jump((at >= 0 && frame - at < 15) || out);
-         },
-         1.0f, true},
+                 p.Crouch(p.z() > k_trapZ - 3.0f && p.z() < k_trapZ + 1.0f);
+             },
+         .scale = 1.0f},
+        {.name = "roadworks board: a well-timed jump clears it (the way on a phone)",
+         .row = 1,
+         .play = JumpAt(k_trapZ - 2.8f),
+         .scale = 1.0f},
+        {.name = "trench: the spring throws the player over",
+         .row = 2,
+         .play = [](const Play& p, int) { p.Run(); },
+         .scale = 1.0f},
+        {.name = "wall from the left: the right lane",
+         .row = 3,
+         .play = [](const Play& p, int) { p.Run(4.0f); },
+         .scale = 1.0f},
+        {.name = "wall from the right: the left lane",
+         .row = 4,
+         .play = [](const Play& p, int) { p.Run(-4.0f); },
+         .scale = 1.0f},
+        {.name = "burger cart: a burger on the way",
+         .row = 5,
+         .play = [](const Play& p, int) { p.Run(4.2f); },
+         .scale = 1.2f},
+        {.name = "pepper cart: a pepper on the way",
+         .row = 6,
+         .play = [](const Play& p, int) { p.Run(-4.2f); },
+         .scale = 0.8f},
+        {.name = "canal: wait for the raft, ride it, step off",
+         .row = 7,
+         .play =
+             [stage = 0](const Play& p, int) mutable {
+                 // To the bank; onto the raft once it waits there; off once it waits at the far bank.
+                 if (stage == 0 && p.z() > k_trapZ - 5.2f) stage = 1;
+                 if (stage == 1 && std::abs(p.Raft() - (k_trapZ - 2.0f)) < 0.01f) stage = 2;
+                 if (stage == 2 && p.z() > k_trapZ - 1.8f) stage = 3;
+                 if (stage == 3 && std::abs(p.Raft() - (k_trapZ + 2.0f)) < 0.01f) stage = 4;
+                 if (stage == 1 || stage == 3)
+                     p.Stop();
+                 else
+                     p.Run();
+             },
+         .scale = 1.0f},
+        {.name = "spike strip: jump it", .row = 8, .play = JumpAt(k_trapZ - 3.0f), .scale = 1.0f},
+        {.name = "barrier: jump it", .row = 9, .play = JumpAt(k_trapZ - 2.2f), .scale = 1.0f},
+        {.name = "bonus spring and coins",
+         .row = 10,
+         .play = [](const Play& p, int) { p.Run(); },
+         .scale = 1.0f},
+        {.name = "police car: pass on the right while the robot walks the left side",
+         .row = 11,
+         .play = WaitThenRun(5.6f, [](const Play& p) { return p.X("Police") < -2.0f; }),
+         .scale = 1.0f},
+        {.name = "drones: run the right lane once they have flown to the left",
+         .row = 12,
+         .play = WaitThenRun(5.6f, [](const Play& p) { return p.X("Drone") < -3.0f; }),
+         .scale = 1.0f},
+        {.name = "thug: pass on the right while he walks the left side",
+         .row = 13,
+         .play = WaitThenRun(5.6f, [](const Play& p) { return p.X("Enemy") < -3.5f; }),
+         .scale = 1.0f},
+        {.name = "scaffold: the updraft carries the player over, a burger on the way",
+         .row = 14,
+         .play = [](const Play& p, int) { p.Run(0.0f); },
+         .scale = 1.2f},
+        {.name = "high wall: jump onto the pole, climb it, circle to the wall's side and leap off over",
+         .row = 15,
+         .play =
+             [stage = 0, at = 0](const Play& p, int frame) mutable {
+                 const float poleZ = k_trapZ - 0.6f;
+                 bool onPole = p.player.states()->IsCurrentOfType<PoleClimbingPlayerState>();
+                 if (stage == 0 && p.z() > poleZ - 3.2f) stage = 1, at = frame;         // jump at it
+                 if (stage == 1 && onPole) stage = 2;                                   // climb
+                 if (stage == 2 && p.player.transform().position().y > 7.0f) stage = 3; // circle round
+                 if (stage == 3 && p.z() > poleZ + 0.4f && std::abs(p.x()) < 0.15f) stage = 4, at = frame;
+                 p.Jump((stage == 1 && frame - at < 15) || (stage == 4 && frame - at < 10));
+                 Input::SetAxisOverride("LeftThumbHorizontal", stage == 3 ? 1.0f : 0.0f);
+                 Input::SetAxisOverride("LeftThumbVertical", 1.0f); // toward the goal, up the pole
+             },
+         .scale = 1.0f},
+        {.name = "flooded road: jump the near wall, swim across, jump out over the far wall",
+         .row = 16,
+         .play =
+             [at = -1](const Play& p, int frame) mutable {
+                 // The near wall's face is 3.25 units before the slot, the far one 2.75 past it. At the far
+                 // wall the player presses jump again and again: a swimmer jumps only from the surface.
+                 p.Run();
+                 bool swimming = p.player.states()->IsCurrentOfType<SwimPlayerState>();
+                 if (at < 0 && p.z() > k_trapZ - 5.5f) at = frame;
+                 bool out = swimming && p.z() > k_trapZ + 1.5f && (frame / 6) % 2 == 0;
+                 p.Jump((at >= 0 && frame - at < 15) || out);
+             },
+         .scale = 1.0f,
+         .swims = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

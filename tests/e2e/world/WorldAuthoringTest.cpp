@@ -79,81 +79,128 @@ TEST_F(WorldAuthoringTest, AMissingRequirementIsRefusedNamingTheFileAndTheObject
         const char* says;
     };
     const Case cases[] = {
-        {"platform without a route", [](Json& s) { Remove(s, "Lift", "WaypointManager"); }, "Lift",
-         "MovingPlatform needs a WaypointManager"},
-        {"patrolling enemy without a route", [](Json& s) { Remove(s, "Enemy", "WaypointManager"); }, "Enemy",
-         "WaypointEnemyState needs a WaypointManager"},
-        {"route without points",
-         [](Json& s) { Component(s, "Lift", "WaypointManager")["waypoints"] = Json::array(); }, "Lift",
-         "no points in 'waypoints'"},
-        {"sign without its panel", [](Json& s) { Component(s, "Sign", "Sign")["canvas"] = nullptr; }, "Sign",
-         "no panel in 'canvas'"},
-        {"sign without its label", [](Json& s) { Component(s, "Sign", "Sign")["uiText"] = nullptr; }, "Sign",
-         "no label in 'uiText'"},
-        {"sign without its volume", [](Json& s) { Remove(s, "Sign", "BoxCollider"); }, "Sign",
-         "Sign needs a trigger collider"},
-        {"respawner without a fader", [](Json& s) { RemoveObject(s, "Fader"); }, "Game",
-         "Respawner needs a Fader"},
-        {"respawner without a score", [](Json& s) { Remove(s, "Game", "Score"); }, "Game",
-         "Respawner needs a Score"},
-        {"respawner without a player", [](Json& s) { RemoveObject(s, "Player"); }, "Game",
-         "Respawner needs a Player"},
-        {"fader without its image", [](Json& s) { Remove(s, "Fader", "Image"); }, "Fader",
-         "Fader needs an Image"},
-        {"HUD without a score",
-         [](Json& s) {
-             Remove(s, "Game", "Respawner");
-             Remove(s, "Game", "Score");
-         },
-         "HUD", "HUD needs a Score"},
-        {"HUD without a player",
-         [](Json& s) {
-             Remove(s, "Game", "Respawner");
-             RemoveObject(s, "Player");
-         },
-         "HUD", "HUD needs a Player with a Health"},
-        {"hazard without its volume", [](Json& s) { Remove(s, "Spikes", "BoxCollider"); }, "Spikes",
-         "Hazard needs a collider"},
-        {"force field without its volume", [](Json& s) { Remove(s, "Updraft", "BoxCollider"); }, "Updraft",
-         "ForceField needs a collider"},
-        {"checkpoint without its volume", [](Json& s) { Remove(s, "Checkpoint East", "BoxCollider"); },
-         "Checkpoint East", "Checkpoint needs a collider"},
-        {"collectable without its volume", [](Json& s) { Remove(s, "Coin 2", "SphereCollider"); }, "Coin 2",
-         "Collectable needs a collider"},
-        {"collectable without its display",
-         [](Json& s) { Component(s, "Coin 2", "Collectable")["display"] = nullptr; }, "Coin 2",
-         "no pick-up in 'display'"},
-        {"collectable whose display is its own object",
-         [](Json& s) { Component(s, "Coin 2", "Collectable")["display"] = Object(s, "Coin 2")["id"]; },
-         "Coin 2", "'display' is the Collectable's own object"},
-        {"collectable whose display holds it",
-         [](Json& s) {
-             s["objects"].push_back(
-                 {{"id", 9001}, {"name", "Coin Stand"}, {"children", {Object(s, "Coin 2")["id"]}}});
-             Component(s, "Coin 2", "Collectable")["display"] = 9001;
-         },
-         "Coin 2", "'display' is the Collectable's own object or one above it"},
-        {"fader that does not move", [](Json& s) { Component(s, "Fader", "Fader")["speed"] = 0; }, "Fader",
-         "the Fader's 'speed' must be above 0"},
-        {"fader that moves backwards", [](Json& s) { Component(s, "Fader", "Fader")["speed"] = -1; }, "Fader",
-         "the Fader's 'speed' must be above 0"},
-        {"enemy without its stats manager", [](Json& s) { Remove(s, "Enemy", "EnemyStatsManager"); }, "Enemy",
-         "Enemy needs an EnemyStatsManager"},
-        {"enemy without its health", [](Json& s) { Remove(s, "Enemy", "Health"); }, "Enemy",
-         "Enemy needs a Health"},
-        {"enemy without its state manager",
-         [](Json& s) {
-             // The enemy's events bind its state manager: they go with it.
-             Json& e = Component(s, "Enemy", "Enemy");
-             e.erase("OnPlayerSpotted");
-             e.erase("OnPlayerScaped");
-             e.erase("OnDie");
-             Remove(s, "Enemy", "EnemyStateManager");
-         },
-         "Enemy", "Enemy needs an EnemyStateManager"},
-        {"enemy without a tuning set",
-         [](Json& s) { Component(s, "Enemy", "EnemyStatsManager")["stats"] = Json::array(); }, "Enemy",
-         "no first tuning set"},
+        {.name = "platform without a route",
+         .edit = [](Json& s) { Remove(s, "Lift", "WaypointManager"); },
+         .object = "Lift",
+         .says = "MovingPlatform needs a WaypointManager"},
+        {.name = "patrolling enemy without a route",
+         .edit = [](Json& s) { Remove(s, "Enemy", "WaypointManager"); },
+         .object = "Enemy",
+         .says = "WaypointEnemyState needs a WaypointManager"},
+        {.name = "route without points",
+         .edit = [](Json& s) { Component(s, "Lift", "WaypointManager")["waypoints"] = Json::array(); },
+         .object = "Lift",
+         .says = "no points in 'waypoints'"},
+        {.name = "sign without its panel",
+         .edit = [](Json& s) { Component(s, "Sign", "Sign")["canvas"] = nullptr; },
+         .object = "Sign",
+         .says = "no panel in 'canvas'"},
+        {.name = "sign without its label",
+         .edit = [](Json& s) { Component(s, "Sign", "Sign")["uiText"] = nullptr; },
+         .object = "Sign",
+         .says = "no label in 'uiText'"},
+        {.name = "sign without its volume",
+         .edit = [](Json& s) { Remove(s, "Sign", "BoxCollider"); },
+         .object = "Sign",
+         .says = "Sign needs a trigger collider"},
+        {.name = "respawner without a fader",
+         .edit = [](Json& s) { RemoveObject(s, "Fader"); },
+         .object = "Game",
+         .says = "Respawner needs a Fader"},
+        {.name = "respawner without a score",
+         .edit = [](Json& s) { Remove(s, "Game", "Score"); },
+         .object = "Game",
+         .says = "Respawner needs a Score"},
+        {.name = "respawner without a player",
+         .edit = [](Json& s) { RemoveObject(s, "Player"); },
+         .object = "Game",
+         .says = "Respawner needs a Player"},
+        {.name = "fader without its image",
+         .edit = [](Json& s) { Remove(s, "Fader", "Image"); },
+         .object = "Fader",
+         .says = "Fader needs an Image"},
+        {.name = "HUD without a score",
+         .edit =
+             [](Json& s) {
+                 Remove(s, "Game", "Respawner");
+                 Remove(s, "Game", "Score");
+             },
+         .object = "HUD",
+         .says = "HUD needs a Score"},
+        {.name = "HUD without a player",
+         .edit =
+             [](Json& s) {
+                 Remove(s, "Game", "Respawner");
+                 RemoveObject(s, "Player");
+             },
+         .object = "HUD",
+         .says = "HUD needs a Player with a Health"},
+        {.name = "hazard without its volume",
+         .edit = [](Json& s) { Remove(s, "Spikes", "BoxCollider"); },
+         .object = "Spikes",
+         .says = "Hazard needs a collider"},
+        {.name = "force field without its volume",
+         .edit = [](Json& s) { Remove(s, "Updraft", "BoxCollider"); },
+         .object = "Updraft",
+         .says = "ForceField needs a collider"},
+        {.name = "checkpoint without its volume",
+         .edit = [](Json& s) { Remove(s, "Checkpoint East", "BoxCollider"); },
+         .object = "Checkpoint East",
+         .says = "Checkpoint needs a collider"},
+        {.name = "collectable without its volume",
+         .edit = [](Json& s) { Remove(s, "Coin 2", "SphereCollider"); },
+         .object = "Coin 2",
+         .says = "Collectable needs a collider"},
+        {.name = "collectable without its display",
+         .edit = [](Json& s) { Component(s, "Coin 2", "Collectable")["display"] = nullptr; },
+         .object = "Coin 2",
+         .says = "no pick-up in 'display'"},
+        {.name = "collectable whose display is its own object",
+         .edit =
+             [](Json& s) { Component(s, "Coin 2", "Collectable")["display"] = Object(s, "Coin 2")["id"]; },
+         .object = "Coin 2",
+         .says = "'display' is the Collectable's own object"},
+        {.name = "collectable whose display holds it",
+         .edit =
+             [](Json& s) {
+                 s["objects"].push_back(
+                     {{"id", 9001}, {"name", "Coin Stand"}, {"children", {Object(s, "Coin 2")["id"]}}});
+                 Component(s, "Coin 2", "Collectable")["display"] = 9001;
+             },
+         .object = "Coin 2",
+         .says = "'display' is the Collectable's own object or one above it"},
+        {.name = "fader that does not move",
+         .edit = [](Json& s) { Component(s, "Fader", "Fader")["speed"] = 0; },
+         .object = "Fader",
+         .says = "the Fader's 'speed' must be above 0"},
+        {.name = "fader that moves backwards",
+         .edit = [](Json& s) { Component(s, "Fader", "Fader")["speed"] = -1; },
+         .object = "Fader",
+         .says = "the Fader's 'speed' must be above 0"},
+        {.name = "enemy without its stats manager",
+         .edit = [](Json& s) { Remove(s, "Enemy", "EnemyStatsManager"); },
+         .object = "Enemy",
+         .says = "Enemy needs an EnemyStatsManager"},
+        {.name = "enemy without its health",
+         .edit = [](Json& s) { Remove(s, "Enemy", "Health"); },
+         .object = "Enemy",
+         .says = "Enemy needs a Health"},
+        {.name = "enemy without its state manager",
+         .edit =
+             [](Json& s) {
+                 // The enemy's events bind its state manager: they go with it.
+                 Json& e = Component(s, "Enemy", "Enemy");
+                 e.erase("OnPlayerSpotted");
+                 e.erase("OnPlayerScaped");
+                 e.erase("OnDie");
+                 Remove(s, "Enemy", "EnemyStateManager");
+             },
+         .object = "Enemy",
+         .says = "Enemy needs an EnemyStateManager"},
+        {.name = "enemy without a tuning set",
+         .edit = [](Json& s) { Component(s, "Enemy", "EnemyStatsManager")["stats"] = Json::array(); },
+         .object = "Enemy",
+         .says = "no first tuning set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -141,16 +141,16 @@ TEST_F(HouseAdsTest, EachAdClosesByMouseFingerOrTheControllersB) {
         bool closes;
     };
     const Case cases[] = {
-        {"interstitial, mouse", Panel::Interstitial, Case::Mouse, true},
-        {"interstitial, finger", Panel::Interstitial, Case::Finger, true},
-        {"interstitial, B", Panel::Interstitial, Case::B, true},
-        {"rewarded, mouse", Panel::Rewarded, Case::Mouse, true},
-        {"rewarded, finger", Panel::Rewarded, Case::Finger, true},
-        {"rewarded, B", Panel::Rewarded, Case::B, true},
-        {"banner, mouse", Panel::Banner, Case::Mouse, true},
-        {"banner, finger", Panel::Banner, Case::Finger, true},
+        {.name = "interstitial, mouse", .panel = Panel::Interstitial, .how = Case::Mouse, .closes = true},
+        {.name = "interstitial, finger", .panel = Panel::Interstitial, .how = Case::Finger, .closes = true},
+        {.name = "interstitial, B", .panel = Panel::Interstitial, .how = Case::B, .closes = true},
+        {.name = "rewarded, mouse", .panel = Panel::Rewarded, .how = Case::Mouse, .closes = true},
+        {.name = "rewarded, finger", .panel = Panel::Rewarded, .how = Case::Finger, .closes = true},
+        {.name = "rewarded, B", .panel = Panel::Rewarded, .how = Case::B, .closes = true},
+        {.name = "banner, mouse", .panel = Panel::Banner, .how = Case::Mouse, .closes = true},
+        {.name = "banner, finger", .panel = Panel::Banner, .how = Case::Finger, .closes = true},
         // B stays the game's while only the banner shows.
-        {"banner, B", Panel::Banner, Case::B, false},
+        {.name = "banner, B", .panel = Panel::Banner, .how = Case::B, .closes = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

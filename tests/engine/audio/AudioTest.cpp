@@ -75,9 +75,24 @@ TEST(AudioClipTest, DecodesWavFilesToSixteenBitSamples) {
         float length;
     };
     const Case cases[] = {
-        {"16-bit mono at 44.1 kHz", 44100, 1, 16, 22050, 0.5f},
-        {"8-bit stereo at 22.05 kHz", 22050, 2, 8, 2205, 0.1f},
-        {"16-bit stereo at 48 kHz", 48000, 2, 16, 48000, 1.0f},
+        {.name = "16-bit mono at 44.1 kHz",
+         .rate = 44100,
+         .channels = 1,
+         .bits = 16,
+         .frames = 22050,
+         .length = 0.5f},
+        {.name = "8-bit stereo at 22.05 kHz",
+         .rate = 22050,
+         .channels = 2,
+         .bits = 8,
+         .frames = 2205,
+         .length = 0.1f},
+        {.name = "16-bit stereo at 48 kHz",
+         .rate = 48000,
+         .channels = 2,
+         .bits = 16,
+         .frames = 48000,
+         .length = 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,11 +122,11 @@ TEST(AudioClipTest, ABadWavIsRefusedWithAMessageNamingTheFile) {
     std::vector<std::uint8_t> notRiff = good;
     std::memcpy(notRiff.data(), "RIFX", 4);
     const Case cases[] = {
-        {"empty", {}},
-        {"not RIFF", notRiff},
-        {"cut off inside the fmt chunk", truncated},
-        {"an encoding SDL cannot decode (MPEG)", MakeWav(44100, 1, 16, 100, 0x0050)},
-        {"a data chunk without samples", MakeWav(44100, 1, 16, 0)},
+        {.name = "empty", .bytes = {}},
+        {.name = "not RIFF", .bytes = notRiff},
+        {.name = "cut off inside the fmt chunk", .bytes = truncated},
+        {.name = "an encoding SDL cannot decode (MPEG)", .bytes = MakeWav(44100, 1, 16, 100, 0x0050)},
+        {.name = "a data chunk without samples", .bytes = MakeWav(44100, 1, 16, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +210,8 @@ TEST_F(AudioTest, MutePlaysNothingButRecordsEverything) {
         const char* name;
         bool mute, headless;
     };
-    const Case cases[] = {{"--mute", true, false}, {"headless", false, true}};
+    const Case cases[] = {{.name = "--mute", .mute = true, .headless = false},
+                          {.name = "headless", .mute = false, .headless = true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setenv("SDL_AUDIODRIVER", "dummy", 1); // a device exists, and still none is opened
@@ -282,13 +298,33 @@ TEST_F(AudioTest, PlacedSoundsPanAndFadeWithDistanceFromTheListener) {
     };
     // Listener at the origin facing +z, so +x is its right. minDistance 1, maxDistance 50.
     const Case cases[] = {
-        {"flat sound far away is unchanged", {20, 0, 0}, 0.0f, 1.0f, 0.0f},
-        {"placed, close and ahead: full, centred", {0, 0, 0.5f}, 1.0f, 1.0f, 0.0f},
-        {"placed 4 units right: a quarter, hard right", {4, 0, 0}, 1.0f, 0.25f, 1.0f},
-        {"placed 2 units left", {-2, 0, 0}, 1.0f, 0.5f, -1.0f},
-        {"diagonal ahead-right", {3, 0, 3}, 1.0f, 1.0f / std::sqrt(18.0f), std::sqrt(0.5f)},
-        {"half placed, 4 right", {4, 0, 0}, 0.5f, 0.625f, 0.5f},
-        {"beyond maxDistance is silent", {0, 0, 60}, 1.0f, 0.0f, 0.0f},
+        {.name = "flat sound far away is unchanged",
+         .at = {20, 0, 0},
+         .blend = 0.0f,
+         .volume = 1.0f,
+         .pan = 0.0f},
+        {.name = "placed, close and ahead: full, centred",
+         .at = {0, 0, 0.5f},
+         .blend = 1.0f,
+         .volume = 1.0f,
+         .pan = 0.0f},
+        {.name = "placed 4 units right: a quarter, hard right",
+         .at = {4, 0, 0},
+         .blend = 1.0f,
+         .volume = 0.25f,
+         .pan = 1.0f},
+        {.name = "placed 2 units left", .at = {-2, 0, 0}, .blend = 1.0f, .volume = 0.5f, .pan = -1.0f},
+        {.name = "diagonal ahead-right",
+         .at = {3, 0, 3},
+         .blend = 1.0f,
+         .volume = 1.0f / std::sqrt(18.0f),
+         .pan = std::sqrt(0.5f)},
+        {.name = "half placed, 4 right", .at = {4, 0, 0}, .blend = 0.5f, .volume = 0.625f, .pan = 0.5f},
+        {.name = "beyond maxDistance is silent",
+         .at = {0, 0, 60},
+         .blend = 1.0f,
+         .volume = 0.0f,
+         .pan = 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

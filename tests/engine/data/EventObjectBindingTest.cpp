@@ -78,13 +78,15 @@ TEST(EventObjectBindingTest, ABindingThatFitsNeitherFormIsRefused) {
         const char* says;
     };
     const Case cases[] = {
-        {"too few", R"([{"target": 6, "component": "TestCounter", "method": "Take", "args": []}])",
-         "TestCounter.Take takes 2 argument(s), got 0"},
-        {"too many", R"([{"target": 6, "component": "TestCounter", "method": "Count", "args": [1, 2]}])",
-         "TestCounter.Count takes 1 argument(s), got 2"},
-        {"the event's object where a number goes",
-         R"([{"target": 6, "component": "TestCounter", "method": "Count", "args": []}])",
-         "TestCounter.Count takes 1 argument(s), got 0"},
+        {.name = "too few",
+         .binding = R"([{"target": 6, "component": "TestCounter", "method": "Take", "args": []}])",
+         .says = "TestCounter.Take takes 2 argument(s), got 0"},
+        {.name = "too many",
+         .binding = R"([{"target": 6, "component": "TestCounter", "method": "Count", "args": [1, 2]}])",
+         .says = "TestCounter.Count takes 1 argument(s), got 2"},
+        {.name = "the event's object where a number goes",
+         .binding = R"([{"target": 6, "component": "TestCounter", "method": "Count", "args": []}])",
+         .says = "TestCounter.Count takes 1 argument(s), got 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

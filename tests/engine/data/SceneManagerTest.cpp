@@ -128,10 +128,16 @@ TEST(BuildListTest, ABadListNamesItsFile) {
         const char* message;
     };
     const Case cases[] = {
-        {"an empty list", R"({"scenes": []})", "$.scenes: the build list is empty"},
-        {"a number beyond the double range", R"({"scenes": 1e400})", "not valid JSON"},
-        {"a scene named twice", R"({"scenes": ["scenes/a.json"], "scenes": []})", "appears more than once"},
-        {"a folder", nullptr, "is a folder, not a file"},
+        {.name = "an empty list",
+         .text = R"({"scenes": []})",
+         .message = "$.scenes: the build list is empty"},
+        {.name = "a number beyond the double range",
+         .text = R"({"scenes": 1e400})",
+         .message = "not valid JSON"},
+        {.name = "a scene named twice",
+         .text = R"({"scenes": ["scenes/a.json"], "scenes": []})",
+         .message = "appears more than once"},
+        {.name = "a folder", .text = nullptr, .message = "is a folder, not a file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,12 +171,36 @@ TEST_F(SceneManagerTest, LoadNowFindsScenesByNameIndexAndPath) {
         const char* object;
     };
     const Case cases[] = {
-        {"build-list name", "street", "street", 1, "Road"},
-        {"back to the first", "menu", "menu", 0, "Switch"},
-        {"build-list path", "scenes/street.json", "street", 1, "Road"},
-        {"assets path outside the build list", "scenes/attic.json", "attic", -1, "Trunk"},
-        {"file path into the assets folder", k_testAssets + "/scenes/street.json", "street", 1, "Road"},
-        {"file path elsewhere", outside.string(), outside.stem().string(), -1, "Fence"},
+        {.name = "build-list name",
+         .nameOrPath = "street",
+         .scene = "street",
+         .buildIndex = 1,
+         .object = "Road"},
+        {.name = "back to the first",
+         .nameOrPath = "menu",
+         .scene = "menu",
+         .buildIndex = 0,
+         .object = "Switch"},
+        {.name = "build-list path",
+         .nameOrPath = "scenes/street.json",
+         .scene = "street",
+         .buildIndex = 1,
+         .object = "Road"},
+        {.name = "assets path outside the build list",
+         .nameOrPath = "scenes/attic.json",
+         .scene = "attic",
+         .buildIndex = -1,
+         .object = "Trunk"},
+        {.name = "file path into the assets folder",
+         .nameOrPath = k_testAssets + "/scenes/street.json",
+         .scene = "street",
+         .buildIndex = 1,
+         .object = "Road"},
+        {.name = "file path elsewhere",
+         .nameOrPath = outside.string(),
+         .scene = outside.stem().string(),
+         .buildIndex = -1,
+         .object = "Fence"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,9 +236,13 @@ TEST_F(SceneManagerTest, LoadNowRefusesWhatItCannotFind) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown name", "nowhere", "no scene named 'nowhere'"},
-        {"missing assets path", "scenes/nowhere.json", "no scene named 'scenes/nowhere.json'"},
-        {"path out of the assets folder", "../assets/scenes/street.json", "no scene named"},
+        {.name = "unknown name", .nameOrPath = "nowhere", .message = "no scene named 'nowhere'"},
+        {.name = "missing assets path",
+         .nameOrPath = "scenes/nowhere.json",
+         .message = "no scene named 'scenes/nowhere.json'"},
+        {.name = "path out of the assets folder",
+         .nameOrPath = "../assets/scenes/street.json",
+         .message = "no scene named"},
     };
     std::vector<Ref<GameObject>> menu = Refs({"Switch", "Sign", "Music"});
     for (const Case& c : cases) {

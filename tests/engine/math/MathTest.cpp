@@ -29,14 +29,14 @@ struct Pose {
 };
 
 const Pose kPoses[] = {
-    {"identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
-    {"translation only", {3, -7, 12.5f}, {0, 0, 0}, {1, 1, 1}},
-    {"rotation only", {0, 0, 0}, {30, 45, 60}, {1, 1, 1}},
-    {"uniform scale", {0, 0, 0}, {0, 0, 0}, {2.5f, 2.5f, 2.5f}},
-    {"non-uniform scale", {0, 0, 0}, {0, 0, 0}, {2, 0.5f, 3}},
-    {"mirrored", {1, 0, 0}, {0, 90, 0}, {-1, 2, 1}},
-    {"everything", {-4, 2, 9}, {-20, 170, 35}, {0.25f, 4, 1.5f}},
-    {"looking straight down", {0, 10, 0}, {90, 0, 0}, {1, 1, 1}},
+    {.name = "identity", .t = {0, 0, 0}, .euler = {0, 0, 0}, .s = {1, 1, 1}},
+    {.name = "translation only", .t = {3, -7, 12.5f}, .euler = {0, 0, 0}, .s = {1, 1, 1}},
+    {.name = "rotation only", .t = {0, 0, 0}, .euler = {30, 45, 60}, .s = {1, 1, 1}},
+    {.name = "uniform scale", .t = {0, 0, 0}, .euler = {0, 0, 0}, .s = {2.5f, 2.5f, 2.5f}},
+    {.name = "non-uniform scale", .t = {0, 0, 0}, .euler = {0, 0, 0}, .s = {2, 0.5f, 3}},
+    {.name = "mirrored", .t = {1, 0, 0}, .euler = {0, 90, 0}, .s = {-1, 2, 1}},
+    {.name = "everything", .t = {-4, 2, 9}, .euler = {-20, 170, 35}, .s = {0.25f, 4, 1.5f}},
+    {.name = "looking straight down", .t = {0, 10, 0}, .euler = {90, 0, 0}, .s = {1, 1, 1}},
 };
 
 TEST(Matrix4x4Trs, InverseUndoesThePose) {
@@ -71,9 +71,9 @@ TEST(Matrix4x4Perspective, MapsTheFrustumOntoTheClipCube) {
         float fovY, aspect, zNear, zFar;
     };
     const Case cases[] = {
-        {"wide screen game camera", 60, 16.0f / 9.0f, 0.3f, 1000},
-        {"square, near at one", 90, 1, 1, 100},
-        {"narrow, tall", 20, 0.5f, 0.05f, 50},
+        {.name = "wide screen game camera", .fovY = 60, .aspect = 16.0f / 9.0f, .zNear = 0.3f, .zFar = 1000},
+        {.name = "square, near at one", .fovY = 90, .aspect = 1, .zNear = 1, .zFar = 100},
+        {.name = "narrow, tall", .fovY = 20, .aspect = 0.5f, .zNear = 0.05f, .zFar = 50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,11 +46,17 @@ TEST(QuaternionDot, FourComponentInnerProduct) {
     };
     const float h = std::sqrt(0.5f);
     const Case cases[] = {
-        {"identity with itself", Quaternion::identity(), Quaternion::identity(), 1.0f},
-        {"every component counts", {1, 2, 3, 4}, {5, 6, 7, 8}, 70.0f},
-        {"signs matter", {1, -2, 3, -4}, {-1, -2, -3, 4}, -22.0f},
-        {"half turn is orthogonal to identity", Quaternion::identity(), {0, 1, 0, 0}, 0.0f},
-        {"negated rotation", {0, h, 0, h}, {0, -h, 0, -h}, -1.0f},
+        {.name = "identity with itself",
+         .a = Quaternion::identity(),
+         .b = Quaternion::identity(),
+         .expected = 1.0f},
+        {.name = "every component counts", .a = {1, 2, 3, 4}, .b = {5, 6, 7, 8}, .expected = 70.0f},
+        {.name = "signs matter", .a = {1, -2, 3, -4}, .b = {-1, -2, -3, 4}, .expected = -22.0f},
+        {.name = "half turn is orthogonal to identity",
+         .a = Quaternion::identity(),
+         .b = {0, 1, 0, 0},
+         .expected = 0.0f},
+        {.name = "negated rotation", .a = {0, h, 0, h}, .b = {0, -h, 0, -h}, .expected = -1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,18 +71,18 @@ TEST(QuaternionLookRotation, ForwardAlongDirectionUpTowardWorldUp) {
         Vector3 dir;
     };
     const Case cases[] = {
-        {"forward", {0, 0, 1}},
-        {"back", {0, 0, -1}},
-        {"right", {1, 0, 0}},
-        {"left, long", {-4, 0, 0}},
-        {"diagonal up", {1, 1, 1}},
-        {"down and to the side", {3, -2, 0.5f}},
-        {"steeply down", {0.2f, -5, 0.1f}},
-        {"steeply up", {-0.01f, 1, 0.02f}},
+        {.name = "forward", .dir = {0, 0, 1}},
+        {.name = "back", .dir = {0, 0, -1}},
+        {.name = "right", .dir = {1, 0, 0}},
+        {.name = "left, long", .dir = {-4, 0, 0}},
+        {.name = "diagonal up", .dir = {1, 1, 1}},
+        {.name = "down and to the side", .dir = {3, -2, 0.5f}},
+        {.name = "steeply down", .dir = {0.2f, -5, 0.1f}},
+        {.name = "steeply up", .dir = {-0.01f, 1, 0.02f}},
         // Horizontal part of 5e-6: the right axis has length 5e-6 before normalising, under the 1e-5
         // cut-off of Vector3::normalized().
-        {"almost straight up", {5e-6f, 1, 0}},
-        {"almost straight down", {0, -1, -3e-6f}},
+        {.name = "almost straight up", .dir = {5e-6f, 1, 0}},
+        {.name = "almost straight down", .dir = {0, -1, -3e-6f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,11 +111,11 @@ TEST(QuaternionLookRotation, DirectionParallelToUpIsStillSound) {
         Vector3 dir, up;
     };
     const Case cases[] = {
-        {"straight up", {0, 1, 0}, {0, 1, 0}},
-        {"straight down", {0, -1, 0}, {0, 1, 0}},
-        {"straight up, long", {0, 7, 0}, {0, 1, 0}},
-        {"custom up, same way", {1, 0, 0}, {2, 0, 0}},
-        {"custom up, opposite way", {0, 0, -1}, {0, 0, 3}},
+        {.name = "straight up", .dir = {0, 1, 0}, .up = {0, 1, 0}},
+        {.name = "straight down", .dir = {0, -1, 0}, .up = {0, 1, 0}},
+        {.name = "straight up, long", .dir = {0, 7, 0}, .up = {0, 1, 0}},
+        {.name = "custom up, same way", .dir = {1, 0, 0}, .up = {2, 0, 0}},
+        {.name = "custom up, opposite way", .dir = {0, 0, -1}, .up = {0, 0, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,25 +144,56 @@ TEST(QuaternionSlerpUnclamped, FollowsTheArcAndExtrapolates) {
     const Quaternion pitchMinus50 = Quaternion::AngleAxis(-50, Vector3::right());
     const Quaternion yaw90Negated{-yaw90.x, -yaw90.y, -yaw90.z, -yaw90.w};
     const Case cases[] = {
-        {"start", id, yaw90, 0.0f, id},
-        {"quarter", id, yaw90, 0.25f, Quaternion::AngleAxis(22.5f, Vector3::up())},
-        {"halfway", id, yaw90, 0.5f, Quaternion::AngleAxis(45, Vector3::up())},
-        {"end", id, yaw90, 1.0f, yaw90},
-        {"past the end", id, yaw90, 1.5f, Quaternion::AngleAxis(135, Vector3::up())},
-        {"before the start", id, yaw90, -0.5f, Quaternion::AngleAxis(-45, Vector3::up())},
+        {.name = "start", .a = id, .b = yaw90, .t = 0.0f, .expected = id},
+        {.name = "quarter",
+         .a = id,
+         .b = yaw90,
+         .t = 0.25f,
+         .expected = Quaternion::AngleAxis(22.5f, Vector3::up())},
+        {.name = "halfway",
+         .a = id,
+         .b = yaw90,
+         .t = 0.5f,
+         .expected = Quaternion::AngleAxis(45, Vector3::up())},
+        {.name = "end", .a = id, .b = yaw90, .t = 1.0f, .expected = yaw90},
+        {.name = "past the end",
+         .a = id,
+         .b = yaw90,
+         .t = 1.5f,
+         .expected = Quaternion::AngleAxis(135, Vector3::up())},
+        {.name = "before the start",
+         .a = id,
+         .b = yaw90,
+         .t = -0.5f,
+         .expected = Quaternion::AngleAxis(-45, Vector3::up())},
         // 30 down to -50 is 80 degrees about x.
-        {"between two pitches, halfway", pitch30, pitchMinus50, 0.5f,
-         Quaternion::AngleAxis(-10, Vector3::right())},
-        {"between two pitches, past the end", pitch30, pitchMinus50, 1.25f,
-         Quaternion::AngleAxis(-70, Vector3::right())},
+        {.name = "between two pitches, halfway",
+         .a = pitch30,
+         .b = pitchMinus50,
+         .t = 0.5f,
+         .expected = Quaternion::AngleAxis(-10, Vector3::right())},
+        {.name = "between two pitches, past the end",
+         .a = pitch30,
+         .b = pitchMinus50,
+         .t = 1.25f,
+         .expected = Quaternion::AngleAxis(-70, Vector3::right())},
         // Same rotation as yaw90 but dot < 0: the short way is still 45 degrees at the halfway point.
-        {"negated end takes the shorter arc", id, yaw90Negated, 0.5f,
-         Quaternion::AngleAxis(45, Vector3::up())},
+        {.name = "negated end takes the shorter arc",
+         .a = id,
+         .b = yaw90Negated,
+         .t = 0.5f,
+         .expected = Quaternion::AngleAxis(45, Vector3::up())},
         // 270 about up is -90 the short way.
-        {"long-way end takes the shorter arc", id, Quaternion::AngleAxis(270, Vector3::up()), 0.5f,
-         Quaternion::AngleAxis(-45, Vector3::up())},
-        {"nearly equal ends", id, Quaternion::AngleAxis(0.2f, Vector3::up()), 0.5f,
-         Quaternion::AngleAxis(0.1f, Vector3::up())},
+        {.name = "long-way end takes the shorter arc",
+         .a = id,
+         .b = Quaternion::AngleAxis(270, Vector3::up()),
+         .t = 0.5f,
+         .expected = Quaternion::AngleAxis(-45, Vector3::up())},
+        {.name = "nearly equal ends",
+         .a = id,
+         .b = Quaternion::AngleAxis(0.2f, Vector3::up()),
+         .t = 0.5f,
+         .expected = Quaternion::AngleAxis(0.1f, Vector3::up())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,15 +217,24 @@ TEST(QuaternionEuler, AppliesRollThenPitchThenHeading) {
         Vector3 v, expected;
     };
     const Case cases[] = {
-        {"heading 90 turns forward to right", {0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
-        {"heading 180 turns forward to back", {0, 180, 0}, {0, 0, 1}, {0, 0, -1}},
+        {.name = "heading 90 turns forward to right",
+         .euler = {0, 90, 0},
+         .v = {0, 0, 1},
+         .expected = {1, 0, 0}},
+        {.name = "heading 180 turns forward to back",
+         .euler = {0, 180, 0},
+         .v = {0, 0, 1},
+         .expected = {0, 0, -1}},
         // Right-hand rule about +x carries +z to -y: positive pitch looks down.
-        {"pitch 90 turns forward to down", {90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-        {"roll 90 turns right to up", {0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+        {.name = "pitch 90 turns forward to down",
+         .euler = {90, 0, 0},
+         .v = {0, 0, 1},
+         .expected = {0, -1, 0}},
+        {.name = "roll 90 turns right to up", .euler = {0, 0, 90}, .v = {1, 0, 0}, .expected = {0, 1, 0}},
         // Pitch leaves right alone, then heading 90 carries it to back; heading first would end at up.
-        {"pitch before heading", {90, 90, 0}, {1, 0, 0}, {0, 0, -1}},
+        {.name = "pitch before heading", .euler = {90, 90, 0}, .v = {1, 0, 0}, .expected = {0, 0, -1}},
         // Roll carries right to up, then pitch 90 carries up to forward; pitch first would end at up.
-        {"roll before pitch", {90, 0, 90}, {1, 0, 0}, {0, 0, 1}},
+        {.name = "roll before pitch", .euler = {90, 0, 90}, .v = {1, 0, 0}, .expected = {0, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,20 +263,26 @@ TEST(QuaternionEulerAngles, InRangeAndRoundTrips) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {"identity", {0, 0, 0}, true, {0, 0, 0}},
-        {"all positive", {10, 20, 30}, true, {10, 20, 30}},
-        {"all negative wrap up", {-10, -20, -30}, true, {350, 340, 330}},
-        {"beyond a turn wraps down", {370, 400, 725}, true, {10, 40, 5}},
-        {"heading only", {0, 180, 0}, true, {0, 180, 0}},
-        {"steep pitch", {80, 300, 100}, true, {80, 300, 100}},
-        {"pitch past vertical", {120, 0, 0}, false, {}},
-        {"pitch near +90", {89.9f, 45, 30}, false, {}},
-        {"pitch near -90", {-89.9f, 10, 200}, false, {}},
-        {"pitch 90, no roll", {90, 30, 0}, false, {}},
-        {"pitch 90 with roll", {90, 30, 40}, false, {}},
-        {"pitch -90 with roll", {-90, 200, 45}, false, {}},
-        {"pitch 270 with roll", {270, 15, 75}, false, {}},
-        {"pitch just short of 90", {89.999f, 100, 250}, false, {}},
+        {.name = "identity", .euler = {0, 0, 0}, .unique = true, .expected = {0, 0, 0}},
+        {.name = "all positive", .euler = {10, 20, 30}, .unique = true, .expected = {10, 20, 30}},
+        {.name = "all negative wrap up",
+         .euler = {-10, -20, -30},
+         .unique = true,
+         .expected = {350, 340, 330}},
+        {.name = "beyond a turn wraps down",
+         .euler = {370, 400, 725},
+         .unique = true,
+         .expected = {10, 40, 5}},
+        {.name = "heading only", .euler = {0, 180, 0}, .unique = true, .expected = {0, 180, 0}},
+        {.name = "steep pitch", .euler = {80, 300, 100}, .unique = true, .expected = {80, 300, 100}},
+        {.name = "pitch past vertical", .euler = {120, 0, 0}, .unique = false, .expected = {}},
+        {.name = "pitch near +90", .euler = {89.9f, 45, 30}, .unique = false, .expected = {}},
+        {.name = "pitch near -90", .euler = {-89.9f, 10, 200}, .unique = false, .expected = {}},
+        {.name = "pitch 90, no roll", .euler = {90, 30, 0}, .unique = false, .expected = {}},
+        {.name = "pitch 90 with roll", .euler = {90, 30, 40}, .unique = false, .expected = {}},
+        {.name = "pitch -90 with roll", .euler = {-90, 200, 45}, .unique = false, .expected = {}},
+        {.name = "pitch 270 with roll", .euler = {270, 15, 75}, .unique = false, .expected = {}},
+        {.name = "pitch just short of 90", .euler = {89.999f, 100, 250}, .unique = false, .expected = {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,20 +23,21 @@ TEST_F(NavMeshAgentTest, WalksAroundWhatBlocksTheStraightLine) {
     };
     const Vector3 start{0, 0, -6}, goal{0, 0, 6};
     const Case cases[] = {
-        {"a wall with a gap at one end",
-         {{-10, 4, -0.5f, 0.5f}},
-         {start, {4 + k_r, 0, -0.5f - k_r}, {4 + k_r, 0, 0.5f + k_r}, goal}},
-        {"a block in the middle",
-         {{-2, 2, -2, 2}},
-         {start, {2 + k_r, 0, -2 - k_r}, {2 + k_r, 0, 2 + k_r}, goal}},
-        {"two walls to weave between",
-         {{-10, 2, -2.5f, -1.5f}, {-2, 10, 1.5f, 2.5f}},
-         {start,
-          {2 + k_r, 0, -2.5f - k_r},
-          {2 + k_r, 0, -1.5f + k_r},
-          {-2 - k_r, 0, 1.5f - k_r},
-          {-2 - k_r, 0, 2.5f + k_r},
-          goal}},
+        {.name = "a wall with a gap at one end",
+         .blocks = {{.minX = -10, .maxX = 4, .minZ = -0.5f, .maxZ = 0.5f}},
+         .shortest = {start, {4 + k_r, 0, -0.5f - k_r}, {4 + k_r, 0, 0.5f + k_r}, goal}},
+        {.name = "a block in the middle",
+         .blocks = {{.minX = -2, .maxX = 2, .minZ = -2, .maxZ = 2}},
+         .shortest = {start, {2 + k_r, 0, -2 - k_r}, {2 + k_r, 0, 2 + k_r}, goal}},
+        {.name = "two walls to weave between",
+         .blocks = {{.minX = -10, .maxX = 2, .minZ = -2.5f, .maxZ = -1.5f},
+                    {.minX = -2, .maxX = 10, .minZ = 1.5f, .maxZ = 2.5f}},
+         .shortest = {start,
+                      {2 + k_r, 0, -2.5f - k_r},
+                      {2 + k_r, 0, -1.5f + k_r},
+                      {-2 - k_r, 0, 1.5f - k_r},
+                      {-2 - k_r, 0, 2.5f + k_r},
+                      goal}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,9 +85,18 @@ TEST_F(NavMeshAgentTest, ADestinationOffTheMeshLeadsToTheNearestReachablePoint) 
     const Case cases[] = {
         // Inside the block, nearest to its -z side: the reachable point is out there, at the agent's radius
         // (the block's top is mesh too, but no way leads up to it).
-        {"inside a block", {0, 0, -1}, {0, 0, -2 - k_r}, 0.25f},
-        {"past the floor's edge", {15, 0, -6}, {10 - k_r, 0, -6}, 0.25f},
-        {"high above the floor", {4, 6, -6}, {4, 0, -6}, 0.25f},
+        {.name = "inside a block",
+         .destination = {0, 0, -1},
+         .nearestReachable = {0, 0, -2 - k_r},
+         .tolerance = 0.25f},
+        {.name = "past the floor's edge",
+         .destination = {15, 0, -6},
+         .nearestReachable = {10 - k_r, 0, -6},
+         .tolerance = 0.25f},
+        {.name = "high above the floor",
+         .destination = {4, 6, -6},
+         .nearestReachable = {4, 0, -6},
+         .tolerance = 0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

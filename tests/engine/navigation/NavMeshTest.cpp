@@ -61,12 +61,12 @@ TEST_F(NavMeshTest, LeavesOutTriggersBodiesControllersAndExcludedPieces) {
         bool walkable;
     };
     const Case cases[] = {
-        {"open floor", {-6, 0, -6}, true},
-        {"under a trigger", {4, 0, 0}, true},
-        {"under a rigid body", {-4, 0, 0}, true},
-        {"under a character", {0, 0, -4}, true},
-        {"under a piece an exclusion hook names", {4, 0, -6}, true},
-        {"under a static block", {0, 0, 4}, false},
+        {.name = "open floor", .floorPoint = {-6, 0, -6}, .walkable = true},
+        {.name = "under a trigger", .floorPoint = {4, 0, 0}, .walkable = true},
+        {.name = "under a rigid body", .floorPoint = {-4, 0, 0}, .walkable = true},
+        {.name = "under a character", .floorPoint = {0, 0, -4}, .walkable = true},
+        {.name = "under a piece an exclusion hook names", .floorPoint = {4, 0, -6}, .walkable = true},
+        {.name = "under a static block", .floorPoint = {0, 0, 4}, .walkable = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +84,9 @@ TEST_F(NavMeshTest, KeepsTheSettingsAgentRadiusFromWalls) {
         const char* name;
         float radius;
     };
-    const Case cases[] = {{"thin", 0.2f}, {"default", 0.5f}, {"wide", 1.0f}};
+    const Case cases[] = {{.name = "thin", .radius = 0.2f},
+                          {.name = "default", .radius = 0.5f},
+                          {.name = "wide", .radius = 1.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Host local;

@@ -39,10 +39,10 @@ TEST_F(ParticleTest, RateEmitsThatManyPerSecond) {
         int expected;
     };
     const Case cases[] = {
-        {"ten a second for half a second", 10.0f, 0.5f, 5},
-        {"fractions carry over between frames", 7.0f, 1.0f, 7},
-        {"fast rate, several per frame", 500.0f, 0.2f, 100},
-        {"zero rate emits nothing", 0.0f, 1.0f, 0},
+        {.name = "ten a second for half a second", .rate = 10.0f, .seconds = 0.5f, .expected = 5},
+        {.name = "fractions carry over between frames", .rate = 7.0f, .seconds = 1.0f, .expected = 7},
+        {.name = "fast rate, several per frame", .rate = 500.0f, .seconds = 0.2f, .expected = 100},
+        {.name = "zero rate emits nothing", .rate = 0.0f, .seconds = 1.0f, .expected = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,10 +140,22 @@ TEST_F(ParticleTest, GravityAndSpeedMoveParticles) {
         return y;
     };
     const Case cases[] = {
-        {"no gravity, no speed: stays", 0.0f, 0.0f, 2.0f},
-        {"speed alone rises 1 unit in 0.5 s at 2 u/s", 0.0f, 2.0f, 3.0f},
-        {"full gravity pulls down", 1.0f, 0.0f, euler(9.81f, 0.0f)},
-        {"half gravity against a rise", 0.5f, 4.0f, euler(4.905f, 4.0f)},
+        {.name = "no gravity, no speed: stays",
+         .gravityModifier = 0.0f,
+         .startSpeed = 0.0f,
+         .expectedY = 2.0f},
+        {.name = "speed alone rises 1 unit in 0.5 s at 2 u/s",
+         .gravityModifier = 0.0f,
+         .startSpeed = 2.0f,
+         .expectedY = 3.0f},
+        {.name = "full gravity pulls down",
+         .gravityModifier = 1.0f,
+         .startSpeed = 0.0f,
+         .expectedY = euler(9.81f, 0.0f)},
+        {.name = "half gravity against a rise",
+         .gravityModifier = 0.5f,
+         .startSpeed = 4.0f,
+         .expectedY = euler(4.905f, 4.0f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,9 +183,12 @@ TEST_F(ParticleTest, ShapesPlaceAndAimNewParticles) {
         float angle;
     };
     const Case cases[] = {
-        {"point", ParticleShape::Point, 3.0f, 25.0f},
-        {"sphere of radius 1.5", ParticleShape::Sphere, 1.5f, 25.0f},
-        {"cone of 30 degrees from a disc of 0.5", ParticleShape::Cone, 0.5f, 30.0f},
+        {.name = "point", .shape = ParticleShape::Point, .radius = 3.0f, .angle = 25.0f},
+        {.name = "sphere of radius 1.5", .shape = ParticleShape::Sphere, .radius = 1.5f, .angle = 25.0f},
+        {.name = "cone of 30 degrees from a disc of 0.5",
+         .shape = ParticleShape::Cone,
+         .radius = 0.5f,
+         .angle = 30.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

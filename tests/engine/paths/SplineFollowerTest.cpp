@@ -52,7 +52,9 @@ TEST_F(SplineFollowerTest, GoesAtConstantSpeedAlongTheCurve) {
         bool closed;
         float speed;
     };
-    const Case cases[] = {{"open, slow", false, 1.5f}, {"open, fast", false, 6.0f}, {"closed", true, 3.0f}};
+    const Case cases[] = {{.name = "open, slow", .closed = false, .speed = 1.5f},
+                          {.name = "open, fast", .closed = false, .speed = 6.0f},
+                          {.name = "closed", .closed = true, .speed = 3.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Host local;
@@ -101,9 +103,18 @@ TEST_F(SplineFollowerTest, EndsOfOpenAndClosedPaths) {
     const std::vector<Vector3> line = {{0, 0, 0}, {4, 0, 0}};
     const std::vector<Vector3> square = {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}};
     const Case cases[] = {
-        {"open stops at its last point", false, false, {4, 0, 0}},
-        {"open with ping-pong comes back half way", false, true, {2, 0, 0}},
-        {"closed goes round past its first point", true, false, {}},
+        {.name = "open stops at its last point",
+         .closed = false,
+         .pingPong = false,
+         .expectedAfterOneAndAHalfLaps = {4, 0, 0}},
+        {.name = "open with ping-pong comes back half way",
+         .closed = false,
+         .pingPong = true,
+         .expectedAfterOneAndAHalfLaps = {2, 0, 0}},
+        {.name = "closed goes round past its first point",
+         .closed = true,
+         .pingPong = false,
+         .expectedAfterOneAndAHalfLaps = {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +170,8 @@ TEST_F(SplineFollowerTest, ATemplateCarriesItsAuthoredPathWhereverItIsPlaced) {
         Vector3 position;
         float yaw;
     };
-    const Placement placements[] = {{"as authored", {}, 0}, {"down the street, turned", {5, 0, -40}, 90}};
+    const Placement placements[] = {{.name = "as authored", .position = {}, .yaw = 0},
+                                    {.name = "down the street, turned", .position = {5, 0, -40}, .yaw = 90}};
     std::vector<Vector3> authored;
     for (const Placement& p : placements) {
         SCOPED_TRACE(p.name);

@@ -62,129 +62,145 @@ struct ScenarioCase {
 
 TEST_F(CharacterControllerTest, MovesThroughSmallWorlds) {
     const ScenarioCase cases[] = {
-        {"flat ground keeps its height",
-         [](auto& w) { w.Floor(); },
-         {0, 0, 0},
-         {3, k_press, 0},
-         1.0f,
-         0.3f,
-         k_dt,
-         [](const CharacterController& cc) {
-             EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-4f);
-             EXPECT_NEAR(cc.worldCenter().x, 3.0f, 1e-3f);
-             EXPECT_TRUE(cc.isGrounded());
-             ExpectNear(cc.velocity(), {3, 0, 0}, 1e-2f);
-         }},
-        {"a box of 0.25 is stepped onto",
-         [](auto& w) {
-             w.Floor();
-             w.Box("Step", {5, 0.125f, 0}, {6, 0.25f, 4});
-         },
-         {0, 0, 0},
-         {3, k_press, 0},
-         1.5f,
-         0.3f,
-         k_dt,
-         [](const CharacterController& cc) {
-             EXPECT_NEAR(Feet(cc), 0.25f + cc.contactOffset(), 2e-3f);
-             EXPECT_GT(cc.worldCenter().x, 3.5f);
-         }},
-        {"a box of 0.5 blocks",
-         [](auto& w) {
-             w.Floor();
-             w.Box("Step", {5, 0.25f, 0}, {6, 0.5f, 4});
-         },
-         {0, 0, 0},
-         {3, k_press, 0},
-         1.5f,
-         0.3f,
-         k_dt,
-         [](const CharacterController& cc) {
-             EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-3f);
-             EXPECT_LT(cc.worldCenter().x, 2.0f - 0.5f + 0.02f);
-             EXPECT_TRUE(HasFlag(cc.collisionFlags(), CollisionFlags::Sides));
-         }},
-        {"a box of 0.4 blocks: its rounded edge is not a ramp",
-         [](auto& w) {
-             w.Floor();
-             w.Box("Step", {5, 0.2f, 0}, {6, 0.4f, 4});
-         },
-         {0, 0, 0},
-         {3, k_press, 0},
-         1.5f,
-         0.3f,
-         k_dt,
-         [](const CharacterController& cc) {
-             EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-3f);
-             EXPECT_LT(cc.worldCenter().x, 2.0f);
-         }},
-        {"with no step offset a box of 0.25 blocks",
-         [](auto& w) {
-             w.Floor();
-             w.Box("Step", {5, 0.125f, 0}, {6, 0.25f, 4});
-         },
-         {0, 0, 0},
-         {3, k_press, 0},
-         1.5f,
-         0.0f,
-         k_dt,
-         [](const CharacterController& cc) { EXPECT_LT(cc.worldCenter().x, 2.0f); }},
-        {"a 30-degree ramp is climbed",
-         [](auto& w) {
-             w.Floor();
-             w.Ramp(30, 2);
-         },
-         {0, 0, 0},
-         {0, k_press, 3},
-         2.0f,
-         0.3f,
-         k_dt,
-         [](const CharacterController& cc) {
-             // Standing on the ramp: the feet are on its surface above where the capsule touches it.
-             EXPECT_GT(Feet(cc), 1.0f);
-             EXPECT_TRUE(cc.isGrounded());
-         }},
-        {"a 60-degree ramp is not climbed",
-         [](auto& w) {
-             w.Floor();
-             w.Ramp(60, 2);
-         },
-         {0, 0, 0},
-         {0, k_press, 3},
-         2.0f,
-         0.3f,
-         k_dt,
-         [](const CharacterController& cc) {
-             EXPECT_LT(Feet(cc), 0.05f);
-             EXPECT_LT(cc.worldCenter().z, 2.0f);
-         }},
-        {"a fall at 60 per second onto a thin floor stops on it",
-         [](auto& w) {
-             w.Box("Thin", {0, -0.05f, 0}, {4, 0.1f, 4});
-         },
-         {0, 20, 0},
-         {0, -60, 0},
-         1.0f,
-         0.3f,
-         1.0f / 30,
-         [](const CharacterController& cc) {
-             EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-3f);
-             EXPECT_TRUE(cc.isGrounded());
-         }},
-        {"rising into a ceiling stops below it",
-         [](auto& w) {
-             w.Floor();
-             w.Box("Ceiling", {0, 3.5f, 0}, {4, 1, 4});
-         },
-         {0, 0, 0},
-         {0, 5, 0},
-         1.0f,
-         0.3f,
-         k_dt,
-         [](const CharacterController& cc) {
-             EXPECT_NEAR(Feet(cc) + cc.worldHeight(), 3.0f - cc.contactOffset(), 1e-3f);
-             EXPECT_TRUE(HasFlag(cc.collisionFlags(), CollisionFlags::Above));
-         }},
+        {.name = "flat ground keeps its height",
+         .build = [](auto& w) { w.Floor(); },
+         .feet = {0, 0, 0},
+         .velocity = {3, k_press, 0},
+         .seconds = 1.0f,
+         .stepOffset = 0.3f,
+         .dt = k_dt,
+         .check =
+             [](const CharacterController& cc) {
+                 EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-4f);
+                 EXPECT_NEAR(cc.worldCenter().x, 3.0f, 1e-3f);
+                 EXPECT_TRUE(cc.isGrounded());
+                 ExpectNear(cc.velocity(), {3, 0, 0}, 1e-2f);
+             }},
+        {.name = "a box of 0.25 is stepped onto",
+         .build =
+             [](auto& w) {
+                 w.Floor();
+                 w.Box("Step", {5, 0.125f, 0}, {6, 0.25f, 4});
+             },
+         .feet = {0, 0, 0},
+         .velocity = {3, k_press, 0},
+         .seconds = 1.5f,
+         .stepOffset = 0.3f,
+         .dt = k_dt,
+         .check =
+             [](const CharacterController& cc) {
+                 EXPECT_NEAR(Feet(cc), 0.25f + cc.contactOffset(), 2e-3f);
+                 EXPECT_GT(cc.worldCenter().x, 3.5f);
+             }},
+        {.name = "a box of 0.5 blocks",
+         .build =
+             [](auto& w) {
+                 w.Floor();
+                 w.Box("Step", {5, 0.25f, 0}, {6, 0.5f, 4});
+             },
+         .feet = {0, 0, 0},
+         .velocity = {3, k_press, 0},
+         .seconds = 1.5f,
+         .stepOffset = 0.3f,
+         .dt = k_dt,
+         .check =
+             [](const CharacterController& cc) {
+                 EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-3f);
+                 EXPECT_LT(cc.worldCenter().x, 2.0f - 0.5f + 0.02f);
+                 EXPECT_TRUE(HasFlag(cc.collisionFlags(), CollisionFlags::Sides));
+             }},
+        {.name = "a box of 0.4 blocks: its rounded edge is not a ramp",
+         .build =
+             [](auto& w) {
+                 w.Floor();
+                 w.Box("Step", {5, 0.2f, 0}, {6, 0.4f, 4});
+             },
+         .feet = {0, 0, 0},
+         .velocity = {3, k_press, 0},
+         .seconds = 1.5f,
+         .stepOffset = 0.3f,
+         .dt = k_dt,
+         .check =
+             [](const CharacterController& cc) {
+                 EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-3f);
+                 EXPECT_LT(cc.worldCenter().x, 2.0f);
+             }},
+        {.name = "with no step offset a box of 0.25 blocks",
+         .build =
+             [](auto& w) {
+                 w.Floor();
+                 w.Box("Step", {5, 0.125f, 0}, {6, 0.25f, 4});
+             },
+         .feet = {0, 0, 0},
+         .velocity = {3, k_press, 0},
+         .seconds = 1.5f,
+         .stepOffset = 0.0f,
+         .dt = k_dt,
+         .check = [](const CharacterController& cc) { EXPECT_LT(cc.worldCenter().x, 2.0f); }},
+        {.name = "a 30-degree ramp is climbed",
+         .build =
+             [](auto& w) {
+                 w.Floor();
+                 w.Ramp(30, 2);
+             },
+         .feet = {0, 0, 0},
+         .velocity = {0, k_press, 3},
+         .seconds = 2.0f,
+         .stepOffset = 0.3f,
+         .dt = k_dt,
+         .check =
+             [](const CharacterController& cc) {
+                 // Standing on the ramp: the feet are on its surface above where the capsule touches it.
+                 EXPECT_GT(Feet(cc), 1.0f);
+                 EXPECT_TRUE(cc.isGrounded());
+             }},
+        {.name = "a 60-degree ramp is not climbed",
+         .build =
+             [](auto& w) {
+                 w.Floor();
+                 w.Ramp(60, 2);
+             },
+         .feet = {0, 0, 0},
+         .velocity = {0, k_press, 3},
+         .seconds = 2.0f,
+         .stepOffset = 0.3f,
+         .dt = k_dt,
+         .check =
+             [](const CharacterController& cc) {
+                 EXPECT_LT(Feet(cc), 0.05f);
+                 EXPECT_LT(cc.worldCenter().z, 2.0f);
+             }},
+        {.name = "a fall at 60 per second onto a thin floor stops on it",
+         .build =
+             [](auto& w) {
+                 w.Box("Thin", {0, -0.05f, 0}, {4, 0.1f, 4});
+             },
+         .feet = {0, 20, 0},
+         .velocity = {0, -60, 0},
+         .seconds = 1.0f,
+         .stepOffset = 0.3f,
+         .dt = 1.0f / 30,
+         .check =
+             [](const CharacterController& cc) {
+                 EXPECT_NEAR(Feet(cc), cc.contactOffset(), 1e-3f);
+                 EXPECT_TRUE(cc.isGrounded());
+             }},
+        {.name = "rising into a ceiling stops below it",
+         .build =
+             [](auto& w) {
+                 w.Floor();
+                 w.Box("Ceiling", {0, 3.5f, 0}, {4, 1, 4});
+             },
+         .feet = {0, 0, 0},
+         .velocity = {0, 5, 0},
+         .seconds = 1.0f,
+         .stepOffset = 0.3f,
+         .dt = k_dt,
+         .check =
+             [](const CharacterController& cc) {
+                 EXPECT_NEAR(Feet(cc) + cc.worldHeight(), 3.0f - cc.contactOffset(), 1e-3f);
+                 EXPECT_TRUE(HasFlag(cc.collisionFlags(), CollisionFlags::Above));
+             }},
     };
     for (const ScenarioCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,14 +250,18 @@ TEST_F(CharacterControllerTest, MovesThatDoNothing) {
         Vector3 motion;
     };
     const Case cases[] = {
-        {"disabled controller", [](CharacterController& cc) { cc.setEnabled(false); }, {1, 0, 0}},
-        {"inactive object", [](CharacterController& cc) { cc.gameObject().SetActive(false); }, {1, 0, 0}},
-        {"shorter than the minimum move distance",
-         [](CharacterController& cc) { cc.minMoveDistance = 0.01f; },
-         {0.006f, 0, 0.006f}},
-        {"zero motion with no minimum",
-         [](CharacterController& cc) { cc.minMoveDistance = 0.0f; },
-         {0, 0, 0}},
+        {.name = "disabled controller",
+         .prepare = [](CharacterController& cc) { cc.setEnabled(false); },
+         .motion = {1, 0, 0}},
+        {.name = "inactive object",
+         .prepare = [](CharacterController& cc) { cc.gameObject().SetActive(false); },
+         .motion = {1, 0, 0}},
+        {.name = "shorter than the minimum move distance",
+         .prepare = [](CharacterController& cc) { cc.minMoveDistance = 0.01f; },
+         .motion = {0.006f, 0, 0.006f}},
+        {.name = "zero motion with no minimum",
+         .prepare = [](CharacterController& cc) { cc.minMoveDistance = 0.0f; },
+         .motion = {0, 0, 0}},
     };
     float x = 0.0f;
     for (const Case& c : cases) {
@@ -316,7 +336,8 @@ TEST_F(CharacterControllerTest, ItsOwnCapsuleCastStillSeesWhatItRestsOn) {
         const char* name;
         float skinWidth;
     };
-    const Case cases[] = {{"default skin", 0.08f}, {"thin skin", 0.005f}};
+    const Case cases[] = {{.name = "default skin", .skinWidth = 0.08f},
+                          {.name = "thin skin", .skinWidth = 0.005f}};
     Floor();
     float x = 0.0f;
     for (const Case& c : cases) {
@@ -413,8 +434,16 @@ TEST(CharacterControllerSlopes, ClimbsExactlyTheRampsWithinTheSlopeLimit) {
         float slopeLimit;
         bool climbs;
     };
-    const Case cases[] = {{5, 45, true},   {20, 45, true},  {40, 45, true},  {44, 45, true},  {47, 45, false},
-                          {55, 45, false}, {70, 45, false}, {85, 45, false}, {30, 25, false}, {50, 60, true}};
+    const Case cases[] = {{.degrees = 5, .slopeLimit = 45, .climbs = true},
+                          {.degrees = 20, .slopeLimit = 45, .climbs = true},
+                          {.degrees = 40, .slopeLimit = 45, .climbs = true},
+                          {.degrees = 44, .slopeLimit = 45, .climbs = true},
+                          {.degrees = 47, .slopeLimit = 45, .climbs = false},
+                          {.degrees = 55, .slopeLimit = 45, .climbs = false},
+                          {.degrees = 70, .slopeLimit = 45, .climbs = false},
+                          {.degrees = 85, .slopeLimit = 45, .climbs = false},
+                          {.degrees = 30, .slopeLimit = 25, .climbs = false},
+                          {.degrees = 50, .slopeLimit = 60, .climbs = true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.degrees << " degrees, limit " << c.slopeLimit);
         struct Local : test::PhysicsFixture {

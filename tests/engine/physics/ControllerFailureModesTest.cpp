@@ -75,8 +75,9 @@ TEST_F(ControllerFailureModesTest, CornersAndWedgesHoldStillAndHold) {
         const char* name;
         float wedgeDegrees; // angle between the two walls
     };
-    const Case cases[] = {
-        {"inside corner of 90 degrees", 90}, {"wedge of 60 degrees", 60}, {"wedge of 30 degrees", 30}};
+    const Case cases[] = {{.name = "inside corner of 90 degrees", .wedgeDegrees = 90},
+                          {.name = "wedge of 60 degrees", .wedgeDegrees = 60},
+                          {.name = "wedge of 30 degrees", .wedgeDegrees = 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         struct Local : test::PhysicsFixture {
@@ -120,10 +121,10 @@ TEST_F(ControllerFailureModesTest, StandingOnSlopesAndPushingIntoWallsHoldStill)
         Vector3 velocity;
     };
     const Case cases[] = {
-        {"standing on a 30-degree ramp", {0, 2.0f, 5.5f}, {0, k_press, 0}},
-        {"pushing into a wall at its foot", {-6, 0, 0}, {-3, k_press, 0}},
-        {"pushing into a wall from the ramp", {-6, 2.0f, 5.5f}, {-3, k_press, 0}},
-        {"pressed hard onto the ramp", {0, 2.0f, 5.5f}, {0, -15, 0}},
+        {.name = "standing on a 30-degree ramp", .feet = {0, 2.0f, 5.5f}, .velocity = {0, k_press, 0}},
+        {.name = "pushing into a wall at its foot", .feet = {-6, 0, 0}, .velocity = {-3, k_press, 0}},
+        {.name = "pushing into a wall from the ramp", .feet = {-6, 2.0f, 5.5f}, .velocity = {-3, k_press, 0}},
+        {.name = "pressed hard onto the ramp", .feet = {0, 2.0f, 5.5f}, .velocity = {0, -15, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,8 +153,10 @@ TEST_F(ControllerFailureModesTest, SlidingAlongAWallKeepsTheSpeedAlongIt) {
         const char* name;
         float degreesFromWall;
     };
-    const Case cases[] = {
-        {"glancing, 10 degrees", 10}, {"30 degrees", 30}, {"60 degrees", 60}, {"steep, 80 degrees", 80}};
+    const Case cases[] = {{.name = "glancing, 10 degrees", .degreesFromWall = 10},
+                          {.name = "30 degrees", .degreesFromWall = 30},
+                          {.name = "60 degrees", .degreesFromWall = 60},
+                          {.name = "steep, 80 degrees", .degreesFromWall = 80}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         struct Local : test::PhysicsFixture {
@@ -180,10 +183,10 @@ TEST_F(ControllerFailureModesTest, TriangleFloorsAreAsSmoothAsOneFace) {
         Vector3 velocity;
     };
     const Case cases[] = {
-        {"along the cell edges", {-3, 0, 0}, {4, k_press, 0}},
-        {"along the diagonals", {-3, 0, -3}, {3, k_press, 3}},
-        {"across at an odd angle", {-3, 0, 1.1f}, {4, k_press, -1.3f}},
-        {"slowly", {-1, 0, -2.9f}, {0.3f, k_press, 0.2f}},
+        {.name = "along the cell edges", .start = {-3, 0, 0}, .velocity = {4, k_press, 0}},
+        {.name = "along the diagonals", .start = {-3, 0, -3}, .velocity = {3, k_press, 3}},
+        {.name = "across at an odd angle", .start = {-3, 0, 1.1f}, .velocity = {4, k_press, -1.3f}},
+        {.name = "slowly", .start = {-1, 0, -2.9f}, .velocity = {0.3f, k_press, 0.2f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,9 +245,9 @@ TEST_F(ControllerFailureModesTest, FastMovesDoNotTunnelThroughThinGeometry) {
         float speed;
         float fps;
     };
-    const Case cases[] = {{"100 per second at 30 fps", 100, 30},
-                          {"400 per second at 30 fps", 400, 30},
-                          {"60 per second at 10 fps", 60, 10}};
+    const Case cases[] = {{.name = "100 per second at 30 fps", .speed = 100, .fps = 30},
+                          {.name = "400 per second at 30 fps", .speed = 400, .fps = 30},
+                          {.name = "60 per second at 10 fps", .speed = 60, .fps = 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cc.transform().setPosition({0, 1, 0});
@@ -263,10 +266,22 @@ TEST_F(ControllerFailureModesTest, NeverLeftInsideABox) {
         Vector3 motion;
     };
     const Case cases[] = {
-        {"shallow overlap from the side, standing still", {0.9f, 1, 0}, {1, 2, 1}, {0, -0.01f, 0}},
-        {"deep overlap from the side, walking into it", {0.6f, 1, 0}, {1, 2, 1}, {0.1f, -0.01f, 0}},
-        {"overlapping a low box under the feet", {0, 0.15f, 0}, {3, 0.3f, 3}, {0.05f, -0.05f, 0}},
-        {"a beam through the middle", {0, 1.1f, 0.3f}, {4, 0.4f, 0.4f}, {0, 0, 0.05f}},
+        {.name = "shallow overlap from the side, standing still",
+         .boxCenter = {0.9f, 1, 0},
+         .boxSize = {1, 2, 1},
+         .motion = {0, -0.01f, 0}},
+        {.name = "deep overlap from the side, walking into it",
+         .boxCenter = {0.6f, 1, 0},
+         .boxSize = {1, 2, 1},
+         .motion = {0.1f, -0.01f, 0}},
+        {.name = "overlapping a low box under the feet",
+         .boxCenter = {0, 0.15f, 0},
+         .boxSize = {3, 0.3f, 3},
+         .motion = {0.05f, -0.05f, 0}},
+        {.name = "a beam through the middle",
+         .boxCenter = {0, 1.1f, 0.3f},
+         .boxSize = {4, 0.4f, 0.4f},
+         .motion = {0, 0, 0.05f}},
     };
     float x = 0.0f;
     for (const Case& c : cases) {
@@ -300,24 +315,54 @@ TEST_F(ControllerFailureModesTest, WedgedOrBuriedItComesOutWhereItCanStand) {
         Vector3 velocity; // of every move
     };
     const Case cases[] = {
-        {"grown under the middle of a low bar", false, true, 0, {0, 0.01f, 0}, {0, k_press, 0}},
-        {"grown under a low bar off its middle, walking on",
-         false,
-         true,
-         0,
-         {0, 0.01f, 0.2f},
-         {0, k_press, 3}},
-        {"grown under a low bar, walking back", false, true, 0, {1, 0.01f, -0.2f}, {0, k_press, 3}},
-        {"inside a stack of three crates on a terrain", true, false, 3, {0, 0.2f, 0}, {0, -10, 0}},
-        {"inside a stack of three crates, walking", true, false, 3, {0.2f, 0.2f, 0.1f}, {2, -10, 1}},
-        {"sunk into a terrain to its middle", true, false, 0, {0.3f, -1.5f, 0.2f}, {0, -10, 0}},
-        {"under a terrain's face but for the top of its head",
-         true,
-         false,
-         0,
-         {0.1f, -1.95f, 0.1f},
-         {1, -10, 0}},
-        {"the same under an edge between two triangles", true, false, 0, {0.3f, -1.95f, 0.2f}, {1, -10, 0}},
+        {.name = "grown under the middle of a low bar",
+         .terrain = false,
+         .bar = true,
+         .crates = 0,
+         .feet = {0, 0.01f, 0},
+         .velocity = {0, k_press, 0}},
+        {.name = "grown under a low bar off its middle, walking on",
+         .terrain = false,
+         .bar = true,
+         .crates = 0,
+         .feet = {0, 0.01f, 0.2f},
+         .velocity = {0, k_press, 3}},
+        {.name = "grown under a low bar, walking back",
+         .terrain = false,
+         .bar = true,
+         .crates = 0,
+         .feet = {1, 0.01f, -0.2f},
+         .velocity = {0, k_press, 3}},
+        {.name = "inside a stack of three crates on a terrain",
+         .terrain = true,
+         .bar = false,
+         .crates = 3,
+         .feet = {0, 0.2f, 0},
+         .velocity = {0, -10, 0}},
+        {.name = "inside a stack of three crates, walking",
+         .terrain = true,
+         .bar = false,
+         .crates = 3,
+         .feet = {0.2f, 0.2f, 0.1f},
+         .velocity = {2, -10, 1}},
+        {.name = "sunk into a terrain to its middle",
+         .terrain = true,
+         .bar = false,
+         .crates = 0,
+         .feet = {0.3f, -1.5f, 0.2f},
+         .velocity = {0, -10, 0}},
+        {.name = "under a terrain's face but for the top of its head",
+         .terrain = true,
+         .bar = false,
+         .crates = 0,
+         .feet = {0.1f, -1.95f, 0.1f},
+         .velocity = {1, -10, 0}},
+        {.name = "the same under an edge between two triangles",
+         .terrain = true,
+         .bar = false,
+         .crates = 0,
+         .feet = {0.3f, -1.95f, 0.2f},
+         .velocity = {1, -10, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -130,9 +130,9 @@ TEST(SweepGeometryTest, MovingAlongAFaceMeetsNothingBehindIt) {
         const char* name;
         Vector3 d;
     };
-    const Case cases[] = {{"level", {0, 0, 1}},
-                          {"rising by rounding", Vector3{0, 1e-7f, 1}.normalized()},
-                          {"sinking by rounding", Vector3{0, -1e-7f, 1}.normalized()}};
+    const Case cases[] = {{.name = "level", .d = {0, 0, 1}},
+                          {.name = "rising by rounding", .d = Vector3{0, 1e-7f, 1}.normalized()},
+                          {.name = "sinking by rounding", .d = Vector3{0, -1e-7f, 1}.normalized()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         float t;

@@ -26,30 +26,38 @@ TEST(BoxTriangleContactTest, ContactsOfABoxAndOneTriangle) {
         float separation; // of every contact
     };
     const Case cases[] = {
-        {"resting 1 cm above a wide triangle",
-         {{-5, -0.26f, -5}, {0, -0.26f, 5}, {5, -0.26f, -5}},
-         4,
-         {0, 1, 0},
-         0.01f},
-        {"sunk 2 cm into a wide triangle",
-         {{-5, -0.23f, -5}, {0, -0.23f, 5}, {5, -0.23f, -5}},
-         4,
-         {0, 1, 0},
-         -0.02f},
-        {"beyond the contact distance", {{-5, -0.4f, -5}, {0, -0.4f, 5}, {5, -0.4f, -5}}, 0, {}, 0},
-        {"a small triangle under the face",
-         {{-0.1f, -0.25f, -0.1f}, {0, -0.25f, 0.1f}, {0.1f, -0.25f, -0.1f}},
-         3,
-         {0, 1, 0},
-         0.0f},
-        {"a triangle beside the box", {{1, -0.25f, -1}, {1, 0.25f, 1}, {2, -0.25f, 0}}, 0, {}, 0},
+        {.name = "resting 1 cm above a wide triangle",
+         .corners = {{-5, -0.26f, -5}, {0, -0.26f, 5}, {5, -0.26f, -5}},
+         .count = 4,
+         .normal = {0, 1, 0},
+         .separation = 0.01f},
+        {.name = "sunk 2 cm into a wide triangle",
+         .corners = {{-5, -0.23f, -5}, {0, -0.23f, 5}, {5, -0.23f, -5}},
+         .count = 4,
+         .normal = {0, 1, 0},
+         .separation = -0.02f},
+        {.name = "beyond the contact distance",
+         .corners = {{-5, -0.4f, -5}, {0, -0.4f, 5}, {5, -0.4f, -5}},
+         .count = 0,
+         .normal = {},
+         .separation = 0},
+        {.name = "a small triangle under the face",
+         .corners = {{-0.1f, -0.25f, -0.1f}, {0, -0.25f, 0.1f}, {0.1f, -0.25f, -0.1f}},
+         .count = 3,
+         .normal = {0, 1, 0},
+         .separation = 0.0f},
+        {.name = "a triangle beside the box",
+         .corners = {{1, -0.25f, -1}, {1, 0.25f, 1}, {2, -0.25f, 0}},
+         .count = 0,
+         .normal = {},
+         .separation = 0},
         // The box's lower edge along z 5 mm above a plane tilted 45 degrees about z.
-        {"an edge on a slope of 45 degrees",
-         {slopeBase - slopeAcross * 5 - Vector3{0, 0, 5}, slopeBase - slopeAcross * 5 + Vector3{0, 0, 5},
-          slopeBase + slopeAcross * 5},
-         2,
-         {s, s, 0},
-         0.005f},
+        {.name = "an edge on a slope of 45 degrees",
+         .corners = {slopeBase - slopeAcross * 5 - Vector3{0, 0, 5},
+                     slopeBase - slopeAcross * 5 + Vector3{0, 0, 5}, slopeBase + slopeAcross * 5},
+         .count = 2,
+         .normal = {s, s, 0},
+         .separation = 0.005f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,9 +99,9 @@ TEST_F(MeshContactTest, CratesSettleAndSleepOnATriangleFloor) {
         Vector3 at, euler;
     };
     const Case cases[] = {
-        {"dropped flat", {0.1f, 2, 0.2f}, {}},
-        {"dropped on a corner", {-1.3f, 2, 0.7f}, {30, 20, 40}},
-        {"dropped on an edge", {1.6f, 2, -1.1f}, {0, 45, 45}},
+        {.name = "dropped flat", .at = {0.1f, 2, 0.2f}, .euler = {}},
+        {.name = "dropped on a corner", .at = {-1.3f, 2, 0.7f}, .euler = {30, 20, 40}},
+        {.name = "dropped on an edge", .at = {1.6f, 2, -1.1f}, .euler = {0, 45, 45}},
     };
     Rigidbody* crates[3];
     for (int i = 0; i < 3; ++i)

@@ -43,94 +43,94 @@ TEST_F(QueryTest, CastsLandWhereTheGeometrySays) {
     Box("Leaning", {-20, 1, 0}, {1, 6, 4}, {0, 0, 5}); // about z: its +x face tips up by 5 degrees
 
     const CastCase cases[] = {
-        {"ray onto the box top",
-         CastCase::Ray,
-         {0.3f, 5, 0.2f},
-         0,
-         0,
-         {0, -1, 0},
-         true,
-         4.5f,
-         {0.3f, 0.5f, 0.2f},
-         {0, 1, 0},
-         "Block"},
-        {"ray along an unnormalised direction",
-         CastCase::Ray,
-         {-4, 0, 0},
-         0,
-         0,
-         {7, 0, 0},
-         true,
-         3.0f,
-         {-1, 0, 0},
-         {-1, 0, 0},
-         "Block"},
-        {"ray that passes beside the box",
-         CastCase::Ray,
-         {1.2f, 5, 0},
-         0,
-         0,
-         {0, -1, 0},
-         false,
-         0,
-         {},
-         {},
-         ""},
-        {"sphere onto the floor",
-         CastCase::Sphere,
-         {1, 3, 20},
-         0.5f,
-         0,
-         {0, -1, 0},
-         true,
-         2.5f,
-         {1, 0, 20},
-         {0, 1, 0},
-         "Ground"},
-        {"sphere onto the box edge",
-         CastCase::Sphere,
-         {1.3f, 5, 0},
-         0.5f,
-         0,
-         {0, -1, 0},
-         true,
-         4.1f,
-         {1, 0.5f, 0},
-         {0.6f, 0.8f, 0},
-         "Block"},
-        {"capsule into the wall",
-         CastCase::Capsule,
-         {0, 0.5f, -20},
-         0.4f,
-         1.0f,
-         {1, 0, 0},
-         true,
-         2.6f,
-         {3, 0.5f, -20},
-         {-1, 0, 0},
-         "Wall"},
-        {"capsule into a wall leaning 5 degrees",
-         CastCase::Capsule,
-         {-17, 0.5f, 0},
-         0.3f,
-         1.0f,
-         {-1, 0, 0},
-         true,
-         -1,
-         {},
-         {std::cos(lean), std::sin(lean), 0},
-         "Leaning"},
-        {"capsule past the wall's end",
-         CastCase::Capsule,
-         {0, 0.5f, -25},
-         0.4f,
-         1.0f,
-         {1, 0, 0},
-         false,
-         0,
-         {},
-         {},
-         ""},
+        {.name = "ray onto the box top",
+         .kind = CastCase::Ray,
+         .origin = {0.3f, 5, 0.2f},
+         .radius = 0,
+         .capsuleSpan = 0,
+         .direction = {0, -1, 0},
+         .hits = true,
+         .distance = 4.5f,
+         .point = {0.3f, 0.5f, 0.2f},
+         .normal = {0, 1, 0},
+         .collider = "Block"},
+        {.name = "ray along an unnormalised direction",
+         .kind = CastCase::Ray,
+         .origin = {-4, 0, 0},
+         .radius = 0,
+         .capsuleSpan = 0,
+         .direction = {7, 0, 0},
+         .hits = true,
+         .distance = 3.0f,
+         .point = {-1, 0, 0},
+         .normal = {-1, 0, 0},
+         .collider = "Block"},
+        {.name = "ray that passes beside the box",
+         .kind = CastCase::Ray,
+         .origin = {1.2f, 5, 0},
+         .radius = 0,
+         .capsuleSpan = 0,
+         .direction = {0, -1, 0},
+         .hits = false,
+         .distance = 0,
+         .point = {},
+         .normal = {},
+         .collider = ""},
+        {.name = "sphere onto the floor",
+         .kind = CastCase::Sphere,
+         .origin = {1, 3, 20},
+         .radius = 0.5f,
+         .capsuleSpan = 0,
+         .direction = {0, -1, 0},
+         .hits = true,
+         .distance = 2.5f,
+         .point = {1, 0, 20},
+         .normal = {0, 1, 0},
+         .collider = "Ground"},
+        {.name = "sphere onto the box edge",
+         .kind = CastCase::Sphere,
+         .origin = {1.3f, 5, 0},
+         .radius = 0.5f,
+         .capsuleSpan = 0,
+         .direction = {0, -1, 0},
+         .hits = true,
+         .distance = 4.1f,
+         .point = {1, 0.5f, 0},
+         .normal = {0.6f, 0.8f, 0},
+         .collider = "Block"},
+        {.name = "capsule into the wall",
+         .kind = CastCase::Capsule,
+         .origin = {0, 0.5f, -20},
+         .radius = 0.4f,
+         .capsuleSpan = 1.0f,
+         .direction = {1, 0, 0},
+         .hits = true,
+         .distance = 2.6f,
+         .point = {3, 0.5f, -20},
+         .normal = {-1, 0, 0},
+         .collider = "Wall"},
+        {.name = "capsule into a wall leaning 5 degrees",
+         .kind = CastCase::Capsule,
+         .origin = {-17, 0.5f, 0},
+         .radius = 0.3f,
+         .capsuleSpan = 1.0f,
+         .direction = {-1, 0, 0},
+         .hits = true,
+         .distance = -1,
+         .point = {},
+         .normal = {std::cos(lean), std::sin(lean), 0},
+         .collider = "Leaning"},
+        {.name = "capsule past the wall's end",
+         .kind = CastCase::Capsule,
+         .origin = {0, 0.5f, -25},
+         .radius = 0.4f,
+         .capsuleSpan = 1.0f,
+         .direction = {1, 0, 0},
+         .hits = false,
+         .distance = 0,
+         .point = {},
+         .normal = {},
+         .collider = ""},
     };
     for (const CastCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,26 +176,30 @@ TEST_F(QueryTest, CastsIgnoreWhatOverlapsTheirStart) {
         const char* expected; // "" for no hit
     };
     const Case cases[] = {
-        {"ray from inside goes on to the next box",
-         [](RaycastHit& h) {
-             return Physics::Raycast({0, 0, 0}, {1, 0, 0}, h);
-         },
-         "Beyond"},
-        {"sphere overlapping at the start, moving out",
-         [](RaycastHit& h) {
-             return Physics::SphereCast({0.9f, 0, 0}, 0.5f, {1, 0, 0}, h);
-         },
-         "Beyond"},
-        {"sphere overlapping at the start, moving further in",
-         [](RaycastHit& h) {
-             return Physics::SphereCast({1.2f, 0, 0}, 0.5f, {-1, 0, 0}, h, 0.5f);
-         },
-         ""},
-        {"capsule that contains a small box",
-         [](RaycastHit& h) {
-             return Physics::CapsuleCast({0, -3, 0}, {0, 3, 0}, 3.0f, {0, 0, 1}, h);
-         },
-         ""},
+        {.name = "ray from inside goes on to the next box",
+         .cast =
+             [](RaycastHit& h) {
+                 return Physics::Raycast({0, 0, 0}, {1, 0, 0}, h);
+             },
+         .expected = "Beyond"},
+        {.name = "sphere overlapping at the start, moving out",
+         .cast =
+             [](RaycastHit& h) {
+                 return Physics::SphereCast({0.9f, 0, 0}, 0.5f, {1, 0, 0}, h);
+             },
+         .expected = "Beyond"},
+        {.name = "sphere overlapping at the start, moving further in",
+         .cast =
+             [](RaycastHit& h) {
+                 return Physics::SphereCast({1.2f, 0, 0}, 0.5f, {-1, 0, 0}, h, 0.5f);
+             },
+         .expected = ""},
+        {.name = "capsule that contains a small box",
+         .cast =
+             [](RaycastHit& h) {
+                 return Physics::CapsuleCast({0, -3, 0}, {0, 3, 0}, 3.0f, {0, 0, 1}, h);
+             },
+         .expected = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,14 +227,41 @@ TEST_F(QueryTest, LayerMasksAndTriggerSettingsChooseWhatCounts) {
     };
     using Q = QueryTriggerInteraction;
     const Case cases[] = {
-        {"default: triggers count, layer 2 skipped", true, Physics::DefaultRaycastLayers, Q::UseGlobal,
-         "Trigger"},
-        {"ignore triggers, mask -5 skips layer 2", true, -5, Q::Ignore, "Plain"},
-        {"all layers, triggers ignored", true, Physics::AllLayers, Q::Ignore, "IgnoreRaycast"},
-        {"global setting off", false, Physics::AllLayers, Q::UseGlobal, "IgnoreRaycast"},
-        {"collide overrides the global setting", false, -5, Q::Collide, "Trigger"},
-        {"mask of layer 5 only", true, 1 << 5, Q::Collide, "Plain"},
-        {"mask of an empty layer", true, 1 << 9, Q::Collide, ""},
+        {.name = "default: triggers count, layer 2 skipped",
+         .globalHitsTriggers = true,
+         .mask = Physics::DefaultRaycastLayers,
+         .triggers = Q::UseGlobal,
+         .expected = "Trigger"},
+        {.name = "ignore triggers, mask -5 skips layer 2",
+         .globalHitsTriggers = true,
+         .mask = -5,
+         .triggers = Q::Ignore,
+         .expected = "Plain"},
+        {.name = "all layers, triggers ignored",
+         .globalHitsTriggers = true,
+         .mask = Physics::AllLayers,
+         .triggers = Q::Ignore,
+         .expected = "IgnoreRaycast"},
+        {.name = "global setting off",
+         .globalHitsTriggers = false,
+         .mask = Physics::AllLayers,
+         .triggers = Q::UseGlobal,
+         .expected = "IgnoreRaycast"},
+        {.name = "collide overrides the global setting",
+         .globalHitsTriggers = false,
+         .mask = -5,
+         .triggers = Q::Collide,
+         .expected = "Trigger"},
+        {.name = "mask of layer 5 only",
+         .globalHitsTriggers = true,
+         .mask = 1 << 5,
+         .triggers = Q::Collide,
+         .expected = "Plain"},
+        {.name = "mask of an empty layer",
+         .globalHitsTriggers = true,
+         .mask = 1 << 9,
+         .triggers = Q::Collide,
+         .expected = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,10 +292,10 @@ TEST_F(QueryTest, OverlapSphereFillsAtMostTheBuffer) {
         int expected;
     };
     const Case cases[] = {
-        {"eight overlap, buffer of five", 2.0f, 5, 5},
-        {"eight overlap, buffer of ten", 2.0f, 10, 8},
-        {"sphere inside the ring touches none", 1.5f, 10, 0},
-        {"empty buffer", 2.0f, 0, 0},
+        {.name = "eight overlap, buffer of five", .radius = 2.0f, .capacity = 5, .expected = 5},
+        {.name = "eight overlap, buffer of ten", .radius = 2.0f, .capacity = 10, .expected = 8},
+        {.name = "sphere inside the ring touches none", .radius = 1.5f, .capacity = 10, .expected = 0},
+        {.name = "empty buffer", .radius = 2.0f, .capacity = 0, .expected = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,28 +327,31 @@ TEST_F(QueryTest, OverlapSphereListsTheNearestFirst) {
         std::vector<const char*> nearestFirst;
     };
     const Case cases[] = {
-        {"a capsule, a mesh floor and a trigger",
-         [](QueryTest& t, Vector3 o) {
-             GameObject& pole = t.world().CreateGameObject("1");
-             pole.transform().setPosition(o + Vector3{1.2f, 0, 0});
-             pole.AddComponent<CapsuleCollider>().setRadius(0.4f);            // 0.8 away
-             t.TriangleFloor(4, 1.0f, o.y - 1.5f).gameObject().name = "2";    // 1.5
-             t.Sphere("3", o + Vector3{0, 2.8f, 0}, 0.1f).setIsTrigger(true); // 2.7
-         },
-         {"1", "2", "3"}},
-        {"boxes in a row made nearest first",
-         [](QueryTest& t, Vector3 o) {
-             for (int i = 1; i <= 5; ++i)
-                 t.Box(std::to_string(i), o + Vector3{0.5f + 0.5f * float(i), 0, 0}, {1, 1, 1});
-         },
-         {"1", "2", "3", "4", "5"}},
-        {"a big box whose centre is farther than a small sphere's, but whose face is nearer",
-         [](QueryTest& t, Vector3 o) {
-             t.Box("1", o + Vector3{0, 0, -5.0f}, {8, 8, 8}); // face 1.0 away, centre 5.0
-             t.Sphere("2", o + Vector3{0, 0, 2.5f}, 0.2f);    // surface 2.3 away
-             t.Sphere("3", o + Vector3{2.7f, 0, 0}, 0.1f);    // surface 2.6 away
-         },
-         {"1", "2", "3"}},
+        {.name = "a capsule, a mesh floor and a trigger",
+         .build =
+             [](QueryTest& t, Vector3 o) {
+                 GameObject& pole = t.world().CreateGameObject("1");
+                 pole.transform().setPosition(o + Vector3{1.2f, 0, 0});
+                 pole.AddComponent<CapsuleCollider>().setRadius(0.4f);            // 0.8 away
+                 t.TriangleFloor(4, 1.0f, o.y - 1.5f).gameObject().name = "2";    // 1.5
+                 t.Sphere("3", o + Vector3{0, 2.8f, 0}, 0.1f).setIsTrigger(true); // 2.7
+             },
+         .nearestFirst = {"1", "2", "3"}},
+        {.name = "boxes in a row made nearest first",
+         .build =
+             [](QueryTest& t, Vector3 o) {
+                 for (int i = 1; i <= 5; ++i)
+                     t.Box(std::to_string(i), o + Vector3{0.5f + 0.5f * float(i), 0, 0}, {1, 1, 1});
+             },
+         .nearestFirst = {"1", "2", "3", "4", "5"}},
+        {.name = "a big box whose centre is farther than a small sphere's, but whose face is nearer",
+         .build =
+             [](QueryTest& t, Vector3 o) {
+                 t.Box("1", o + Vector3{0, 0, -5.0f}, {8, 8, 8}); // face 1.0 away, centre 5.0
+                 t.Sphere("2", o + Vector3{0, 0, 2.5f}, 0.2f);    // surface 2.3 away
+                 t.Sphere("3", o + Vector3{2.7f, 0, 0}, 0.1f);    // surface 2.6 away
+             },
+         .nearestFirst = {"1", "2", "3"}},
     };
     float z = 0.0f;
     for (const Case& c : cases) {
@@ -384,16 +418,34 @@ TEST_F(QueryTest, OverlapSphereMeasuresEachShapeExactly) {
         bool overlaps;
     };
     const Case cases[] = {
-        {"just short of the rotated corner", {2.0f, 0, 0}, 0.58f, false},
-        {"just reaching the rotated corner", {2.0f, 0, 0}, 0.59f, true},
-        {"just short of the sphere", {0, 0, 12.01f}, 1.0f, false},
-        {"touching the sphere", {0, 0, 11.99f}, 1.0f, true},
-        {"beside the capsule's cylinder", {11.1f, 0.4f, 0}, 0.55f, false},
-        {"reaching the capsule's cylinder", {11.1f, 0.4f, 0}, 0.65f, true},
-        {"above the capsule's cap", {10, 1.6f, 0}, 0.55f, false},
-        {"reaching the capsule's cap", {10, 1.6f, 0}, 0.65f, true},
-        {"above the triangle floor", {0.3f, -4.0f, 0.7f}, 0.99f, false},
-        {"reaching the triangle floor", {0.3f, -4.0f, 0.7f}, 1.01f, true},
+        {.name = "just short of the rotated corner",
+         .center = {2.0f, 0, 0},
+         .radius = 0.58f,
+         .overlaps = false},
+        {.name = "just reaching the rotated corner",
+         .center = {2.0f, 0, 0},
+         .radius = 0.59f,
+         .overlaps = true},
+        {.name = "just short of the sphere", .center = {0, 0, 12.01f}, .radius = 1.0f, .overlaps = false},
+        {.name = "touching the sphere", .center = {0, 0, 11.99f}, .radius = 1.0f, .overlaps = true},
+        {.name = "beside the capsule's cylinder",
+         .center = {11.1f, 0.4f, 0},
+         .radius = 0.55f,
+         .overlaps = false},
+        {.name = "reaching the capsule's cylinder",
+         .center = {11.1f, 0.4f, 0},
+         .radius = 0.65f,
+         .overlaps = true},
+        {.name = "above the capsule's cap", .center = {10, 1.6f, 0}, .radius = 0.55f, .overlaps = false},
+        {.name = "reaching the capsule's cap", .center = {10, 1.6f, 0}, .radius = 0.65f, .overlaps = true},
+        {.name = "above the triangle floor",
+         .center = {0.3f, -4.0f, 0.7f},
+         .radius = 0.99f,
+         .overlaps = false},
+        {.name = "reaching the triangle floor",
+         .center = {0.3f, -4.0f, 0.7f},
+         .radius = 1.01f,
+         .overlaps = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,21 +468,61 @@ TEST_F(QueryTest, OverlapCapsuleMeasuresEachShapeExactly) {
         const char* overlaps; // the one collider it overlaps, or null
     };
     const Case cases[] = {
-        {"upright beside the rotated edge", {2.0f, -3, 0}, {2.0f, 3, 0}, 0.58f, nullptr},
-        {"upright reaching the rotated edge", {2.0f, -3, 0}, {2.0f, 3, 0}, 0.59f, "Box"},
-        {"lying above the box", {-3, 1.3f, 0}, {3, 1.3f, 0}, 0.29f, nullptr},
-        {"lying on the box", {-3, 1.3f, 0}, {3, 1.3f, 0}, 0.31f, "Box"},
-        {"a cap just short of the sphere", {0, 0, 12.01f}, {0, 0, 14}, 1.0f, nullptr},
-        {"a cap touching the sphere", {0, 0, 11.99f}, {0, 0, 14}, 1.0f, "Sphere"},
-        {"crossing beside the capsule", {11.1f, 0, -2}, {11.1f, 0, 2}, 0.55f, nullptr},
-        {"crossing the capsule's side", {11.1f, 0, -2}, {11.1f, 0, 2}, 0.65f, "Capsule"},
-        {"upright above the triangle floor", {0.3f, -4.0f, 0.7f}, {0.3f, -3.5f, 0.7f}, 0.99f, nullptr},
-        {"upright reaching the triangle floor",
-         {0.3f, -4.0f, 0.7f},
-         {0.3f, -3.5f, 0.7f},
-         1.01f,
-         "TriangleFloor"},
-        {"a sphere (both caps at one point)", {2.0f, 0, 0}, {2.0f, 0, 0}, 0.59f, "Box"},
+        {.name = "upright beside the rotated edge",
+         .a = {2.0f, -3, 0},
+         .b = {2.0f, 3, 0},
+         .radius = 0.58f,
+         .overlaps = nullptr},
+        {.name = "upright reaching the rotated edge",
+         .a = {2.0f, -3, 0},
+         .b = {2.0f, 3, 0},
+         .radius = 0.59f,
+         .overlaps = "Box"},
+        {.name = "lying above the box",
+         .a = {-3, 1.3f, 0},
+         .b = {3, 1.3f, 0},
+         .radius = 0.29f,
+         .overlaps = nullptr},
+        {.name = "lying on the box",
+         .a = {-3, 1.3f, 0},
+         .b = {3, 1.3f, 0},
+         .radius = 0.31f,
+         .overlaps = "Box"},
+        {.name = "a cap just short of the sphere",
+         .a = {0, 0, 12.01f},
+         .b = {0, 0, 14},
+         .radius = 1.0f,
+         .overlaps = nullptr},
+        {.name = "a cap touching the sphere",
+         .a = {0, 0, 11.99f},
+         .b = {0, 0, 14},
+         .radius = 1.0f,
+         .overlaps = "Sphere"},
+        {.name = "crossing beside the capsule",
+         .a = {11.1f, 0, -2},
+         .b = {11.1f, 0, 2},
+         .radius = 0.55f,
+         .overlaps = nullptr},
+        {.name = "crossing the capsule's side",
+         .a = {11.1f, 0, -2},
+         .b = {11.1f, 0, 2},
+         .radius = 0.65f,
+         .overlaps = "Capsule"},
+        {.name = "upright above the triangle floor",
+         .a = {0.3f, -4.0f, 0.7f},
+         .b = {0.3f, -3.5f, 0.7f},
+         .radius = 0.99f,
+         .overlaps = nullptr},
+        {.name = "upright reaching the triangle floor",
+         .a = {0.3f, -4.0f, 0.7f},
+         .b = {0.3f, -3.5f, 0.7f},
+         .radius = 1.01f,
+         .overlaps = "TriangleFloor"},
+        {.name = "a sphere (both caps at one point)",
+         .a = {2.0f, 0, 0},
+         .b = {2.0f, 0, 0},
+         .radius = 0.59f,
+         .overlaps = "Box"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -478,40 +570,56 @@ TEST_F(QueryTest, CollidersMovedByCodeAnswerTheNextQuery) {
     };
     GameObject& parent = world().CreateGameObject("Platform");
     const Step steps[] = {
-        {"moved up",
-         [&] {
-             box.transform().setPosition({0, 2, 0});
-         },
-         {0, 5, 0},
-         true,
-         2.5f},
-        {"scaled",
-         [&] {
-             box.transform().setLocalScale({1, 3, 1});
-         },
-         {0, 5, 0},
-         true,
-         1.5f},
-        {"resized",
-         [&] {
-             box.setSize({1, 2, 1});
-         },
-         {0, 6, 0},
-         true,
-         1.0f},
-        {"parent moved",
-         [&] {
-             box.transform().setLocalScale({1, 1, 1});
-             box.setSize({1, 1, 1});
-             box.transform().SetParent(&parent.transform());
-             parent.transform().setPosition({3, 0, 0});
-         },
-         {3, 5, 0},
-         true,
-         2.5f},
-        {"disabled", [&] { box.setEnabled(false); }, {3, 5, 0}, false, 0},
-        {"enabled again", [&] { box.setEnabled(true); }, {3, 5, 0}, true, 2.5f},
-        {"object deactivated", [&] { parent.SetActive(false); }, {3, 5, 0}, false, 0},
+        {.name = "moved up",
+         .change =
+             [&] {
+                 box.transform().setPosition({0, 2, 0});
+             },
+         .rayOrigin = {0, 5, 0},
+         .hits = true,
+         .distance = 2.5f},
+        {.name = "scaled",
+         .change =
+             [&] {
+                 box.transform().setLocalScale({1, 3, 1});
+             },
+         .rayOrigin = {0, 5, 0},
+         .hits = true,
+         .distance = 1.5f},
+        {.name = "resized",
+         .change =
+             [&] {
+                 box.setSize({1, 2, 1});
+             },
+         .rayOrigin = {0, 6, 0},
+         .hits = true,
+         .distance = 1.0f},
+        {.name = "parent moved",
+         .change =
+             [&] {
+                 box.transform().setLocalScale({1, 1, 1});
+                 box.setSize({1, 1, 1});
+                 box.transform().SetParent(&parent.transform());
+                 parent.transform().setPosition({3, 0, 0});
+             },
+         .rayOrigin = {3, 5, 0},
+         .hits = true,
+         .distance = 2.5f},
+        {.name = "disabled",
+         .change = [&] { box.setEnabled(false); },
+         .rayOrigin = {3, 5, 0},
+         .hits = false,
+         .distance = 0},
+        {.name = "enabled again",
+         .change = [&] { box.setEnabled(true); },
+         .rayOrigin = {3, 5, 0},
+         .hits = true,
+         .distance = 2.5f},
+        {.name = "object deactivated",
+         .change = [&] { parent.SetActive(false); },
+         .rayOrigin = {3, 5, 0},
+         .hits = false,
+         .distance = 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

@@ -72,11 +72,36 @@ TEST_F(RigidbodyTest, ForcesChangeTheVelocityByTheirMode) {
         float expectedGain; // upward speed gained over a body that got no force
     };
     const Case cases[] = {
-        {"10 up for one second on mass 1", 1, {0, 10, 0}, ForceMode::Force, 50, 10},
-        {"10 up for one second on mass 2", 2, {0, 10, 0}, ForceMode::Force, 50, 5},
-        {"acceleration ignores the mass", 3, {0, 10, 0}, ForceMode::Acceleration, 50, 10},
-        {"one impulse of 10 on mass 2", 2, {0, 10, 0}, ForceMode::Impulse, 1, 5},
-        {"one velocity change of 3", 4, {0, 3, 0}, ForceMode::VelocityChange, 1, 3},
+        {.name = "10 up for one second on mass 1",
+         .mass = 1,
+         .force = {0, 10, 0},
+         .mode = ForceMode::Force,
+         .steps = 50,
+         .expectedGain = 10},
+        {.name = "10 up for one second on mass 2",
+         .mass = 2,
+         .force = {0, 10, 0},
+         .mode = ForceMode::Force,
+         .steps = 50,
+         .expectedGain = 5},
+        {.name = "acceleration ignores the mass",
+         .mass = 3,
+         .force = {0, 10, 0},
+         .mode = ForceMode::Acceleration,
+         .steps = 50,
+         .expectedGain = 10},
+        {.name = "one impulse of 10 on mass 2",
+         .mass = 2,
+         .force = {0, 10, 0},
+         .mode = ForceMode::Impulse,
+         .steps = 1,
+         .expectedGain = 5},
+        {.name = "one velocity change of 3",
+         .mass = 4,
+         .force = {0, 3, 0},
+         .mode = ForceMode::VelocityChange,
+         .steps = 1,
+         .expectedGain = 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,9 +127,9 @@ TEST_F(RigidbodyTest, MovePositionLandsExactly) {
         Vector3 target;
     };
     const Case cases[] = {
-        {"kinematic, a short move", true, {0.3f, 2.0f, -0.1f}},
-        {"kinematic, a long move", true, {40, 7, 12}},
-        {"dynamic under gravity", false, {1.25f, 3.5f, 0.75f}},
+        {.name = "kinematic, a short move", .kinematic = true, .target = {0.3f, 2.0f, -0.1f}},
+        {.name = "kinematic, a long move", .kinematic = true, .target = {40, 7, 12}},
+        {.name = "dynamic under gravity", .kinematic = false, .target = {1.25f, 3.5f, 0.75f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,10 +306,18 @@ TEST_F(RigidbodyTest, BadAuthoredFieldsNameTheFileAndField) {
         const char* expectedInMessage;
     };
     const Case cases[] = {
-        {"unknown field", R"({"type": "BoxCollider", "sise": [1, 1, 1]})", "sise"},
-        {"wrong value type", R"({"type": "SphereCollider", "radius": "big"})", "radius"},
-        {"vector of two", R"({"type": "BoxCollider", "size": [1, 1]})", "size"},
-        {"bool expected", R"({"type": "Rigidbody", "isKinematic": 1})", "isKinematic"},
+        {.name = "unknown field",
+         .component = R"({"type": "BoxCollider", "sise": [1, 1, 1]})",
+         .expectedInMessage = "sise"},
+        {.name = "wrong value type",
+         .component = R"({"type": "SphereCollider", "radius": "big"})",
+         .expectedInMessage = "radius"},
+        {.name = "vector of two",
+         .component = R"({"type": "BoxCollider", "size": [1, 1]})",
+         .expectedInMessage = "size"},
+        {.name = "bool expected",
+         .component = R"({"type": "Rigidbody", "isKinematic": 1})",
+         .expectedInMessage = "isKinematic"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -75,29 +75,33 @@ TEST_F(TriggerTest, EnterStayExitOnBothSides) {
         Lines expected;
     };
     const Step steps[] = {
-        {"apart", [] {}, {}},
-        {"moved in by code",
-         [&] {
-             crate.transform().setPosition({1.2f, 0, 0});
-         },
-         {"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
-        {"still inside", [] {}, {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
-        {"moved within",
-         [&] {
-             crate.transform().setPosition({0, 0.3f, 0});
-         },
-         {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
-        {"moved out",
-         [&] {
-             crate.transform().setPosition({1.6f, 0, 0});
-         },
-         {"Zone.Exit(Crate)", "Crate.Exit(Zone)"}},
-        {"gone", [] {}, {}},
-        {"back in",
-         [&] {
-             crate.transform().setPosition({0, 0, 0});
-         },
-         {"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+        {.name = "apart", .before = [] {}, .expected = {}},
+        {.name = "moved in by code",
+         .before =
+             [&] {
+                 crate.transform().setPosition({1.2f, 0, 0});
+             },
+         .expected = {"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+        {.name = "still inside", .before = [] {}, .expected = {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+        {.name = "moved within",
+         .before =
+             [&] {
+                 crate.transform().setPosition({0, 0.3f, 0});
+             },
+         .expected = {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+        {.name = "moved out",
+         .before =
+             [&] {
+                 crate.transform().setPosition({1.6f, 0, 0});
+             },
+         .expected = {"Zone.Exit(Crate)", "Crate.Exit(Zone)"}},
+        {.name = "gone", .before = [] {}, .expected = {}},
+        {.name = "back in",
+         .before =
+             [&] {
+                 crate.transform().setPosition({0, 0, 0});
+             },
+         .expected = {"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -113,127 +117,145 @@ TEST_F(TriggerTest, WhichPairsAreReported) {
         Lines expected; // of the first step
     };
     const Case cases[] = {
-        {"trigger and trigger, told once each",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
-             t.Logged(t.Box("B", {1, 0, 0}, {2, 2, 2})).setIsTrigger(true);
-         },
-         {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
-        {"two solids overlapping report nothing",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2}));
-             t.Logged(t.Box("B", {1, 0, 0}, {2, 2, 2}));
-         },
-         {}},
-        {"a trigger touching but not overlapping",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
-             t.Logged(t.Box("B", {2.001f, 0, 0}, {2, 2, 2}));
-         },
-         {}},
-        {"boxes exactly face to face",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
-             t.Logged(t.Box("B", {2, 0, 0}, {2, 2, 2}));
-         },
-         {}},
-        {"boxes overlapping by a hair",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
-             t.Logged(t.Box("B", {1.999f, 0, 0}, {2, 2, 2}));
-         },
-         {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
+        {.name = "trigger and trigger, told once each",
+         .build =
+             [](TriggerTest& t) {
+                 t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+                 t.Logged(t.Box("B", {1, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+             },
+         .expected = {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
+        {.name = "two solids overlapping report nothing",
+         .build =
+             [](TriggerTest& t) {
+                 t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2}));
+                 t.Logged(t.Box("B", {1, 0, 0}, {2, 2, 2}));
+             },
+         .expected = {}},
+        {.name = "a trigger touching but not overlapping",
+         .build =
+             [](TriggerTest& t) {
+                 t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+                 t.Logged(t.Box("B", {2.001f, 0, 0}, {2, 2, 2}));
+             },
+         .expected = {}},
+        {.name = "boxes exactly face to face",
+         .build =
+             [](TriggerTest& t) {
+                 t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+                 t.Logged(t.Box("B", {2, 0, 0}, {2, 2, 2}));
+             },
+         .expected = {}},
+        {.name = "boxes overlapping by a hair",
+         .build =
+             [](TriggerTest& t) {
+                 t.Logged(t.Box("A", {0, 0, 0}, {2, 2, 2})).setIsTrigger(true);
+                 t.Logged(t.Box("B", {1.999f, 0, 0}, {2, 2, 2}));
+             },
+         .expected = {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
         // Turned 45 degrees about different axes (and together off the world axes), the boxes meet edge
         // across edge: only the axis across both edges tells touching from apart.
-        {"box edges crossing just apart", [](TriggerTest& t) { t.CrossedBoxes(2.8384f); }, {}},
-        {"box edges crossing just into each other",
-         [](TriggerTest& t) { t.CrossedBoxes(2.8184f); },
-         {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
-        {"a sphere resting exactly on a box",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
-             SphereCollider& s = t.Sphere("Ball", {0, 1.5f, 0}, 0.5f);
-             s.setIsTrigger(true);
-             s.gameObject().AddComponent<TriggerLog>();
-         },
-         {}},
-        {"a sphere sunk a hair into a box",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
-             SphereCollider& s = t.Sphere("Ball", {0, 1.499f, 0}, 0.5f);
-             s.setIsTrigger(true);
-             s.gameObject().AddComponent<TriggerLog>();
-         },
-         {"Box.Enter(Ball)", "Ball.Enter(Box)", "Box.Stay(Ball)", "Ball.Stay(Box)"}},
-        {"a sphere within a box's bounds but off its corner",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
-             SphereCollider& s = t.Sphere("Ball", {1.3f, 1.3f, 1.3f}, 0.5f);
-             s.setIsTrigger(true);
-             s.gameObject().AddComponent<TriggerLog>();
-         },
-         {}},
-        {"a capsule trigger dipping into a triangle floor",
-         [](TriggerTest& t) {
-             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
-             GameObject& go = t.world().CreateGameObject("Capsule");
-             go.transform().setPosition({0.3f, 0.99f, 0.7f});
-             CapsuleCollider& c = go.AddComponent<CapsuleCollider>();
-             c.setRadius(0.5f);
-             c.setHeight(2.0f);
-             c.setIsTrigger(true);
-             go.AddComponent<TriggerLog>();
-         },
-         {"TriangleFloor.Enter(Capsule)", "Capsule.Enter(TriangleFloor)", "TriangleFloor.Stay(Capsule)",
-          "Capsule.Stay(TriangleFloor)"}},
-        {"a capsule trigger a hair above a triangle floor",
-         [](TriggerTest& t) {
-             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
-             GameObject& go = t.world().CreateGameObject("Capsule");
-             go.transform().setPosition({0.3f, 1.001f, 0.7f});
-             CapsuleCollider& c = go.AddComponent<CapsuleCollider>();
-             c.setRadius(0.5f);
-             c.setHeight(2.0f);
-             c.setIsTrigger(true);
-             go.AddComponent<TriggerLog>();
-         },
-         {}},
-        {"a box trigger cutting into a triangle floor",
-         [](TriggerTest& t) {
-             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
-             t.Logged(t.Box("Box", {0.3f, 0.5f, 0.7f}, {1, 1.002f, 1}, {0, 30, 0})).setIsTrigger(true);
-         },
-         {"TriangleFloor.Enter(Box)", "Box.Enter(TriangleFloor)", "TriangleFloor.Stay(Box)",
-          "Box.Stay(TriangleFloor)"}},
-        {"a box trigger a hair above a triangle floor",
-         [](TriggerTest& t) {
-             t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
-             t.Logged(t.Box("Box", {0.3f, 0.502f, 0.7f}, {1, 1.002f, 1}, {0, 30, 0})).setIsTrigger(true);
-         },
-         {}},
-        {"a trigger inside the hierarchy of what it overlaps",
-         [](TriggerTest& t) {
-             BoxCollider& body = t.Logged(t.Box("Body", {0, 0, 0}, {2, 2, 2}));
-             BoxCollider& sensor = t.Logged(t.Box("Sensor", {0, 0, 0}, {1, 1, 1}));
-             sensor.setIsTrigger(true);
-             sensor.transform().SetParent(&body.transform());
-         },
-         {}},
-        {"a sphere trigger and a character controller",
-         [](TriggerTest& t) {
-             SphereCollider& pickup = t.Sphere("Coin", {0, 1, 0.5f}, 0.3f);
-             pickup.setIsTrigger(true);
-             pickup.gameObject().AddComponent<TriggerLog>();
-             t.Character({0, 0, 0}).gameObject().AddComponent<TriggerLog>();
-         },
-         {"Coin.Enter(Character)", "Character.Enter(Coin)", "Coin.Stay(Character)", "Character.Stay(Coin)"}},
-        {"a trigger and a rigid body's collider",
-         [](TriggerTest& t) {
-             t.Logged(t.Box("Water", {0, 0, 0}, {4, 4, 4})).setIsTrigger(true);
-             BoxCollider& crate = t.Logged(t.Box("Crate", {0, 1, 0}, {0.5f, 0.5f, 0.5f}));
-             crate.gameObject().AddComponent<Rigidbody>().setUseGravity(false);
-         },
-         {"Water.Enter(Crate)", "Crate.Enter(Water)", "Water.Stay(Crate)", "Crate.Stay(Water)"}},
+        {.name = "box edges crossing just apart",
+         .build = [](TriggerTest& t) { t.CrossedBoxes(2.8384f); },
+         .expected = {}},
+        {.name = "box edges crossing just into each other",
+         .build = [](TriggerTest& t) { t.CrossedBoxes(2.8184f); },
+         .expected = {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
+        {.name = "a sphere resting exactly on a box",
+         .build =
+             [](TriggerTest& t) {
+                 t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
+                 SphereCollider& s = t.Sphere("Ball", {0, 1.5f, 0}, 0.5f);
+                 s.setIsTrigger(true);
+                 s.gameObject().AddComponent<TriggerLog>();
+             },
+         .expected = {}},
+        {.name = "a sphere sunk a hair into a box",
+         .build =
+             [](TriggerTest& t) {
+                 t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
+                 SphereCollider& s = t.Sphere("Ball", {0, 1.499f, 0}, 0.5f);
+                 s.setIsTrigger(true);
+                 s.gameObject().AddComponent<TriggerLog>();
+             },
+         .expected = {"Box.Enter(Ball)", "Ball.Enter(Box)", "Box.Stay(Ball)", "Ball.Stay(Box)"}},
+        {.name = "a sphere within a box's bounds but off its corner",
+         .build =
+             [](TriggerTest& t) {
+                 t.Logged(t.Box("Box", {0, 0, 0}, {2, 2, 2}));
+                 SphereCollider& s = t.Sphere("Ball", {1.3f, 1.3f, 1.3f}, 0.5f);
+                 s.setIsTrigger(true);
+                 s.gameObject().AddComponent<TriggerLog>();
+             },
+         .expected = {}},
+        {.name = "a capsule trigger dipping into a triangle floor",
+         .build =
+             [](TriggerTest& t) {
+                 t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+                 GameObject& go = t.world().CreateGameObject("Capsule");
+                 go.transform().setPosition({0.3f, 0.99f, 0.7f});
+                 CapsuleCollider& c = go.AddComponent<CapsuleCollider>();
+                 c.setRadius(0.5f);
+                 c.setHeight(2.0f);
+                 c.setIsTrigger(true);
+                 go.AddComponent<TriggerLog>();
+             },
+         .expected = {"TriangleFloor.Enter(Capsule)", "Capsule.Enter(TriangleFloor)",
+                      "TriangleFloor.Stay(Capsule)", "Capsule.Stay(TriangleFloor)"}},
+        {.name = "a capsule trigger a hair above a triangle floor",
+         .build =
+             [](TriggerTest& t) {
+                 t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+                 GameObject& go = t.world().CreateGameObject("Capsule");
+                 go.transform().setPosition({0.3f, 1.001f, 0.7f});
+                 CapsuleCollider& c = go.AddComponent<CapsuleCollider>();
+                 c.setRadius(0.5f);
+                 c.setHeight(2.0f);
+                 c.setIsTrigger(true);
+                 go.AddComponent<TriggerLog>();
+             },
+         .expected = {}},
+        {.name = "a box trigger cutting into a triangle floor",
+         .build =
+             [](TriggerTest& t) {
+                 t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+                 t.Logged(t.Box("Box", {0.3f, 0.5f, 0.7f}, {1, 1.002f, 1}, {0, 30, 0})).setIsTrigger(true);
+             },
+         .expected = {"TriangleFloor.Enter(Box)", "Box.Enter(TriangleFloor)", "TriangleFloor.Stay(Box)",
+                      "Box.Stay(TriangleFloor)"}},
+        {.name = "a box trigger a hair above a triangle floor",
+         .build =
+             [](TriggerTest& t) {
+                 t.TriangleFloor(4, 2.0f).gameObject().AddComponent<TriggerLog>();
+                 t.Logged(t.Box("Box", {0.3f, 0.502f, 0.7f}, {1, 1.002f, 1}, {0, 30, 0})).setIsTrigger(true);
+             },
+         .expected = {}},
+        {.name = "a trigger inside the hierarchy of what it overlaps",
+         .build =
+             [](TriggerTest& t) {
+                 BoxCollider& body = t.Logged(t.Box("Body", {0, 0, 0}, {2, 2, 2}));
+                 BoxCollider& sensor = t.Logged(t.Box("Sensor", {0, 0, 0}, {1, 1, 1}));
+                 sensor.setIsTrigger(true);
+                 sensor.transform().SetParent(&body.transform());
+             },
+         .expected = {}},
+        {.name = "a sphere trigger and a character controller",
+         .build =
+             [](TriggerTest& t) {
+                 SphereCollider& pickup = t.Sphere("Coin", {0, 1, 0.5f}, 0.3f);
+                 pickup.setIsTrigger(true);
+                 pickup.gameObject().AddComponent<TriggerLog>();
+                 t.Character({0, 0, 0}).gameObject().AddComponent<TriggerLog>();
+             },
+         .expected = {"Coin.Enter(Character)", "Character.Enter(Coin)", "Coin.Stay(Character)",
+                      "Character.Stay(Coin)"}},
+        {.name = "a trigger and a rigid body's collider",
+         .build =
+             [](TriggerTest& t) {
+                 t.Logged(t.Box("Water", {0, 0, 0}, {4, 4, 4})).setIsTrigger(true);
+                 BoxCollider& crate = t.Logged(t.Box("Crate", {0, 1, 0}, {0.5f, 0.5f, 0.5f}));
+                 crate.gameObject().AddComponent<Rigidbody>().setUseGravity(false);
+             },
+         .expected = {"Water.Enter(Crate)", "Crate.Enter(Water)", "Water.Stay(Crate)", "Crate.Stay(Water)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,18 +275,18 @@ TEST_F(TriggerTest, ADisabledOrDestroyedColliderLeavesWithoutExit) {
         Lines nextStep; // a destroy waits for the end of the frame: the step before it still sees the pair
     };
     const Case cases[] = {
-        {"collider disabled",
-         [](BoxCollider& c) { c.setEnabled(false); },
-         [](BoxCollider& c) { c.setEnabled(true); },
-         {}},
-        {"object deactivated",
-         [](BoxCollider& c) { c.gameObject().SetActive(false); },
-         [](BoxCollider& c) { c.gameObject().SetActive(true); },
-         {}},
-        {"object destroyed",
-         [](BoxCollider& c) { Destroy(c.gameObject()); },
-         nullptr,
-         {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
+        {.name = "collider disabled",
+         .leave = [](BoxCollider& c) { c.setEnabled(false); },
+         .comeBack = [](BoxCollider& c) { c.setEnabled(true); },
+         .nextStep = {}},
+        {.name = "object deactivated",
+         .leave = [](BoxCollider& c) { c.gameObject().SetActive(false); },
+         .comeBack = [](BoxCollider& c) { c.gameObject().SetActive(true); },
+         .nextStep = {}},
+        {.name = "object destroyed",
+         .leave = [](BoxCollider& c) { Destroy(c.gameObject()); },
+         .comeBack = nullptr,
+         .nextStep = {"Zone.Stay(Crate)", "Crate.Stay(Zone)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,9 +46,24 @@ TEST(CameraTest, ScreenPointsAndWorldPointsMapBackAndForth) {
         int width, height;
     };
     const Case cases[] = {
-        {"looking down +z", {0, 0, 0}, {0, 0, 0}, 60, 1280, 720},
-        {"raised and turned", {3, 5, -8}, {20, 35, 0}, 52, 1280, 720},
-        {"tall phone screen", {-2, 1, 4}, {-10, -120, 0}, 70, 720, 1600},
+        {.name = "looking down +z",
+         .position = {0, 0, 0},
+         .euler = {0, 0, 0},
+         .fov = 60,
+         .width = 1280,
+         .height = 720},
+        {.name = "raised and turned",
+         .position = {3, 5, -8},
+         .euler = {20, 35, 0},
+         .fov = 52,
+         .width = 1280,
+         .height = 720},
+        {.name = "tall phone screen",
+         .position = {-2, 1, 4},
+         .euler = {-10, -120, 0},
+         .fov = 70,
+         .width = 720,
+         .height = 1600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -58,13 +58,16 @@ TEST(DrawListTest, KeepsWhatTheViewVolumeTouchesAndCullsTheRest) {
         bool visible;
     };
     const Case cases[] = {
-        {"straight ahead", {0, 0, 10}, {1, 1, 1}, true},
-        {"behind the camera", {0, 0, -10}, {1, 1, 1}, false},
-        {"far off to the left", {-40, 0, 10}, {1, 1, 1}, false},
-        {"centre outside, edge reaching in", {-8, 0, 10}, {6, 1, 1}, true},
-        {"beyond the far plane", {0, 0, 150}, {1, 1, 1}, false},
-        {"straddling the near plane", {0, 0, 0.2f}, {1, 1, 1}, true},
-        {"above the view", {0, 30, 10}, {1, 1, 1}, false},
+        {.name = "straight ahead", .position = {0, 0, 10}, .scale = {1, 1, 1}, .visible = true},
+        {.name = "behind the camera", .position = {0, 0, -10}, .scale = {1, 1, 1}, .visible = false},
+        {.name = "far off to the left", .position = {-40, 0, 10}, .scale = {1, 1, 1}, .visible = false},
+        {.name = "centre outside, edge reaching in",
+         .position = {-8, 0, 10},
+         .scale = {6, 1, 1},
+         .visible = true},
+        {.name = "beyond the far plane", .position = {0, 0, 150}, .scale = {1, 1, 1}, .visible = false},
+        {.name = "straddling the near plane", .position = {0, 0, 0.2f}, .scale = {1, 1, 1}, .visible = true},
+        {.name = "above the view", .position = {0, 30, 10}, .scale = {1, 1, 1}, .visible = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

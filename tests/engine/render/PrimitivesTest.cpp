@@ -15,10 +15,13 @@ TEST(PrimitivesTest, EveryShapeHasItsSizeUnitNormalsAndOutwardFacingTriangles) {
         bool closed; // every normal points away from the centre
     };
     const Case cases[] = {
-        {PrimitiveType::Cube, {1, 1, 1}, true},    {PrimitiveType::Sphere, {1, 1, 1}, true},
-        {PrimitiveType::Capsule, {1, 2, 1}, true}, {PrimitiveType::Cylinder, {1, 2, 1}, true},
-        {PrimitiveType::Cone, {1, 2, 1}, true},    {PrimitiveType::Plane, {10, 0, 10}, false},
-        {PrimitiveType::Quad, {1, 1, 0}, false},
+        {.type = PrimitiveType::Cube, .size = {1, 1, 1}, .closed = true},
+        {.type = PrimitiveType::Sphere, .size = {1, 1, 1}, .closed = true},
+        {.type = PrimitiveType::Capsule, .size = {1, 2, 1}, .closed = true},
+        {.type = PrimitiveType::Cylinder, .size = {1, 2, 1}, .closed = true},
+        {.type = PrimitiveType::Cone, .size = {1, 2, 1}, .closed = true},
+        {.type = PrimitiveType::Plane, .size = {10, 0, 10}, .closed = false},
+        {.type = PrimitiveType::Quad, .size = {1, 1, 0}, .closed = false},
     };
     for (int detail = 0; detail < k_primitiveDetailLevels; ++detail)
         for (const Case& c : cases) {

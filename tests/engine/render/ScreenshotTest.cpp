@@ -37,7 +37,8 @@ struct Api {
 void PrintTo(const Api& api, std::ostream* os) {
     *os << api.name;
 }
-const Api k_apis[] = {{"OpenGL 3.3 core", GraphicsApi::OpenGL33}, {"OpenGL ES 3.0", GraphicsApi::GLES30}};
+const Api k_apis[] = {{.name = "OpenGL 3.3 core", .api = GraphicsApi::OpenGL33},
+                      {.name = "OpenGL ES 3.0", .api = GraphicsApi::GLES30}};
 
 // Materials live for the process like loaded assets; each test world makes its own.
 Material& MakeMaterial(std::vector<std::unique_ptr<Material>>& keep, Color c, Material::Mode mode) {

@@ -103,8 +103,8 @@ TEST(InstantiateTest, CopyPointsInsideItselfKeepsOutsideReferencesAndWakesWhole)
         World::Kind source;
     };
     const Case cases[] = {
-        {"from an object of the live world", World::Kind::Live},
-        {"from a prefab's inert world", World::Kind::Inert},
+        {.name = "from an object of the live world", .source = World::Kind::Live},
+        {.name = "from a prefab's inert world", .source = World::Kind::Inert},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -184,7 +184,11 @@ TEST_F(PlayerPrefsTest, ValuesRoundTripThroughTheFile) {
         int value;
     };
     const Case cases[] = {
-        {"zero", 0}, {"negative", -1}, {"largest int", INT_MAX}, {"smallest int", INT_MIN}, {"typical", 17},
+        {.name = "zero", .value = 0},
+        {.name = "negative", .value = -1},
+        {.name = "largest int", .value = INT_MAX},
+        {.name = "smallest int", .value = INT_MIN},
+        {.name = "typical", .value = 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,14 +204,14 @@ TEST_F(PlayerPrefsTest, KeysAreStoredVerbatimAndNeverBecomePaths) {
         std::string key;
     };
     const Case cases[] = {
-        {"plain", "Level No."},
-        {"utf-8", "Stufe \xC3\xBC \xE2\x98\x85"},
-        {"parent path", "../../outside"},
-        {"absolute path", "/tmp/kestmoor-key"},
-        {"slashes", "a/b/settings.json"},
-        {"quotes and backslashes", "say \"hi\"\\"},
-        {"control characters", "line\nbreak\ttab"},
-        {"empty", ""},
+        {.name = "plain", .key = "Level No."},
+        {.name = "utf-8", .key = "Stufe \xC3\xBC \xE2\x98\x85"},
+        {.name = "parent path", .key = "../../outside"},
+        {.name = "absolute path", .key = "/tmp/kestmoor-key"},
+        {.name = "slashes", .key = "a/b/settings.json"},
+        {.name = "quotes and backslashes", .key = "say \"hi\"\\"},
+        {.name = "control characters", .key = "line\nbreak\ttab"},
+        {.name = "empty", .key = ""},
     };
     int value = 100;
     for (const Case& c : cases) {
@@ -306,7 +310,8 @@ TEST_F(PlayerPrefsTest, DefaultFolderFollowsXdgThenHome) {
         const char* name;
         std::optional<std::string> value;
     };
-    SavedVariable saved[] = {{"XDG_DATA_HOME", std::nullopt}, {"HOME", std::nullopt}};
+    SavedVariable saved[] = {{.name = "XDG_DATA_HOME", .value = std::nullopt},
+                             {.name = "HOME", .value = std::nullopt}};
     for (SavedVariable& v : saved) {
         if (const char* current = std::getenv(v.name)) v.value = current;
     }
@@ -318,11 +323,23 @@ TEST_F(PlayerPrefsTest, DefaultFolderFollowsXdgThenHome) {
         std::string expected;
     };
     const Case cases[] = {
-        {"xdg wins over home", "/xdg/data", "/home/ada", "/xdg/data/kestmoor"},
-        {"home when xdg unset", nullptr, "/home/ada", "/home/ada/.local/share/kestmoor"},
-        {"home when xdg empty", "", "/home/ada", "/home/ada/.local/share/kestmoor"},
-        {"relative xdg is ignored", "rel/data", "/home/ada", "/home/ada/.local/share/kestmoor"},
-        {"neither set", nullptr, nullptr, "./kestmoor-data"},
+        {.name = "xdg wins over home",
+         .xdg = "/xdg/data",
+         .home = "/home/ada",
+         .expected = "/xdg/data/kestmoor"},
+        {.name = "home when xdg unset",
+         .xdg = nullptr,
+         .home = "/home/ada",
+         .expected = "/home/ada/.local/share/kestmoor"},
+        {.name = "home when xdg empty",
+         .xdg = "",
+         .home = "/home/ada",
+         .expected = "/home/ada/.local/share/kestmoor"},
+        {.name = "relative xdg is ignored",
+         .xdg = "rel/data",
+         .home = "/home/ada",
+         .expected = "/home/ada/.local/share/kestmoor"},
+        {.name = "neither set", .xdg = nullptr, .home = nullptr, .expected = "./kestmoor-data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -594,35 +611,38 @@ TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideIntactAndReadAsDefaults) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"not JSON", "this is not json"},
-        {"empty file", ""},
-        {"zero-filled", std::string(64, '\0')},
-        {"truncated JSON", R"({"version": 1, "ints": {"Good": 7, "Level No.": 3)"},
-        {"trailing garbage", R"({"version": 1, "ints": {"Level No.": 3}} x)"},
-        {"top-level array", R"([{"version": 1, "ints": {"Level No.": 3}}])"},
-        {"top-level number", "3"},
-        {"ints not an object", R"({"version": 1, "ints": [3]})"},
-        {"ints missing", R"({"version": 1})"},
-        {"version missing", R"({"ints": {"Level No.": 3}})"},
-        {"version a string", R"({"version": "1", "ints": {"Level No.": 3}})"},
-        {"version zero", R"({"version": 0, "ints": {"Level No.": 3}})"},
-        {"string value", R"({"version": 1, "ints": {"Good": 7, "Level No.": "3"}})"},
-        {"float value", R"({"version": 1, "ints": {"Good": 7, "Level No.": 3.5}})"},
-        {"whole float value", R"({"version": 1, "ints": {"Level No.": 3.0}})"},
-        {"boolean value", R"({"version": 1, "ints": {"Level No.": true}})"},
-        {"null value", R"({"version": 1, "ints": {"Level No.": null}})"},
-        {"beyond int max", R"({"version": 1, "ints": {"Good": 7, "Level No.": 2147483648}})"},
-        {"below int min", R"({"version": 1, "ints": {"Level No.": -2147483649}})"},
-        {"beyond 64 bits", R"({"version": 1, "ints": {"Level No.": 99999999999999999999999}})"},
-        {"repeated key", R"({"version": 1, "ints": {"Level No.": 3, "Level No.": 4}})"},
-        {"key not UTF-8", "{\"version\": 1, \"ints\": {\"\xFF\": 3}}"},
-        {"number beyond the double range",
-         R"({"version": 1, "ints": {"Level No.": 3}, "floats": {"x": 1e309}})"},
+        {.name = "not JSON", .bytes = "this is not json"},
+        {.name = "empty file", .bytes = ""},
+        {.name = "zero-filled", .bytes = std::string(64, '\0')},
+        {.name = "truncated JSON", .bytes = R"({"version": 1, "ints": {"Good": 7, "Level No.": 3)"},
+        {.name = "trailing garbage", .bytes = R"({"version": 1, "ints": {"Level No.": 3}} x)"},
+        {.name = "top-level array", .bytes = R"([{"version": 1, "ints": {"Level No.": 3}}])"},
+        {.name = "top-level number", .bytes = "3"},
+        {.name = "ints not an object", .bytes = R"({"version": 1, "ints": [3]})"},
+        {.name = "ints missing", .bytes = R"({"version": 1})"},
+        {.name = "version missing", .bytes = R"({"ints": {"Level No.": 3}})"},
+        {.name = "version a string", .bytes = R"({"version": "1", "ints": {"Level No.": 3}})"},
+        {.name = "version zero", .bytes = R"({"version": 0, "ints": {"Level No.": 3}})"},
+        {.name = "string value", .bytes = R"({"version": 1, "ints": {"Good": 7, "Level No.": "3"}})"},
+        {.name = "float value", .bytes = R"({"version": 1, "ints": {"Good": 7, "Level No.": 3.5}})"},
+        {.name = "whole float value", .bytes = R"({"version": 1, "ints": {"Level No.": 3.0}})"},
+        {.name = "boolean value", .bytes = R"({"version": 1, "ints": {"Level No.": true}})"},
+        {.name = "null value", .bytes = R"({"version": 1, "ints": {"Level No.": null}})"},
+        {.name = "beyond int max",
+         .bytes = R"({"version": 1, "ints": {"Good": 7, "Level No.": 2147483648}})"},
+        {.name = "below int min", .bytes = R"({"version": 1, "ints": {"Level No.": -2147483649}})"},
+        {.name = "beyond 64 bits",
+         .bytes = R"({"version": 1, "ints": {"Level No.": 99999999999999999999999}})"},
+        {.name = "repeated key", .bytes = R"({"version": 1, "ints": {"Level No.": 3, "Level No.": 4}})"},
+        {.name = "key not UTF-8", .bytes = "{\"version\": 1, \"ints\": {\"\xFF\": 3}}"},
+        {.name = "number beyond the double range",
+         .bytes = R"({"version": 1, "ints": {"Level No.": 3}, "floats": {"x": 1e309}})"},
         // Another build's member nested past any need: kept aside whole, not copied until the stack runs out.
-        {"nested past any need", R"({"version": 1, "ints": {"Level No.": 3}, "lists": )" +
-                                     std::string(100000, '[') + std::string(100000, ']') + "}"},
-        {"repeated member of another build",
-         R"({"version": 1, "ints": {"Level No.": 3}, "strings": {"a": "x", "a": "y"}})"},
+        {.name = "nested past any need",
+         .bytes = R"({"version": 1, "ints": {"Level No.": 3}, "lists": )" + std::string(100000, '[') +
+                  std::string(100000, ']') + "}"},
+        {.name = "repeated member of another build",
+         .bytes = R"({"version": 1, "ints": {"Level No.": 3}, "strings": {"a": "x", "a": "y"}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

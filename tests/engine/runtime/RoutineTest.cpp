@@ -97,10 +97,22 @@ TEST_F(RoutineTest, WaitForSecondsCountsScaledTime) {
         std::uint64_t framesAfterStart; // seconds / (dt * timeScale), all exact in binary
     };
     const Case cases[] = {
-        {"real time", 0.25f, 1.0f, 0.5f, 2},
-        {"half speed: 1 s takes 2 s of frames", 0.25f, 0.5f, 1.0f, 8},
-        {"half speed at 60 fps", 1.0f / 60.0f, 0.5f, 1.0f, 120},
-        {"a zero wait still gives up the frame", 0.25f, 1.0f, 0.0f, 1},
+        {.name = "real time", .dt = 0.25f, .timeScale = 1.0f, .seconds = 0.5f, .framesAfterStart = 2},
+        {.name = "half speed: 1 s takes 2 s of frames",
+         .dt = 0.25f,
+         .timeScale = 0.5f,
+         .seconds = 1.0f,
+         .framesAfterStart = 8},
+        {.name = "half speed at 60 fps",
+         .dt = 1.0f / 60.0f,
+         .timeScale = 0.5f,
+         .seconds = 1.0f,
+         .framesAfterStart = 120},
+        {.name = "a zero wait still gives up the frame",
+         .dt = 0.25f,
+         .timeScale = 1.0f,
+         .seconds = 0.0f,
+         .framesAfterStart = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,25 +171,31 @@ TEST_F(RoutineTest, RoutineStopsWithItsBehaviourOrObjectButNotWhenOnlyDisabled) 
         std::size_t ticksAfter; // in the four frames after the action
     };
     const Case cases[] = {
-        {"StopAllRoutines", [](Scene& s) { s.owner.StopAllRoutines(); }, 0},
-        {"StopRoutine", [](Scene& s) { s.owner.StopRoutine(s.handle); }, 0},
+        {.name = "StopAllRoutines", .act = [](Scene& s) { s.owner.StopAllRoutines(); }, .ticksAfter = 0},
+        {.name = "StopRoutine", .act = [](Scene& s) { s.owner.StopRoutine(s.handle); }, .ticksAfter = 0},
         // Switched back on at once: a stopped routine must not come back as if it had been paused.
-        {"object deactivated, then reactivated",
-         [](Scene& s) {
-             s.child.SetActive(false);
-             s.child.SetActive(true);
-         },
-         0},
-        {"parent deactivated, then reactivated",
-         [](Scene& s) {
-             s.parent.SetActive(false);
-             s.parent.SetActive(true);
-         },
-         0},
+        {.name = "object deactivated, then reactivated",
+         .act =
+             [](Scene& s) {
+                 s.child.SetActive(false);
+                 s.child.SetActive(true);
+             },
+         .ticksAfter = 0},
+        {.name = "parent deactivated, then reactivated",
+         .act =
+             [](Scene& s) {
+                 s.parent.SetActive(false);
+                 s.parent.SetActive(true);
+             },
+         .ticksAfter = 0},
         // Destroy waits for the end of the frame, so the routine still runs in that frame.
-        {"object destroyed", [](Scene& s) { s.child.world().Destroy(s.child); }, 1},
-        {"behaviour destroyed", [](Scene& s) { s.child.world().Destroy(s.owner); }, 1},
-        {"behaviour disabled", [](Scene& s) { s.owner.setEnabled(false); }, 4},
+        {.name = "object destroyed",
+         .act = [](Scene& s) { s.child.world().Destroy(s.child); },
+         .ticksAfter = 1},
+        {.name = "behaviour destroyed",
+         .act = [](Scene& s) { s.child.world().Destroy(s.owner); },
+         .ticksAfter = 1},
+        {.name = "behaviour disabled", .act = [](Scene& s) { s.owner.setEnabled(false); }, .ticksAfter = 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

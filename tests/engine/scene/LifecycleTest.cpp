@@ -39,11 +39,13 @@ TEST_F(LifecycleTest, AwakeWaitsUntilTheObjectIsActiveInHierarchy) {
         std::vector<Level> activation;  // the order they are switched back on; only the last one wakes it
     };
     const Case cases[] = {
-        {"the object itself", {Self}, {Self}},
-        {"its parent", {Parent}, {Parent}},
-        {"its grandparent", {Grandparent}, {Grandparent}},
-        {"parent first, then itself", {Self, Parent}, {Parent, Self}},
-        {"itself first, then the grandparent", {Self, Grandparent}, {Self, Grandparent}},
+        {.name = "the object itself", .deactivated = {Self}, .activation = {Self}},
+        {.name = "its parent", .deactivated = {Parent}, .activation = {Parent}},
+        {.name = "its grandparent", .deactivated = {Grandparent}, .activation = {Grandparent}},
+        {.name = "parent first, then itself", .deactivated = {Self, Parent}, .activation = {Parent, Self}},
+        {.name = "itself first, then the grandparent",
+         .deactivated = {Self, Grandparent},
+         .activation = {Self, Grandparent}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -92,12 +92,15 @@ TEST_F(ButtonFocusTest, TheStickAndTheDPadMoveTheFocusAndAPressesTheFocusedButto
         const char* focus;
     };
     const Step steps[] = {
-        {"stick down", "LeftThumbVertical", -1.0f, "Middle"},
-        {"d-pad down", "DPadVertical", -1.0f, "Bottom"},
-        {"nothing further down", "DPadVertical", -1.0f, "Bottom"},
-        {"stick up", "LeftThumbVertical", 1.0f, "Middle"},
-        {"right along the row, not the nearer row below", "DPadHorizontal", 1.0f, "Right"},
-        {"back left", "LeftThumbHorizontal", -1.0f, "Middle"},
+        {.name = "stick down", .axis = "LeftThumbVertical", .value = -1.0f, .focus = "Middle"},
+        {.name = "d-pad down", .axis = "DPadVertical", .value = -1.0f, .focus = "Bottom"},
+        {.name = "nothing further down", .axis = "DPadVertical", .value = -1.0f, .focus = "Bottom"},
+        {.name = "stick up", .axis = "LeftThumbVertical", .value = 1.0f, .focus = "Middle"},
+        {.name = "right along the row, not the nearer row below",
+         .axis = "DPadHorizontal",
+         .value = 1.0f,
+         .focus = "Right"},
+        {.name = "back left", .axis = "LeftThumbHorizontal", .value = -1.0f, .focus = "Middle"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

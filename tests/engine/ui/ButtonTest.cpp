@@ -35,12 +35,32 @@ TEST(ButtonTest, APressClicksWhenItComesUpOverTheButton) {
         int clicks;
     };
     const Case cases[] = {
-        {"down and up on it", {200, 140}, {200, 140}, true, 1},
-        {"down and up on its label", {120, 120}, {130, 130}, true, 1},
-        {"moved within it", {120, 120}, {290, 170}, true, 1},
-        {"dragged off before the up", {200, 140}, {600, 140}, true, 0},
-        {"down beside it, up on it", {600, 140}, {200, 140}, true, 0},
-        {"not interactable", {200, 140}, {200, 140}, false, 0},
+        {.name = "down and up on it",
+         .down = {200, 140},
+         .up = {200, 140},
+         .interactable = true,
+         .clicks = 1},
+        {.name = "down and up on its label",
+         .down = {120, 120},
+         .up = {130, 130},
+         .interactable = true,
+         .clicks = 1},
+        {.name = "moved within it", .down = {120, 120}, .up = {290, 170}, .interactable = true, .clicks = 1},
+        {.name = "dragged off before the up",
+         .down = {200, 140},
+         .up = {600, 140},
+         .interactable = true,
+         .clicks = 0},
+        {.name = "down beside it, up on it",
+         .down = {600, 140},
+         .up = {200, 140},
+         .interactable = true,
+         .clicks = 0},
+        {.name = "not interactable",
+         .down = {200, 140},
+         .up = {200, 140},
+         .interactable = false,
+         .clicks = 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,14 +36,16 @@ TEST(PointerDispatchTest, DownGoesToTheTopmostElementThatHandlesPointers) {
     // nothing; Shade is an image with no handler anywhere above it; Knob is a child of Stick without a
     // handler of its own.
     const Case cases[] = {
-        {"only the lower one is there", {50, 50}, "Back"},
-        {"the later sibling is on top", {150, 150}, "Front"},
-        {"a label inside a button passes to the button", {210, 210}, "Front"},
-        {"an image with no handler above it does not block", {350, 350}, "Back"},
-        {"a child without a handler passes to its parent", {620, 120}, "Stick"},
-        {"a child reaching outside its parent still passes to it", {730, 120}, "Stick"},
-        {"on the edge of an element", {400, 400}, "Back"},
-        {"outside every element", {900, 600}, ""},
+        {.name = "only the lower one is there", .point = {50, 50}, .expected = "Back"},
+        {.name = "the later sibling is on top", .point = {150, 150}, .expected = "Front"},
+        {.name = "a label inside a button passes to the button", .point = {210, 210}, .expected = "Front"},
+        {.name = "an image with no handler above it does not block", .point = {350, 350}, .expected = "Back"},
+        {.name = "a child without a handler passes to its parent", .point = {620, 120}, .expected = "Stick"},
+        {.name = "a child reaching outside its parent still passes to it",
+         .point = {730, 120},
+         .expected = "Stick"},
+        {.name = "on the edge of an element", .point = {400, 400}, .expected = "Back"},
+        {.name = "outside every element", .point = {900, 600}, .expected = ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,9 +201,10 @@ TEST(PointerDispatchTest, PointerEventsFromTheInputReachTheElementInTheFrameThey
         const char* expected; // what the stick has received by the end of that frame
     };
     const Step steps[] = {
-        {{0, Phase::Down, {100, 100}}, "Stick:Down"},
-        {{0, Phase::Drag, {400, 120}}, "Stick:Drag"}, // off the stick: still its drag
-        {{0, Phase::Up, {400, 120}}, "Stick:Up"},
+        {.event = {.pointerId = 0, .phase = Phase::Down, .position = {100, 100}}, .expected = "Stick:Down"},
+        {.event = {.pointerId = 0, .phase = Phase::Drag, .position = {400, 120}},
+         .expected = "Stick:Drag"}, // off the stick: still its drag
+        {.event = {.pointerId = 0, .phase = Phase::Up, .position = {400, 120}}, .expected = "Stick:Up"},
     };
     Lines expected;
     for (const Step& s : steps) {

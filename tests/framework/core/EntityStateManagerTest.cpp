@@ -99,10 +99,10 @@ TEST_F(StateMachineTest, ChangesThatCannotApplyDoNothing) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"index -1", [&] { manager.Change(-1); }},
-        {"index equal to the count", [&] { manager.Change(2); }},
-        {"class not in the list", [&] { manager.Change<BState>(); }},
-        {"no state", [&] { manager.Change(static_cast<EntityState<Dummy>*>(nullptr)); }},
+        {.name = "index -1", .change = [&] { manager.Change(-1); }},
+        {.name = "index equal to the count", .change = [&] { manager.Change(2); }},
+        {.name = "class not in the list", .change = [&] { manager.Change<BState>(); }},
+        {.name = "no state", .change = [&] { manager.Change(static_cast<EntityState<Dummy>*>(nullptr)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

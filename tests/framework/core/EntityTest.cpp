@@ -185,13 +185,55 @@ TEST_F(EntityTest, AccelerateSteersTheLateralVelocity) {
     };
     const float dt = 0.1f;
     const Case cases[] = {
-        {"zero direction changes nothing", {2, 7, -1}, {0, 0, 0}, 5, 10, 6, {2, 7, -1}},
-        {"speeds up along the direction", {1, -3, 0}, {1, 0, 0}, 5, 10, 6, {2, -3, 0}},
-        {"cut to the top speed in one call", {9, 0, 0}, {1, 0, 0}, 5, 10, 6, {6, 0, 0}},
-        {"reversing brakes the negative speed", {-4, 0, 0}, {1, 0, 0}, 5, 10, 6, {-3, 0, 0}},
-        {"sideways speed dies at the turning drag", {0, 0, 2}, {1, 0, 0}, 5, 10, 6, {1, 0, 1.5f}},
-        {"sideways speed stops exactly", {0, 0, 0.3f}, {1, 0, 0}, 5, 10, 6, {1, 0, 0}},
-        {"no lower than minus the top speed", {-9, 0, 0}, {1, 0, 0}, 5, 2, 6, {-6, 0, 0}},
+        {.name = "zero direction changes nothing",
+         .velocity = {2, 7, -1},
+         .direction = {0, 0, 0},
+         .turningDrag = 5,
+         .acceleration = 10,
+         .topSpeed = 6,
+         .expected = {2, 7, -1}},
+        {.name = "speeds up along the direction",
+         .velocity = {1, -3, 0},
+         .direction = {1, 0, 0},
+         .turningDrag = 5,
+         .acceleration = 10,
+         .topSpeed = 6,
+         .expected = {2, -3, 0}},
+        {.name = "cut to the top speed in one call",
+         .velocity = {9, 0, 0},
+         .direction = {1, 0, 0},
+         .turningDrag = 5,
+         .acceleration = 10,
+         .topSpeed = 6,
+         .expected = {6, 0, 0}},
+        {.name = "reversing brakes the negative speed",
+         .velocity = {-4, 0, 0},
+         .direction = {1, 0, 0},
+         .turningDrag = 5,
+         .acceleration = 10,
+         .topSpeed = 6,
+         .expected = {-3, 0, 0}},
+        {.name = "sideways speed dies at the turning drag",
+         .velocity = {0, 0, 2},
+         .direction = {1, 0, 0},
+         .turningDrag = 5,
+         .acceleration = 10,
+         .topSpeed = 6,
+         .expected = {1, 0, 1.5f}},
+        {.name = "sideways speed stops exactly",
+         .velocity = {0, 0, 0.3f},
+         .direction = {1, 0, 0},
+         .turningDrag = 5,
+         .acceleration = 10,
+         .topSpeed = 6,
+         .expected = {1, 0, 0}},
+        {.name = "no lower than minus the top speed",
+         .velocity = {-9, 0, 0},
+         .direction = {1, 0, 0},
+         .turningDrag = 5,
+         .acceleration = 2,
+         .topSpeed = 6,
+         .expected = {-6, 0, 0}},
     };
     ProbeEntity& e = MakeEntity({0, 5, 0});
     TimeControl::SetDeltaTime(dt);
@@ -214,41 +256,41 @@ TEST_F(EntityTest, DecelerateGravityAndSnap) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {"decelerate slows the lateral speed",
-         false,
-         {3, -2, 4},
-         [](ProbeEntity& e) { e.Decelerate(10); },
-         {3 - 0.6f, -2, 4 - 0.8f}},
-        {"decelerate lands exactly on zero",
-         false,
-         {0.3f, 5, -0.4f},
-         [](ProbeEntity& e) { e.Decelerate(10); },
-         {0, 5, 0}},
-        {"gravity while grounded does nothing",
-         false,
-         {1, 0, 0},
-         [](ProbeEntity& e) { e.Gravity(38); },
-         {1, 0, 0}},
-        {"gravity in the air pulls down",
-         true,
-         {1, 2, 0},
-         [](ProbeEntity& e) { e.Gravity(38); },
-         {1, 2 - 3.8f, 0}},
-        {"snap while grounded and still",
-         false,
-         {1, 0, 2},
-         [](ProbeEntity& e) { e.SnapToGround(15); },
-         {1, -15, 2}},
-        {"snap while rising does nothing",
-         false,
-         {0, 0.5f, 0},
-         [](ProbeEntity& e) { e.SnapToGround(15); },
-         {0, 0.5f, 0}},
-        {"snap in the air does nothing",
-         true,
-         {0, -3, 0},
-         [](ProbeEntity& e) { e.SnapToGround(15); },
-         {0, -3, 0}},
+        {.name = "decelerate slows the lateral speed",
+         .airborne = false,
+         .velocity = {3, -2, 4},
+         .verb = [](ProbeEntity& e) { e.Decelerate(10); },
+         .expected = {3 - 0.6f, -2, 4 - 0.8f}},
+        {.name = "decelerate lands exactly on zero",
+         .airborne = false,
+         .velocity = {0.3f, 5, -0.4f},
+         .verb = [](ProbeEntity& e) { e.Decelerate(10); },
+         .expected = {0, 5, 0}},
+        {.name = "gravity while grounded does nothing",
+         .airborne = false,
+         .velocity = {1, 0, 0},
+         .verb = [](ProbeEntity& e) { e.Gravity(38); },
+         .expected = {1, 0, 0}},
+        {.name = "gravity in the air pulls down",
+         .airborne = true,
+         .velocity = {1, 2, 0},
+         .verb = [](ProbeEntity& e) { e.Gravity(38); },
+         .expected = {1, 2 - 3.8f, 0}},
+        {.name = "snap while grounded and still",
+         .airborne = false,
+         .velocity = {1, 0, 2},
+         .verb = [](ProbeEntity& e) { e.SnapToGround(15); },
+         .expected = {1, -15, 2}},
+        {.name = "snap while rising does nothing",
+         .airborne = false,
+         .velocity = {0, 0.5f, 0},
+         .verb = [](ProbeEntity& e) { e.SnapToGround(15); },
+         .expected = {0, 0.5f, 0}},
+        {.name = "snap in the air does nothing",
+         .airborne = true,
+         .velocity = {0, -3, 0},
+         .verb = [](ProbeEntity& e) { e.SnapToGround(15); },
+         .expected = {0, -3, 0}},
     };
     ProbeEntity& grounded = MakeEntity({0, 5, 0});
     grounded.controller()->setEnabled(false); // never probes, so it keeps its initial grounded flag
@@ -302,9 +344,9 @@ TEST_F(EntityTest, ResizeKeepsTheCapsuleBottom) {
         float centerShift;
     };
     const Case cases[] = {
-        {"same height", 2, 2, 0},
-        {"crouch from 2 to 1", 2, 1, -0.5f},
-        {"stand from 1 to 2", 1, 2, 0.5f},
+        {.name = "same height", .from = 2, .to = 2, .centerShift = 0},
+        {.name = "crouch from 2 to 1", .from = 2, .to = 1, .centerShift = -0.5f},
+        {.name = "stand from 1 to 2", .from = 1, .to = 2, .centerShift = 0.5f},
     };
     ProbeEntity& e = MakeEntity({0, 5, 0});
     for (const Case& c : cases) {
@@ -387,8 +429,9 @@ TEST_F(EntityTest, StepPositionSplitsGroundFromLedges) {
         float y;
         bool under;
     };
-    const Case cases[] = {
-        {"just below", step - 0.001f, true}, {"exactly at", step, false}, {"above", step + 0.1f, false}};
+    const Case cases[] = {{.name = "just below", .y = step - 0.001f, .under = true},
+                          {.name = "exactly at", .y = step, .under = false},
+                          {.name = "above", .y = step + 0.1f, .under = false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(e.IsPointUnderStep({7, c.y, -3}), c.under); // only y counts
@@ -414,7 +457,8 @@ TEST_F(EntityTest, LeavingTheGroundDropsOnlyDownwardSpeed) {
         const char* name;
         float vy, after;
     };
-    const Case cases[] = {{"snapped down", -15, 0}, {"jumping up", 12, 12}};
+    const Case cases[] = {{.name = "snapped down", .vy = -15, .after = 0},
+                          {.name = "jumping up", .vy = 12, .after = 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProbeEntity& e = MakeEntity({0, 50, 0}); // grounded by birth, nothing below
@@ -481,8 +525,8 @@ TEST_F(EntityTest, SlopeLimitIsReachedAtExactlyItsAngle) {
         float limit;
         bool slides;
     };
-    const Case cases[] = {{"limit equal to the slope", measured, true},
-                          {"limit a degree steeper", measured + 1, false}};
+    const Case cases[] = {{.name = "limit equal to the slope", .limit = measured, .slides = true},
+                          {.name = "limit a degree steeper", .limit = measured + 1, .slides = false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProbeEntity& e = MakeEntity(position);
@@ -540,7 +584,8 @@ TEST_F(EntityTest, ACeilingStopsOnlyARise) {
         const char* name;
         float vy, after;
     };
-    const Case cases[] = {{"rising into it", 5, 0}, {"falling away from it", -3, -3}};
+    const Case cases[] = {{.name = "rising into it", .vy = 5, .after = 0},
+                          {.name = "falling away from it", .vy = -3, .after = -3}};
     Floor();
     Box("Ceiling", {0, 2.55f, 0}, {4, 1, 4}); // its underside 0.04 above a standing capsule's top
     for (const Case& c : cases) {

@@ -60,7 +60,8 @@ TEST_F(SightTest, SpottingMeasuresToTheCapsuleSurfaceWithinSpotRange) {
         bool spotted;
     };
     // The player's capsule has radius 0.5: its side is 0.5 nearer than its position.
-    const Case cases[] = {{"side inside the sphere", 5.4f, true}, {"side a hair outside", 5.55f, false}};
+    const Case cases[] = {{.name = "side inside the sphere", .x = 5.4f, .spotted = true},
+                          {.name = "side a hair outside", .x = 5.55f, .spotted = false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Put(player, {c.x, 50, 0});
@@ -224,7 +225,8 @@ TEST_F(ContactTest, RunningIntoThePlayerHurtsItWithOrWithoutTheRecoil) {
         bool pushback;
         Vector3 recoil;
     };
-    const Case cases[] = {{"recoils backwards", true, {-18, 0, 0}}, {"no recoil", false, {0.25f, 0, 0}}};
+    const Case cases[] = {{.name = "recoils backwards", .pushback = true, .recoil = {-18, 0, 0}},
+                          {.name = "no recoil", .pushback = false, .recoil = {0.25f, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         enemyTuning->contactPushback = c.pushback;
@@ -259,9 +261,24 @@ TEST_F(ContactTest, ThePlayerStompsFromAboveAndIsHurtFromTheSide) {
         int playerHits; // player hit points after
     };
     const Case cases[] = {
-        {"falling fast rebounds as fast", -20.0f, {0, -0.95f, 0}, 20.0f, 2, 3},
-        {"falling slowly rebounds at the minimum", -4.0f, {0, -0.95f, 0}, 10.0f, 2, 3},
-        {"from the side the player is hurt", 0.0f, {-0.5f, 0, 0}, 10.0f /* hurt rise */, 3, 2},
+        {.name = "falling fast rebounds as fast",
+         .fall = -20.0f,
+         .where = {0, -0.95f, 0},
+         .rebound = 20.0f,
+         .enemyHits = 2,
+         .playerHits = 3},
+        {.name = "falling slowly rebounds at the minimum",
+         .fall = -4.0f,
+         .where = {0, -0.95f, 0},
+         .rebound = 10.0f,
+         .enemyHits = 2,
+         .playerHits = 3},
+        {.name = "from the side the player is hurt",
+         .fall = 0.0f,
+         .where = {-0.5f, 0, 0},
+         .rebound = 10.0f /* hurt rise */,
+         .enemyHits = 3,
+         .playerHits = 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,10 +368,10 @@ TEST_P(FallOutTest, AnEnemyFallingBelowEverythingItCouldStandOnIsSwitchedOff) {
 }
 
 const FallCase k_fallCases[] = {
-    {"Nothing", Below::Nothing},
-    {"ATriggerVolume", Below::TriggerVolume},
-    {"AnotherCharacter", Below::Character},
-    {"AFloorFarDown", Below::Floor},
+    {.name = "Nothing", .below = Below::Nothing},
+    {.name = "ATriggerVolume", .below = Below::TriggerVolume},
+    {.name = "AnotherCharacter", .below = Below::Character},
+    {.name = "AFloorFarDown", .below = Below::Floor},
 };
 std::string FallCaseName(const ::testing::TestParamInfo<FallCase>& c) {
     return c.param.name;

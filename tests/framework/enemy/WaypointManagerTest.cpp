@@ -53,15 +53,24 @@ TEST_F(WaypointManagerTest, EachModeVisitsThePointsInItsOrder) {
         std::vector<int> targets;
     };
     const Case cases[] = {
-        {"loop over four", WaypointMode::Loop, 4, {0, 1, 2, 3, 0, 1}},
-        {"once over four stays on the last", WaypointMode::Once, 4, {0, 1, 2, 3, 3, 3}},
-        {"ping-pong over three visits each end once a sweep",
-         WaypointMode::PingPong,
-         3,
-         {0, 1, 2, 1, 0, 1, 2}},
-        {"loop with a single point", WaypointMode::Loop, 1, {0, 0, 0}},
-        {"ping-pong with a single point keeps it", WaypointMode::PingPong, 1, {0, 0, 0}},
-        {"ping-pong with two points", WaypointMode::PingPong, 2, {0, 1, 0, 1}},
+        {.name = "loop over four", .mode = WaypointMode::Loop, .points = 4, .targets = {0, 1, 2, 3, 0, 1}},
+        {.name = "once over four stays on the last",
+         .mode = WaypointMode::Once,
+         .points = 4,
+         .targets = {0, 1, 2, 3, 3, 3}},
+        {.name = "ping-pong over three visits each end once a sweep",
+         .mode = WaypointMode::PingPong,
+         .points = 3,
+         .targets = {0, 1, 2, 1, 0, 1, 2}},
+        {.name = "loop with a single point", .mode = WaypointMode::Loop, .points = 1, .targets = {0, 0, 0}},
+        {.name = "ping-pong with a single point keeps it",
+         .mode = WaypointMode::PingPong,
+         .points = 1,
+         .targets = {0, 0, 0}},
+        {.name = "ping-pong with two points",
+         .mode = WaypointMode::PingPong,
+         .points = 2,
+         .targets = {0, 1, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

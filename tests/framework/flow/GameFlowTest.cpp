@@ -69,11 +69,16 @@ TEST_F(GameFlowTest, NumberFormatsPadWithZerosAndWriteLongerAndNegativeNumbersIn
         const char* format;
         const char* shows;
     };
-    const Case cases[] = {{3, "00", "03"},      {7, "000", "007"},
-                          {2, "0", "2"},        {-1, "0", "-1"},
-                          {1234, "00", "1234"}, {-7, "000", "-007"},
-                          {0, "000", "000"},    {3, "x00", "x03"},
-                          {5, "", "5"},         {12, "Lives: 0", "Lives: 12"}};
+    const Case cases[] = {{.value = 3, .format = "00", .shows = "03"},
+                          {.value = 7, .format = "000", .shows = "007"},
+                          {.value = 2, .format = "0", .shows = "2"},
+                          {.value = -1, .format = "0", .shows = "-1"},
+                          {.value = 1234, .format = "00", .shows = "1234"},
+                          {.value = -7, .format = "000", .shows = "-007"},
+                          {.value = 0, .format = "000", .shows = "000"},
+                          {.value = 3, .format = "x00", .shows = "x03"},
+                          {.value = 5, .format = "", .shows = "5"},
+                          {.value = 12, .format = "Lives: 0", .shows = "Lives: 12"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " of " + std::to_string(c.value));
         EXPECT_EQ(HUD::Format(c.value, c.format), c.shows);
@@ -96,13 +101,54 @@ TEST_F(GameFlowTest, LivesAndCoinsStayWithinTheirBoundsAndOnlyChangesAreTold) {
         const char* livesShown;
     };
     const Case cases[] = {
-        {"set 997 coins", [](ScoreController& c) { c.SetCoins(997); }, 997, 3, 1, 0, "997", "03"},
-        {"5 more stops at 999", [](ScoreController& c) { c.AddCoins(5); }, 999, 3, 1, 0, "999", "03"},
-        {"5 more again changes nothing", [](ScoreController& c) { c.AddCoins(5); }, 999, 3, 0, 0, "999",
-         "03"},
-        {"minus 10 lives stops at 0", [](ScoreController& c) { c.AddLives(-10); }, 999, 0, 0, 1, "999", "00"},
-        {"200 lives cap at 99", [](ScoreController& c) { c.SetLives(200); }, 999, 99, 0, 1, "999", "99"},
-        {"negative coins give 0", [](ScoreController& c) { c.SetCoins(-4); }, 0, 99, 1, 0, "000", "99"},
+        {.name = "set 997 coins",
+         .act = [](ScoreController& c) { c.SetCoins(997); },
+         .coins = 997,
+         .lives = 3,
+         .coinEvents = 1,
+         .lifeEvents = 0,
+         .coinsShown = "997",
+         .livesShown = "03"},
+        {.name = "5 more stops at 999",
+         .act = [](ScoreController& c) { c.AddCoins(5); },
+         .coins = 999,
+         .lives = 3,
+         .coinEvents = 1,
+         .lifeEvents = 0,
+         .coinsShown = "999",
+         .livesShown = "03"},
+        {.name = "5 more again changes nothing",
+         .act = [](ScoreController& c) { c.AddCoins(5); },
+         .coins = 999,
+         .lives = 3,
+         .coinEvents = 0,
+         .lifeEvents = 0,
+         .coinsShown = "999",
+         .livesShown = "03"},
+        {.name = "minus 10 lives stops at 0",
+         .act = [](ScoreController& c) { c.AddLives(-10); },
+         .coins = 999,
+         .lives = 0,
+         .coinEvents = 0,
+         .lifeEvents = 1,
+         .coinsShown = "999",
+         .livesShown = "00"},
+        {.name = "200 lives cap at 99",
+         .act = [](ScoreController& c) { c.SetLives(200); },
+         .coins = 999,
+         .lives = 99,
+         .coinEvents = 0,
+         .lifeEvents = 1,
+         .coinsShown = "999",
+         .livesShown = "99"},
+        {.name = "negative coins give 0",
+         .act = [](ScoreController& c) { c.SetCoins(-4); },
+         .coins = 0,
+         .lives = 99,
+         .coinEvents = 1,
+         .lifeEvents = 0,
+         .coinsShown = "000",
+         .livesShown = "99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,10 +256,10 @@ TEST_F(GameFlowTest, AFadeAlreadyAtItsEndCompletesInsideTheCall) {
         float alpha;
         bool out;
     };
-    const Case cases[] = {{"out at 1", 1.0f, true},
-                          {"out past 1", 1.2f, true},
-                          {"in at 0", 0.0f, false},
-                          {"in below 0", -0.1f, false}};
+    const Case cases[] = {{.name = "out at 1", .alpha = 1.0f, .out = true},
+                          {.name = "out past 1", .alpha = 1.2f, .out = true},
+                          {.name = "in at 0", .alpha = 0.0f, .out = false},
+                          {.name = "in below 0", .alpha = -0.1f, .out = false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fader->image()->color.a = c.alpha;
@@ -283,10 +329,11 @@ TEST_F(TouchTest, CheckpointsActivateOnceEachAndTheRespawnPointFollowsTheLatestN
         int sounds;
         float respawnX;
     };
-    const Step steps[] = {{"first", &first, 1, 1, 10},
-                          {"first again", &first, 1, 1, 10},
-                          {"second", &second, 2, 2, 20},
-                          {"back to the first", &first, 2, 2, 20}};
+    const Step steps[] = {
+        {.name = "first", .touched = &first, .activations = 1, .sounds = 1, .respawnX = 10},
+        {.name = "first again", .touched = &first, .activations = 1, .sounds = 1, .respawnX = 10},
+        {.name = "second", .touched = &second, .activations = 2, .sounds = 2, .respawnX = 20},
+        {.name = "back to the first", .touched = &first, .activations = 2, .sounds = 2, .respawnX = 20}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         s.touched->OnTriggerEnter(*player->controller());
@@ -304,7 +351,7 @@ TEST_F(TouchTest, ACollectableRepeatsItsEffectTimesTimesATenthOfASecondApart) {
         const char* name;
         int times;
     };
-    for (const Case& c : {Case{"three times", 3}, Case{"never", 0}}) {
+    for (const Case& c : {Case{.name = "three times", .times = 3}, Case{.name = "never", .times = 0}}) {
         SCOPED_TRACE(c.name);
         engine::Audio::ClearHistory();
         Collectable& coin = MakeCollectable({5, 1, 0}, c.times);

@@ -84,10 +84,18 @@ TEST_F(PlayerInputManagerTest, StickDirectionsAndMagnitudes) {
         float magnitude;
     };
     const Case cases[] = {
-        {"no input", 0, 0, {0, 0, 0}, 0},
-        {"corner of an engine stick, not clamped", 1, 1, {0.70710678f, 0, 0.70710678f}, 1.41421356f},
-        {"half right", 0.5f, 0, {1, 0, 0}, 0.5f},
-        {"below the small-vector threshold", 0.000005f, 0, {0, 0, 0}, 0.000005f},
+        {.name = "no input", .h = 0, .v = 0, .direction = {0, 0, 0}, .magnitude = 0},
+        {.name = "corner of an engine stick, not clamped",
+         .h = 1,
+         .v = 1,
+         .direction = {0.70710678f, 0, 0.70710678f},
+         .magnitude = 1.41421356f},
+        {.name = "half right", .h = 0.5f, .v = 0, .direction = {1, 0, 0}, .magnitude = 0.5f},
+        {.name = "below the small-vector threshold",
+         .h = 0.000005f,
+         .v = 0,
+         .direction = {0, 0, 0},
+         .magnitude = 0.000005f},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -121,9 +129,9 @@ TEST_F(PlayerInputManagerTest, CameraRelativeDirectionFollowsTheHeadingOnly) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {"heading 90", 90, 0, {1, 0, 0}},
-        {"pitched down 60, heading 0", 0, 60, {0, 0, 1}},
-        {"heading 180", 180, 0, {0, 0, -1}},
+        {.name = "heading 90", .heading = 90, .pitch = 0, .expected = {1, 0, 0}},
+        {.name = "pitched down 60, heading 0", .heading = 0, .pitch = 60, .expected = {0, 0, 1}},
+        {.name = "heading 180", .heading = 180, .pitch = 0, .expected = {0, 0, -1}},
     };
     int i = 0;
     for (const Case& c : cases) {

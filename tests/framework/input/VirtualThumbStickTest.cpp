@@ -21,12 +21,12 @@ TEST(ClampToDeadZoneTest, SteeperThanLinearOutsideTheDeadZone) {
         float value, expected;
     };
     const Case cases[] = {
-        {"zero", 0.0f, 0.0f},
-        {"exactly the dead zone", 0.1f, 0.0f},
-        {"inside, negative", -0.05f, 0.0f},
-        {"half", 0.5f, 0.5f * 0.4f / 0.9f},
-        {"full", 1.0f, 1.0f},
-        {"full negative", -1.0f, -1.0f},
+        {.name = "zero", .value = 0.0f, .expected = 0.0f},
+        {.name = "exactly the dead zone", .value = 0.1f, .expected = 0.0f},
+        {.name = "inside, negative", .value = -0.05f, .expected = 0.0f},
+        {.name = "half", .value = 0.5f, .expected = 0.5f * 0.4f / 0.9f},
+        {.name = "full", .value = 1.0f, .expected = 1.0f},
+        {.name = "full negative", .value = -1.0f, .expected = -1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

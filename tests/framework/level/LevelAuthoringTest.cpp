@@ -19,28 +19,31 @@ TEST(LevelAuthoringTest, PolesAndWaterAreCheckedWhenTheSceneLoads) {
         const char* says; // nullptr: the scene loads
     };
     const Case cases[] = {
-        {"a pole with its capsule",
-         R"([{"id": 1, "name": "Pole", "components": [{"type": "CapsuleCollider", "id": 2, "radius": 0.3,
+        {.name = "a pole with its capsule",
+         .objects =
+             R"([{"id": 1, "name": "Pole", "components": [{"type": "CapsuleCollider", "id": 2, "radius": 0.3,
               "height": 4}, {"type": "Pole", "id": 3}]}])",
-         nullptr},
-        {"a pole without a capsule collider",
-         R"([{"id": 1, "name": "Pole", "components": [{"type": "BoxCollider", "id": 2}, {"type": "Pole", "id": 3}]}])",
-         "needs a CapsuleCollider"},
-        {"a pole on a scaled object",
-         R"([{"id": 1, "name": "Pole", "transform": {"scale": [2, 1, 2]}, "components": [{"type":
+         .says = nullptr},
+        {.name = "a pole without a capsule collider",
+         .objects =
+             R"([{"id": 1, "name": "Pole", "components": [{"type": "BoxCollider", "id": 2}, {"type": "Pole", "id": 3}]}])",
+         .says = "needs a CapsuleCollider"},
+        {.name = "a pole on a scaled object",
+         .objects = R"([{"id": 1, "name": "Pole", "transform": {"scale": [2, 1, 2]}, "components": [{"type":
               "CapsuleCollider", "id": 2}, {"type": "Pole", "id": 3}]}])",
-         "is scaled"},
-        {"a pole under a scaled parent",
-         R"([{"id": 1, "name": "Stand", "transform": {"scale": [1, 3, 1]}, "children": [4]},
+         .says = "is scaled"},
+        {.name = "a pole under a scaled parent",
+         .objects = R"([{"id": 1, "name": "Stand", "transform": {"scale": [1, 3, 1]}, "children": [4]},
              {"id": 4, "name": "Pole", "components": [{"type": "CapsuleCollider", "id": 2},
               {"type": "Pole", "id": 3}]}])",
-         "is scaled"},
-        {"water with its box",
-         R"([{"id": 1, "name": "Pool", "components": [{"type": "BoxCollider", "id": 2}, {"type": "Water", "id": 3}]}])",
-         nullptr},
-        {"water without a collider",
-         R"([{"id": 1, "name": "Pool", "components": [{"type": "Water", "id": 3}]}])",
-         "the Water needs a collider"},
+         .says = "is scaled"},
+        {.name = "water with its box",
+         .objects =
+             R"([{"id": 1, "name": "Pool", "components": [{"type": "BoxCollider", "id": 2}, {"type": "Water", "id": 3}]}])",
+         .says = nullptr},
+        {.name = "water without a collider",
+         .objects = R"([{"id": 1, "name": "Pool", "components": [{"type": "Water", "id": 3}]}])",
+         .says = "the Water needs a collider"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

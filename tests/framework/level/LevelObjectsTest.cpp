@@ -57,8 +57,9 @@ TEST_F(LevelObjectsTest, AHazardHurtsOncePerCoolDownUntilTheHealthIsEmpty) {
         std::vector<int> healthAfterEachHurt; // the first hurts, in order
         float x;                              // where the case's player stands, far from the other
     };
-    const Case cases[] = {{"one per hit", 1, {2, 1, 0}, -50.0f},
-                          {"damage 0 still hurts", 0, {3, 3, 3, 3}, 50.0f}};
+    const Case cases[] = {
+        {.name = "one per hit", .damage = 1, .healthAfterEachHurt = {2, 1, 0}, .x = -50.0f},
+        {.name = "damage 0 still hurts", .damage = 0, .healthAfterEachHurt = {3, 3, 3, 3}, .x = 50.0f}};
     struct Run {
         engine::GameObject* volume;
         Player* player;
@@ -112,7 +113,8 @@ TEST_F(LevelObjectsTest, AForceFieldAimedAlongXPushesSidewaysAndDropsTheSnapOfAG
         const char* name;
         bool grounded;
     };
-    for (const Case& c : {Case{"grounded", true}, Case{"in the air", false}}) {
+    for (const Case& c :
+         {Case{.name = "grounded", .grounded = true}, Case{.name = "in the air", .grounded = false}}) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(p.isGrounded(), c.grounded);
         p.velocity = {1, -15, 2};
@@ -165,9 +167,9 @@ TEST_F(LevelObjectsTest, AFloaterSwingsUpToTwiceItsAmplitudeOverItsSpeedAndBack)
         float t;
         float height;
     };
-    const Case cases[] = {{"quarter", std::numbers::pi_v<float> / 4, 0.25f},
-                          {"top", std::numbers::pi_v<float> / 2, 0.5f},
-                          {"back", std::numbers::pi_v<float>, 0.0f}};
+    const Case cases[] = {{.name = "quarter", .t = std::numbers::pi_v<float> / 4, .height = 0.25f},
+                          {.name = "top", .t = std::numbers::pi_v<float> / 2, .height = 0.5f},
+                          {.name = "back", .t = std::numbers::pi_v<float>, .height = 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunUntil(c.t - 0.5f * k_dt);
@@ -180,7 +182,8 @@ TEST_F(LevelObjectsTest, ARotatorTurnsAboutTheWorldsAxesOrItsOwn) {
         const char* name;
         engine::Space space;
     };
-    for (const Case& c : {Case{"world", engine::Space::World}, Case{"self", engine::Space::Self}}) {
+    for (const Case& c : {Case{.name = "world", .space = engine::Space::World},
+                          Case{.name = "self", .space = engine::Space::Self}}) {
         SCOPED_TRACE(c.name);
         engine::GameObject& go = host.world().CreateGameObject("Fan");
         Quaternion tilt = Quaternion::Euler(30, 0, 0);
@@ -272,10 +275,10 @@ TEST_F(LevelObjectsTest, APlatformUnderAMovedTurnedOrScaledParentArrivesAndTrave
         float scale;
     };
     const Case cases[] = {
-        {"moved", {10.3f, -0.7f, 3.3f}, {}, 1.0f},
-        {"turned", {}, {0, 30, 0}, 1.0f},
-        {"scaled", {}, {}, 1.5f},
-        {"moved, tilted and scaled", {2, 0.5f, 1}, {10, 30, 5}, 1.3f},
+        {.name = "moved", .position = {10.3f, -0.7f, 3.3f}, .euler = {}, .scale = 1.0f},
+        {.name = "turned", .position = {}, .euler = {0, 30, 0}, .scale = 1.0f},
+        {.name = "scaled", .position = {}, .euler = {}, .scale = 1.5f},
+        {.name = "moved, tilted and scaled", .position = {2, 0.5f, 1}, .euler = {10, 30, 5}, .scale = 1.3f},
     };
     const Vector3 a{1, 0.5f, 2}, b{1.7f, 0.5f, 6.1f};
     for (const Case& c : cases) {

@@ -67,10 +67,10 @@ TEST_F(PoleClimbingTest, TheStickClimbsDescendsCirclesOrHolds) {
         bool circles;
     };
     const Case cases[] = {
-        {"stick up climbs at climbUpSpeed", 0, 1, 3, false},
-        {"stick down descends at climbDownSpeed", 0, -1, -8, false},
-        {"released holds exactly", 0, 0, 0, false},
-        {"sideways circles at the same height", 1, 0, 0, true},
+        {.name = "stick up climbs at climbUpSpeed", .h = 0, .v = 1, .vertical = 3, .circles = false},
+        {.name = "stick down descends at climbDownSpeed", .h = 0, .v = -1, .vertical = -8, .circles = false},
+        {.name = "released holds exactly", .h = 0, .v = 0, .vertical = 0, .circles = false},
+        {.name = "sideways circles at the same height", .h = 1, .v = 0, .vertical = 0, .circles = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,14 +181,26 @@ TEST_F(PoleClimbingTest, PoleContactsCountFromJustBelowLevelWallContactsOnlyAbov
         std::type_index after;
     };
     const Case cases[] = {
-        {"pole, level side", true, 0.0f, typeid(PoleClimbingPlayerState)},
-        {"pole, rounding below level", true, -0.00005f, typeid(PoleClimbingPlayerState)},
-        {"pole, facing down", true, -0.0002f, typeid(FallPlayerState)},
-        {"pole, facing up a little", true, 0.2f, typeid(PoleClimbingPlayerState)},
-        {"pole, as steep as 0.5", true, 0.5f, typeid(FallPlayerState)},
-        {"wall, level side", false, 0.0f, typeid(FallPlayerState)},
-        {"wall, rounding below level", false, -0.00005f, typeid(FallPlayerState)},
-        {"wall, facing up a little", false, 0.2f, typeid(WallDragPlayerState)},
+        {.name = "pole, level side", .pole = true, .normalY = 0.0f, .after = typeid(PoleClimbingPlayerState)},
+        {.name = "pole, rounding below level",
+         .pole = true,
+         .normalY = -0.00005f,
+         .after = typeid(PoleClimbingPlayerState)},
+        {.name = "pole, facing down", .pole = true, .normalY = -0.0002f, .after = typeid(FallPlayerState)},
+        {.name = "pole, facing up a little",
+         .pole = true,
+         .normalY = 0.2f,
+         .after = typeid(PoleClimbingPlayerState)},
+        {.name = "pole, as steep as 0.5", .pole = true, .normalY = 0.5f, .after = typeid(FallPlayerState)},
+        {.name = "wall, level side", .pole = false, .normalY = 0.0f, .after = typeid(FallPlayerState)},
+        {.name = "wall, rounding below level",
+         .pole = false,
+         .normalY = -0.00005f,
+         .after = typeid(FallPlayerState)},
+        {.name = "wall, facing up a little",
+         .pole = false,
+         .normalY = 0.2f,
+         .after = typeid(WallDragPlayerState)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,12 +240,22 @@ TEST_F(PoleClimbingTest, ATouchInTheAirGrabsAPoleOrDragsDownItOrNothing) {
     };
     const Case cases[] = {
         // The pole's side is vertical: the contact normal's y is 0, which a wall would not pass.
-        {"a pole touched from the side is grabbed", Object::Pole, true, typeid(PoleClimbingPlayerState)},
-        {"with climbing off the pole is a wall to drag down", Object::Pole, false,
-         typeid(WallDragPlayerState)},
-        {"a pole-tagged capsule without a Pole starts nothing", Object::PoleTagOnly, true,
-         typeid(FallPlayerState)},
-        {"a wall's level face (normal.y 0) starts nothing", Object::Wall, true, typeid(FallPlayerState)},
+        {.name = "a pole touched from the side is grabbed",
+         .object = Object::Pole,
+         .canPoleClimb = true,
+         .after = typeid(PoleClimbingPlayerState)},
+        {.name = "with climbing off the pole is a wall to drag down",
+         .object = Object::Pole,
+         .canPoleClimb = false,
+         .after = typeid(WallDragPlayerState)},
+        {.name = "a pole-tagged capsule without a Pole starts nothing",
+         .object = Object::PoleTagOnly,
+         .canPoleClimb = true,
+         .after = typeid(FallPlayerState)},
+        {.name = "a wall's level face (normal.y 0) starts nothing",
+         .object = Object::Wall,
+         .canPoleClimb = true,
+         .after = typeid(FallPlayerState)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -99,7 +99,8 @@ TEST_F(SwimTest, BelowTheSurfaceBuoyancyLiftsAndDivingPullsDown) {
         bool dive;
         float perStep; // velocity.y change per frame
     };
-    const Case cases[] = {{"buoyancy", false, 8 * k_dt}, {"diving against it", true, (8 - 15) * k_dt}};
+    const Case cases[] = {{.name = "buoyancy", .dive = false, .perStep = 8 * k_dt},
+                          {.name = "diving against it", .dive = true, .perStep = (8 - 15) * k_dt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Player& p = Swimming({0, 5, 0});
@@ -122,9 +123,12 @@ TEST_F(SwimTest, TheStickReleasedSlowsTheSwimmerAnyStickInputOnlyAccelerates) {
     };
     const float acc = 4 * k_dt, dec = 3 * k_dt, drag = 2.5f * k_dt;
     const Case cases[] = {
-        {"released: swimDeceleration", 0, 0, {3 - dec, 0, 0}},
-        {"along the motion: swimAcceleration", 1, 0, {3 + acc, 0, 0}},
-        {"across the motion: turning drag, no deceleration", 0, 1, {3 - drag, 0, acc}},
+        {.name = "released: swimDeceleration", .h = 0, .v = 0, .after = {3 - dec, 0, 0}},
+        {.name = "along the motion: swimAcceleration", .h = 1, .v = 0, .after = {3 + acc, 0, 0}},
+        {.name = "across the motion: turning drag, no deceleration",
+         .h = 0,
+         .v = 1,
+         .after = {3 - drag, 0, acc}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +150,8 @@ TEST_F(SwimTest, TheWaterJumpLeavesTheWaterOnceThePointBelowThePlayerIsOut) {
         bool dive;
         float vertical;
     };
-    const Case cases[] = {{"jump", false, 15}, {"jump with dive held", true, 15 - 15 * k_dt}};
+    const Case cases[] = {{.name = "jump", .dive = false, .vertical = 15},
+                          {.name = "jump with dive held", .dive = true, .vertical = 15 - 15 * k_dt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Audio::ClearHistory();
@@ -190,8 +195,8 @@ TEST_F(SwimTest, OutThroughASideTheSwimmerFallsOrWalksOntoAShore) {
         std::type_index after; // half a second after leaving the water, the stick still held
     };
     const Case cases[] = {
-        {"nothing beyond the side: falls", false, typeid(FallPlayerState)},
-        {"a shore just under the feet: walks out", true, typeid(WalkPlayerState)},
+        {.name = "nothing beyond the side: falls", .shore = false, .after = typeid(FallPlayerState)},
+        {.name = "a shore just under the feet: walks out", .shore = true, .after = typeid(WalkPlayerState)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,9 +236,9 @@ TEST_F(SwimTest, AFlaggedPlayerBackInDeepWaterSwimsAgain) {
         Off off;
     };
     const Case cases[] = {
-        {"standing on the shelf walks, in the water", Off::Stay},
-        {"walked back off the shelf", Off::Walk},
-        {"jumped off the shelf", Off::Jump},
+        {.name = "standing on the shelf walks, in the water", .off = Off::Stay},
+        {.name = "walked back off the shelf", .off = Off::Walk},
+        {.name = "jumped off the shelf", .off = Off::Jump},
     };
     engine::GameObject& floor = Floor();
     // Its top 1 below the surface: the standing player's position 0.005 above the surface.

@@ -23,7 +23,7 @@ struct Default {
 };
 #define KESTMOOR_DEFAULT(field, v)                                                                           \
     {                                                                                                        \
-#field, [](const PlayerStats& s) { return double(s.field); }, v                                      \
+        .name = #field, .read = [](const PlayerStats& s) { return double(s.field); }, .value = v             \
     }
 const Default k_defaults[] = {
     KESTMOOR_DEFAULT(pushForce, 4),
@@ -123,11 +123,21 @@ TEST_F(BadStatsFileTest, IsRefusedWithTheFileAndTheField) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"crouch height of zero", R"({"type": "PlayerStats", "crouchHeight": 0})", "crouchHeight"},
-        {"misspelt field", R"({"type": "PlayerStats", "topSpeeed": 6})", "topSpeeed"},
-        {"fractional jump count", R"({"type": "PlayerStats", "multiJumps": 1.5})", "multiJumps"},
-        {"text for a number", R"({"type": "PlayerStats", "gravity": "38"})", "gravity"},
-        {"switch as a number", R"({"type": "PlayerStats", "canWallDrag": 1})", "canWallDrag"},
+        {.name = "crouch height of zero",
+         .text = R"({"type": "PlayerStats", "crouchHeight": 0})",
+         .mentions = "crouchHeight"},
+        {.name = "misspelt field",
+         .text = R"({"type": "PlayerStats", "topSpeeed": 6})",
+         .mentions = "topSpeeed"},
+        {.name = "fractional jump count",
+         .text = R"({"type": "PlayerStats", "multiJumps": 1.5})",
+         .mentions = "multiJumps"},
+        {.name = "text for a number",
+         .text = R"({"type": "PlayerStats", "gravity": "38"})",
+         .mentions = "gravity"},
+        {.name = "switch as a number",
+         .text = R"({"type": "PlayerStats", "canWallDrag": 1})",
+         .mentions = "canWallDrag"},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -194,9 +204,9 @@ TEST_F(StateListTest, APlayerMissingACompanionSaysSoAndStaysStill) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"no input manager", Without::InputManager, "PlayerInputManager"},
-        {"no health", Without::Health, "Health"},
-        {"no tuning set", Without::TuningSet, "tuning set"},
+        {.name = "no input manager", .without = Without::InputManager, .mentions = "PlayerInputManager"},
+        {.name = "no health", .without = Without::Health, .mentions = "Health"},
+        {.name = "no tuning set", .without = Without::TuningSet, .mentions = "tuning set"},
     };
     engine::Debug::SetEchoToStderr(false);
     for (const Case& c : cases) {

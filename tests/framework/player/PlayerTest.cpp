@@ -57,29 +57,84 @@ TEST_F(PlayerTest, EachVerbReadsItsOwnTuningValues) {
     };
     const Vector3 x{1, 0, 0};
     const Case cases[] = {
-        {"walking acceleration", false, false, {0, 0, 0}, [&](Player& p) { p.Accelerate(x); }, {1.3f, 0, 0}},
-        {"running acceleration", false, true, {0, 0, 0}, [&](Player& p) { p.Accelerate(x); }, {1.6f, 0, 0}},
-        {"walking top speed", false, false, {5.9f, 0, 0}, [&](Player& p) { p.Accelerate(x); }, {6, 0, 0}},
-        {"running top speed", false, true, {7.4f, 0, 0}, [&](Player& p) { p.Accelerate(x); }, {7.5f, 0, 0}},
-        {"walking turning drag", false, false, {0, 0, 2}, [&](Player& p) { p.Accelerate(x); }, {1.3f, 0, 0}},
-        {"running turning drag",
-         false,
-         true,
-         {0, 0, 2},
-         [&](Player& p) { p.Accelerate(x); },
-         {1.6f, 0, 0.6f}},
-        {"crawling", false, false, {0, 0, 1}, [&](Player& p) { p.CrawlingAccelerate(x); }, {0.8f, 0, 0.7f}},
-        {"crawling top speed",
-         false,
-         false,
-         {2.4f, 0, 0},
-         [&](Player& p) { p.CrawlingAccelerate(x); },
-         {2.5f, 0, 0}},
-        {"swimming", false, false, {0, 0, 1}, [&](Player& p) { p.WaterAcceleration(x); }, {0.4f, 0, 0.75f}},
-        {"deceleration", false, false, {5, 0, 0}, [](Player& p) { p.Decelerate(); }, {2.2f, 0, 0}},
-        {"friction", false, false, {5, 0, 0}, [](Player& p) { p.Friction(); }, {3.4f, 0, 0}},
-        {"gravity", true, false, {0, 1, 0}, [](Player& p) { p.Gravity(); }, {0, 1 - 3.8f, 0}},
-        {"snap", false, false, {0, 0, 0}, [](Player& p) { p.SnapToGround(); }, {0, -15, 0}},
+        {.name = "walking acceleration",
+         .airborne = false,
+         .run = false,
+         .velocity = {0, 0, 0},
+         .verb = [&](Player& p) { p.Accelerate(x); },
+         .expected = {1.3f, 0, 0}},
+        {.name = "running acceleration",
+         .airborne = false,
+         .run = true,
+         .velocity = {0, 0, 0},
+         .verb = [&](Player& p) { p.Accelerate(x); },
+         .expected = {1.6f, 0, 0}},
+        {.name = "walking top speed",
+         .airborne = false,
+         .run = false,
+         .velocity = {5.9f, 0, 0},
+         .verb = [&](Player& p) { p.Accelerate(x); },
+         .expected = {6, 0, 0}},
+        {.name = "running top speed",
+         .airborne = false,
+         .run = true,
+         .velocity = {7.4f, 0, 0},
+         .verb = [&](Player& p) { p.Accelerate(x); },
+         .expected = {7.5f, 0, 0}},
+        {.name = "walking turning drag",
+         .airborne = false,
+         .run = false,
+         .velocity = {0, 0, 2},
+         .verb = [&](Player& p) { p.Accelerate(x); },
+         .expected = {1.3f, 0, 0}},
+        {.name = "running turning drag",
+         .airborne = false,
+         .run = true,
+         .velocity = {0, 0, 2},
+         .verb = [&](Player& p) { p.Accelerate(x); },
+         .expected = {1.6f, 0, 0.6f}},
+        {.name = "crawling",
+         .airborne = false,
+         .run = false,
+         .velocity = {0, 0, 1},
+         .verb = [&](Player& p) { p.CrawlingAccelerate(x); },
+         .expected = {0.8f, 0, 0.7f}},
+        {.name = "crawling top speed",
+         .airborne = false,
+         .run = false,
+         .velocity = {2.4f, 0, 0},
+         .verb = [&](Player& p) { p.CrawlingAccelerate(x); },
+         .expected = {2.5f, 0, 0}},
+        {.name = "swimming",
+         .airborne = false,
+         .run = false,
+         .velocity = {0, 0, 1},
+         .verb = [&](Player& p) { p.WaterAcceleration(x); },
+         .expected = {0.4f, 0, 0.75f}},
+        {.name = "deceleration",
+         .airborne = false,
+         .run = false,
+         .velocity = {5, 0, 0},
+         .verb = [](Player& p) { p.Decelerate(); },
+         .expected = {2.2f, 0, 0}},
+        {.name = "friction",
+         .airborne = false,
+         .run = false,
+         .velocity = {5, 0, 0},
+         .verb = [](Player& p) { p.Friction(); },
+         .expected = {3.4f, 0, 0}},
+        {.name = "gravity",
+         .airborne = true,
+         .run = false,
+         .velocity = {0, 1, 0},
+         .verb = [](Player& p) { p.Gravity(); },
+         .expected = {0, 1 - 3.8f, 0}},
+        {.name = "snap",
+         .airborne = false,
+         .run = false,
+         .velocity = {0, 0, 0},
+         .verb = [](Player& p) { p.SnapToGround(); },
+         .expected = {0, -15, 0}},
     };
     OpenPlayer& grounded = MakePlayer<OpenPlayer>({0, 100, 0});
     grounded.controller()->setEnabled(false); // keeps its initial grounded flag
@@ -104,8 +159,8 @@ TEST_F(PlayerTest, TurningRatesOnLandAndInWater) {
         float degrees; // per 0.1 s
     };
     const Case cases[] = {
-        {"on land", [](Player& p, Vector3 d) { p.FaceDirectionSmooth(d); }, 97},
-        {"in water", [](Player& p, Vector3 d) { p.WaterFaceDirection(d); }, 36},
+        {.name = "on land", .turn = [](Player& p, Vector3 d) { p.FaceDirectionSmooth(d); }, .degrees = 97},
+        {.name = "in water", .turn = [](Player& p, Vector3 d) { p.WaterFaceDirection(d); }, .degrees = 36},
     };
     OpenPlayer& p = Airborne();
     TimeControl::SetDeltaTime(0.1f);
@@ -125,7 +180,10 @@ TEST_F(PlayerTest, JumpsBeforeTheNextLandingCountTheFirstOne) {
         int multiJumps;
         int afterSecondPress, afterThirdPress;
     };
-    const Case cases[] = {{"one jump", 1, 1, 1}, {"one more in the air", 2, 2, 2}, {"two more", 3, 2, 3}};
+    const Case cases[] = {
+        {.name = "one jump", .multiJumps = 1, .afterSecondPress = 1, .afterThirdPress = 1},
+        {.name = "one more in the air", .multiJumps = 2, .afterSecondPress = 2, .afterThirdPress = 2},
+        {.name = "two more", .multiJumps = 3, .afterSecondPress = 2, .afterThirdPress = 3}};
     Floor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +230,8 @@ TEST_F(PlayerTest, AGraceJumpGoesShortlyAfterLeavingTheGroundOnly) {
         int framesLater; // at 60 frames per second
         bool jumps;
     };
-    const Case cases[] = {{"0.1 s later", 6, true}, {"0.2 s later", 12, false}};
+    const Case cases[] = {{.name = "0.1 s later", .framesLater = 6, .jumps = true},
+                          {.name = "0.2 s later", .framesLater = 12, .jumps = false}};
     Floor();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,9 +265,21 @@ TEST_F(PlayerTest, ReleasingJumpEarlyCutsTheRise) {
         bool cut;
     };
     const Case cases[] = {
-        {"still rising fast (about 14)", true, 4, 0, true},
-        {"already slower than the cut (about 8)", true, 14, 0, false},
-        {"no jump made", false, 0, 14, false},
+        {.name = "still rising fast (about 14)",
+         .jumpFirst = true,
+         .framesBeforeRelease = 4,
+         .startSpeed = 0,
+         .cut = true},
+        {.name = "already slower than the cut (about 8)",
+         .jumpFirst = true,
+         .framesBeforeRelease = 14,
+         .startSpeed = 0,
+         .cut = false},
+        {.name = "no jump made",
+         .jumpFirst = false,
+         .framesBeforeRelease = 0,
+         .startSpeed = 14,
+         .cut = false},
     };
     Floor();
     for (const Case& c : cases) {
@@ -275,7 +346,8 @@ TEST_F(DamageTest, OnLandTheKnockBackThrowsBackwardsAndUp) {
         const char* name;
         Vector3 facing, lateral;
     };
-    const Case cases[] = {{"facing +z", {0, 0, 1}, {0, 0, -5}}, {"facing +x", {1, 0, 0}, {-5, 0, 0}}};
+    const Case cases[] = {{.name = "facing +z", .facing = {0, 0, 1}, .lateral = {0, 0, -5}},
+                          {.name = "facing +x", .facing = {1, 0, 0}, .lateral = {-5, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         events.clear();
@@ -332,7 +404,8 @@ TEST_F(DamageTest, HurtLandsInIdleOrInDeath) {
         int hitPoints;
         bool dies;
     };
-    const Case cases[] = {{"one hit point left after it", 2, false}, {"no hit point left", 1, true}};
+    const Case cases[] = {{.name = "one hit point left after it", .hitPoints = 2, .dies = false},
+                          {.name = "no hit point left", .hitPoints = 1, .dies = true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenPlayer& p = Ready({0, 0, 1});
@@ -431,22 +504,22 @@ TEST_F(PlayerTest, SteepGroundAndHighLedgesMoveTheControllerNotTheVelocity) {
     const float s = std::sin(60 * engine::Mathf::Deg2Rad), co = std::cos(60 * engine::Mathf::Deg2Rad);
     const Case cases[] = {
         // slideForce 10 for 0.1 s: one unit down the slope, whose normal leans toward +x.
-        {"a 60-degree slope",
-         [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleSlopeLimit(h); },
-         {s, co, 0},
-         {},
-         Vector3{co, -s, 0}},
-        {"a degenerate slope report",
-         [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleSlopeLimit(h); },
-         {0, 1, 0},
-         {},
-         Vector3{}},
+        {.name = "a 60-degree slope",
+         .hook = [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleSlopeLimit(h); },
+         .normal = {s, co, 0},
+         .contact = {},
+         .expectedMove = Vector3{co, -s, 0}},
+        {.name = "a degenerate slope report",
+         .hook = [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleSlopeLimit(h); },
+         .normal = {0, 1, 0},
+         .contact = {},
+         .expectedMove = Vector3{}},
         // gravity 38 for 0.1 s: cross(d, cross(d, up)) x 3.8 with d = (0.4, -0.9, 0).
-        {"a ledge ahead and below the middle",
-         [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleHighLedge(h); },
-         {0, 1, 0},
-         {0.4f, -0.9f, 0},
-         Vector3{-0.36f * 3.8f, -0.16f * 3.8f, 0}},
+        {.name = "a ledge ahead and below the middle",
+         .hook = [](OpenPlayer& p, const engine::RaycastHit& h) { p.HandleHighLedge(h); },
+         .normal = {0, 1, 0},
+         .contact = {0.4f, -0.9f, 0},
+         .expectedMove = Vector3{-0.36f * 3.8f, -0.16f * 3.8f, 0}},
     };
     OpenPlayer& p = Airborne();
     for (const Case& c : cases) {
@@ -544,9 +617,9 @@ TEST_F(PlayerTest, PushingLooseBodiesThatStandInTheWay) {
         bool pushed;
     };
     const Case cases[] = {
-        {"a crate in the way", 1.0f, 0.1f, true},
-        {"a crate lower than the step", 0.2f, 0.1f, false},
-        {"a crate out of the probe's reach", 1.0f, 0.6f, false},
+        {.name = "a crate in the way", .size = 1.0f, .gap = 0.1f, .pushed = true},
+        {.name = "a crate lower than the step", .size = 0.2f, .gap = 0.1f, .pushed = false},
+        {.name = "a crate out of the probe's reach", .size = 1.0f, .gap = 0.6f, .pushed = false},
     };
     Floor();
     OpenPlayer& p = Standing();

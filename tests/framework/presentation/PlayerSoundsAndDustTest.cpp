@@ -71,10 +71,22 @@ TEST_F(PlayerSoundsAndDustTest, WalkingDustOnlyAboveTheThresholdOnDryGround) {
         bool dust;
     };
     const Case cases[] = {
-        {"exactly 3.5 on the ground: none", 3.5f, false, false, false},
-        {"above 3.5 on the ground: dust", 3.6f, false, false, true},
-        {"running through shallow water: none", 6, false, true, false},
-        {"in the air: none", 6, true, false, false},
+        {.name = "exactly 3.5 on the ground: none",
+         .speed = 3.5f,
+         .airborne = false,
+         .wet = false,
+         .dust = false},
+        {.name = "above 3.5 on the ground: dust",
+         .speed = 3.6f,
+         .airborne = false,
+         .wet = false,
+         .dust = true},
+        {.name = "running through shallow water: none",
+         .speed = 6,
+         .airborne = false,
+         .wet = true,
+         .dust = false},
+        {.name = "in the air: none", .speed = 6, .airborne = true, .wet = false, .dust = false},
     };
     Floor();
     for (const Case& c : cases) {
