@@ -53,6 +53,17 @@ runs=(
     "gallery_settings|gallery_settings.json|40|--scene title --seed 1"
     "gallery_controls|gallery_controls.json|60|--scene title --seed 1"
     "gallery_showcase|gallery_showcase.json|62|--scene showcase --seed 1"
+    "gallery_controls_landscape|gallery_controls_landscape.json|60|--scene title --seed 1 --size 844x390"
+    "street_touch_portrait|street_touch_portrait.json|800|--scene street --mute --seed 972590 --size 390x844"
+    "watch_two_jumps|watch_two_jumps.json|170|--scene testlevel --seed 3"
+    "lift_under_rig|lift_under_rig.json|520|--scene tests/data/scenes/lift_under_rig.json --mute --seed 1"
+    "enemy_over_dead_player|enemy_over_dead_player.json|330|--scene tests/data/scenes/enemy_over_dead_player.json --mute --seed 1"
+    "pool_shelf|pool_shelf.json|600|--scene tests/data/scenes/pool_shelf.json --mute --seed 1"
+    "pool_open_side|pool_open_side.json|400|--scene tests/data/scenes/pool_open_side.json --mute --seed 1"
+    "pool_pair|pool_pair.json|560|--scene tests/data/scenes/pool_pair.json --mute --seed 1"
+    "pool_hazard|pool_hazard.json|500|--scene tests/data/scenes/pool_hazard.json --mute --seed 1"
+    "respawn_ledge|respawn_ledge.json|900|--scene tests/data/scenes/respawn_ledge.json --mute --seed 1"
+    "walk_east|walk_east.json|400|--scene testlevel --mute --seed 1"
 )
 
 # Every script of the folder has a row: a new one must be added above.
