@@ -5,11 +5,13 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -48,6 +50,29 @@
 
 namespace {
 
+// Exit statuses: a bad option or a file that cannot be read or written, and a platform that cannot run the
+// game as asked (no display, no window, no screenshot).
+constexpr int k_badInput = 2;
+constexpr int k_platformFailed = 1;
+
+// The one way out on a failure: "kestmoor: " and the message on stderr, then the exit status to return.
+[[gnu::format(printf, 2, 3)]] int Fail(int status, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    std::string message(std::size_t(std::vsnprintf(nullptr, 0, format, args)), '\0');
+    va_end(args);
+    std::vsnprintf(message.data(), message.size() + 1, format, again);
+    va_end(again);
+    std::fprintf(stderr, "kestmoor: %s\n", message.c_str());
+    return status;
+}
+
+// How a step of the start-up ends: the run goes on (empty), or the program exits with this status.
+using Exit = std::optional<int>;
+constexpr Exit k_goOn = std::nullopt;
+
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
     g_stop = 1;
@@ -81,9 +106,9 @@ bool QuitNow() {
 }
 
 // Frames until --frames, the game's Quit, a closed window (asked first in a level) or a signal; the last of
-// --frames is saved when
-// --screenshot asks. Each frame's time is the clock's (shown at the pace of Application::targetFrameRate
-// when it is set), a replay's recorded one, or with a script the fixed 1/60 s, however long the frame took.
+// --frames is saved when --screenshot asks. Each frame's time is the clock's (shown at the pace of
+// Application::targetFrameRate when it is set), a replay's recorded one, or with a script the fixed 1/60 s,
+// however long the frame took.
 int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Options& options,
               const engine::InputReplay* replay, bool fixedFrameTime, long long frames) {
     using Clock = std::chrono::steady_clock;
@@ -113,10 +138,8 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
         bool last = frame + 1 == frames;
         if (last && !options.screenshot.empty()) {
             std::string error;
-            if (!window.SaveScreenshot(options.screenshot, &error)) {
-                std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-                return 1;
-            }
+            if (!window.SaveScreenshot(options.screenshot, &error))
+                return Fail(k_platformFailed, "%s", error.c_str());
         }
         window.Present();
         if (QuitNow()) break;
@@ -135,8 +158,6 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
     return 0;
 }
 
-// What a recording was started from besides its seed: the stored level number (in a throwaway data folder
-// unless --data-dir names one, so a designer's progress stays as it is) and the builder's last pick.
 // The settings folder a replay makes for its recorded level number when no --data-dir is given; removed
 // when the run ends.
 struct ThrowawayFolder {
@@ -147,6 +168,8 @@ struct ThrowawayFolder {
     }
 };
 
+// What a recording was started from besides its seed: the stored level number (in a throwaway data folder
+// unless --data-dir names one, so a designer's progress stays as it is) and the builder's last pick.
 bool ApplyRecordedState(const engine::RecordingHeader& header, const kestmoor::Options& options,
                         ThrowawayFolder& throwaway, std::string& error) {
     for (const auto& [name, value] : header.state) {
@@ -187,58 +210,75 @@ bool ApplyRecordedState(const engine::RecordingHeader& header, const kestmoor::O
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    kestmoor::Options options;
+// The key bindings of assets/input.json; a bad file leaves the built-in ones.
+void LoadBindings() {
     std::string error;
-    if (!kestmoor::ParseOptions(args, options, error)) {
-        std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-        return 2;
-    }
+    if (!engine::Input::LoadBindings(engine::Assets::root() + "/input.json", &error))
+        std::fprintf(stderr, "kestmoor: %s (the built-in bindings stay in force)\n", error.c_str());
+}
+
+// Everything one run of the game holds, declared in the order the steps below make it, so that it goes in
+// the reverse order: the window last, the host after all that hangs on it.
+struct Session {
+    std::uint64_t seed = 0;
+    std::unique_ptr<engine::Window> window;
+    ThrowawayFolder throwaway; // outlives the host: nothing of the run writes settings after it is gone
+    std::optional<engine::Host> host;
+    std::unique_ptr<engine::InputReplay> replay;
+    std::unique_ptr<engine::ScriptedInput> script;
+    std::optional<engine::InputSystem> input;
+    std::unique_ptr<engine::InputRecorder> recorder;
+    std::optional<engine::UISystem> ui;
+    std::unique_ptr<engine::HouseAds> houseAds;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::LiveReload> watcher;
+    std::unique_ptr<kestmoor::FrameTrace> trace;
+};
+
+// The command line; --help prints the usage and ends the program there.
+Exit ParseCommandLine(int argc, char** argv, kestmoor::Options& options) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    if (!kestmoor::ParseOptions(args, options, error)) return Fail(k_badInput, "%s", error.c_str());
     if (options.help) {
         std::fputs(kestmoor::UsageText(), stdout);
         return 0;
     }
-    // Every authored type the scene files may name, before anything is read: the engine's, the framework's
-    // and the game's.
+    return k_goOn;
+}
+
+// Every authored type the scene files may name, before anything is read: the engine's, the framework's and
+// the game's.
+void RegisterAllTypes() {
     engine::RegisterTypes();
     ORVANTE::Kestmoor::RegisterTypes();
     RegisterGameTypes();
-    engine::Assets::SetRoot(FindAssets(options, argv[0]));
-    if (!kestmoor::CheckOptionPaths(options, engine::Assets::root(), error)) {
-        std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.autoplay || options.autoplayPairs) {
-        if (!options.dataDir.empty() && !kestmoor::CheckDataFolder(options.dataDir, error)) {
-            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-            return 2;
-        }
-        // Its runs each start afresh, with no sound and no window, in their own data folder.
-        if (!engine::Input::LoadBindings(engine::Assets::root() + "/input.json", &error))
-            std::fprintf(stderr, "kestmoor: %s (the built-in bindings stay in force)\n", error.c_str());
-        std::string audioError;
-        engine::Audio::Initialise(true, true, &audioError);
-        int status = kestmoor::RunAutoplay(options, KESTMOOR_BUILD_ID);
-        engine::Audio::Shutdown();
-        return status;
-    }
-    if (!options.dataDir.empty()) engine::PlayerPrefs::SetDataDirectory(options.dataDir);
-    std::uint64_t seed = options.seed
-                             ? *options.seed
-                             : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    engine::Random::InitState(seed);
+}
 
-    // The window comes first: its context must exist before the renderer, and SDL's video before the input
-    // system, which pumps the window's events.
-    std::unique_ptr<engine::Window> window;
+// The assets folder, and the files and folders the options name.
+Exit CheckPaths(kestmoor::Options& options, const char* argv0) {
+    engine::Assets::SetRoot(FindAssets(options, argv0));
+    std::string error;
+    if (!kestmoor::CheckOptionPaths(options, engine::Assets::root(), error))
+        return Fail(k_badInput, "%s", error.c_str());
+    return k_goOn;
+}
+
+// The settings folder and the random seed: --seed, else the clock's.
+void StartRun(const kestmoor::Options& options, Session& s) {
+    if (!options.dataDir.empty()) engine::PlayerPrefs::SetDataDirectory(options.dataDir);
+    s.seed = options.seed ? *options.seed
+                          : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::InitState(s.seed);
+}
+
+// The window comes first: its context must exist before the renderer, and SDL's video before the input
+// system, which pumps the window's events. Headless, the screens are laid out for --size.
+Exit OpenWindow(const kestmoor::Options& options, Session& s) {
     if (!options.headless && !options.frames && !engine::Window::HasDisplay()) {
         // The window would open offscreen, where nobody sees it, and run until killed. Counted frames (a
         // screenshot, a check) still draw offscreen.
-        std::fprintf(stderr, "kestmoor: no display found; use --headless, or run under xvfb-run\n");
-        return 1;
+        return Fail(k_platformFailed, "no display found; use --headless, or run under xvfb-run");
     }
     if (!options.headless) {
         engine::WindowOptions w;
@@ -246,157 +286,193 @@ int main(int argc, char** argv) {
         w.vsync = options.vsync;
         if (options.size) std::tie(w.width, w.height) = *options.size;
         w.api = options.gles ? engine::GraphicsApi::GLES30 : engine::GraphicsApi::OpenGL33;
-        window = engine::Window::Open(w, &error);
-        if (!window) {
-            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-            return 1;
-        }
-        std::fprintf(stderr, "kestmoor: %s, %s\n", window->rendererName().c_str(),
-                     window->versionString().c_str());
+        std::string error;
+        s.window = engine::Window::Open(w, &error);
+        if (!s.window) return Fail(k_platformFailed, "%s", error.c_str());
+        std::fprintf(stderr, "kestmoor: %s, %s\n", s.window->rendererName().c_str(),
+                     s.window->versionString().c_str());
         // The first scene is laid out for the window it opens in.
-        engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
-        engine::Screen::SetDensity(window->density());
-        engine::Screen::SetSafeInsets(window->safeInsets());
+        engine::Screen::SetSize(s.window->drawableWidth(), s.window->drawableHeight());
+        engine::Screen::SetDensity(s.window->density());
+        engine::Screen::SetSafeInsets(s.window->safeInsets());
     } else if (options.size) {
         // No window to measure: the screens are laid out for the size asked (1280x720 else).
         engine::Screen::SetSize(options.size->first, options.size->second);
         engine::Input::SetScreenSize(options.size->first, options.size->second);
     }
+    return k_goOn;
+}
+
+// The sound device (none with --mute or headless), then the stored settings: volume, overlay, fullscreen
+// (--fullscreen wins for this run).
+void StartAudio(const kestmoor::Options& options) {
     std::string audioError;
     engine::Audio::Initialise(options.mute, options.headless, &audioError);
     if (!audioError.empty()) std::fprintf(stderr, "kestmoor: no sound: %s\n", audioError.c_str());
-    // The stored settings: volume, overlay, fullscreen (--fullscreen wins for this run).
     ApplySettings();
     if (options.fullscreen) engine::Application::setFullscreen(true);
+}
 
-    ThrowawayFolder throwaway; // outlives the host: nothing of the run writes settings after it is gone
-    engine::Host host;
-    if (!engine::Input::LoadBindings(engine::Assets::root() + "/input.json", &error))
-        std::fprintf(stderr, "kestmoor: %s (the built-in bindings stay in force)\n", error.c_str());
-
-    // A replay or a script comes before the input system, so that each frame's input update sees what they
-    // feed in that same frame; the recorder comes after it, to see what the update made of every source.
-    std::unique_ptr<engine::InputReplay> replay;
-    std::unique_ptr<engine::ScriptedInput> script;
+// A replay (checked against this build, the seed and its recorded state) or a script. Either comes before
+// the input system, so that each frame's input update sees what they feed in that same frame.
+Exit OpenInputSource(const kestmoor::Options& options, Session& s) {
+    std::string error;
     if (!options.replay.empty()) {
+        const char* file = options.replay.c_str();
         engine::Recording recording;
-        if (!engine::Recording::Load(options.replay, recording, &error)) {
-            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-            return 2;
-        }
-        if (recording.header.build != KESTMOOR_BUILD_ID) {
-            std::fprintf(stderr, "kestmoor: %s: recorded by another build of the game (%s; this is %s)\n",
-                         options.replay.c_str(), recording.header.build.c_str(), KESTMOOR_BUILD_ID);
-            return 2;
-        }
-        if (options.seed && *options.seed != recording.header.seed) {
-            std::fprintf(stderr, "kestmoor: %s: recorded with seed %llu, not %llu\n", options.replay.c_str(),
-                         (unsigned long long)recording.header.seed, (unsigned long long)*options.seed);
-            return 2;
-        }
-        seed = recording.header.seed;
-        engine::Random::InitState(seed);
-        if (!ApplyRecordedState(recording.header, options, throwaway, error)) {
-            std::fprintf(stderr, "kestmoor: %s: %s\n", options.replay.c_str(), error.c_str());
-            return 2;
-        }
-        replay = std::make_unique<engine::InputReplay>(host, std::move(recording));
+        if (!engine::Recording::Load(options.replay, recording, &error))
+            return Fail(k_badInput, "%s", error.c_str());
+        if (recording.header.build != KESTMOOR_BUILD_ID)
+            return Fail(k_badInput, "%s: recorded by another build of the game (%s; this is %s)", file,
+                        recording.header.build.c_str(), KESTMOOR_BUILD_ID);
+        if (options.seed && *options.seed != recording.header.seed)
+            return Fail(k_badInput, "%s: recorded with seed %llu, not %llu", file,
+                        (unsigned long long)recording.header.seed, (unsigned long long)*options.seed);
+        s.seed = recording.header.seed;
+        engine::Random::InitState(s.seed);
+        if (!ApplyRecordedState(recording.header, options, s.throwaway, error))
+            return Fail(k_badInput, "%s: %s", file, error.c_str());
+        s.replay = std::make_unique<engine::InputReplay>(*s.host, std::move(recording));
     } else if (!options.input.empty()) {
-        engine::InputScript s;
-        if (!engine::InputScript::Load(options.input, s, &error)) {
-            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-            return 2;
-        }
-        script = std::make_unique<engine::ScriptedInput>(host, std::move(s));
+        engine::InputScript script;
+        if (!engine::InputScript::Load(options.input, script, &error))
+            return Fail(k_badInput, "%s", error.c_str());
+        s.script = std::make_unique<engine::ScriptedInput>(*s.host, std::move(script));
     }
-    engine::InputSystem input(host);
-    std::unique_ptr<engine::InputRecorder> recorder;
-    engine::UISystem ui(host);
-    // The house ads, in a window and headless alike (headless they only draw nothing): their overlays read
-    // the same named input, so a scripted or replayed run meets them in the same frames everywhere.
-    std::unique_ptr<engine::HouseAds> houseAds = engine::HouseAds::Load("data/HouseAds.json", &error);
-    if (!houseAds) {
-        std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-        return 2;
-    }
-    std::unique_ptr<engine::Renderer> renderer;
-    if (window) renderer = std::make_unique<engine::Renderer>(host, *window);
+    return k_goOn;
+}
 
-    std::string sceneName = replay ? replay->header().scene : options.scene;
+// The input and UI systems, the house ads and, in a window, the renderer. The house ads run in a window and
+// headless alike (headless they only draw nothing): their overlays read the same named input, so a scripted
+// or replayed run meets them in the same frames everywhere.
+Exit StartSystems(Session& s) {
+    s.input.emplace(*s.host);
+    s.ui.emplace(*s.host);
+    std::string error;
+    s.houseAds = engine::HouseAds::Load("data/HouseAds.json", &error);
+    if (!s.houseAds) return Fail(k_badInput, "%s", error.c_str());
+    if (s.window) s.renderer = std::make_unique<engine::Renderer>(*s.host, *s.window);
+    return k_goOn;
+}
+
+// The first scene: a replay's own, --scene, or build index 0; then the pause menu of every level, made once
+// for the run (it outlives scene loads).
+Exit LoadFirstScene(const kestmoor::Options& options, Session& s) {
+    std::string error;
+    std::string sceneName = s.replay ? s.replay->header().scene : options.scene;
     bool loaded = sceneName.empty() ? engine::SceneManager::LoadSceneNow(0, &error)
                                     : engine::SceneManager::LoadSceneNow(sceneName, &error);
     if (!loaded) {
-        if (replay)
-            std::fprintf(stderr, "kestmoor: %s: its scene cannot be loaded: %s\n", options.replay.c_str(),
-                         error.c_str());
-        else
-            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-        return 2;
+        if (s.replay)
+            return Fail(k_badInput, "%s: its scene cannot be loaded: %s", options.replay.c_str(),
+                        error.c_str());
+        return Fail(k_badInput, "%s", error.c_str());
     }
-    // The pause menu of every level, made once for the run: it outlives scene loads.
-    PauseMenu::CreateForRun(host.world());
-    if (replay && !options.scene.empty()) {
+    PauseMenu::CreateForRun(s.host->world());
+    if (s.replay && !options.scene.empty()) {
         // The recording names its scene; a --scene beside it must be the same one.
         std::string asked;
         engine::Scene recorded = engine::SceneManager::GetActiveScene();
         if (!engine::SceneManager::LoadSceneNow(options.scene, &asked) ||
-            engine::SceneManager::GetActiveScene().path != recorded.path) {
-            std::fprintf(stderr, "kestmoor: %s: a recording of scene '%s', not '%s'\n",
-                         options.replay.c_str(), recorded.path.c_str(), options.scene.c_str());
-            return 2;
-        }
+            engine::SceneManager::GetActiveScene().path != recorded.path)
+            return Fail(k_badInput, "%s: a recording of scene '%s', not '%s'", options.replay.c_str(),
+                        recorded.path.c_str(), options.scene.c_str());
     }
-    if (!options.record.empty()) {
-        recorder = std::make_unique<engine::InputRecorder>(
-            host, engine::RecordingHeader{KESTMOOR_BUILD_ID, engine::SceneManager::GetActiveScene().path,
-                                          seed, engine::Screen::width(), engine::Screen::height()});
-        if (!recorder->Open(options.record, &error)) {
-            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    // Before the trace, so that a reload at the end of a frame is in that frame's line.
-    std::unique_ptr<engine::LiveReload> watcher;
-    if (options.watch) {
-        watcher = std::make_unique<engine::LiveReload>(host);
-        watcher->WaitAt({options.watchWait.begin(), options.watchWait.end()});
-    }
-    std::unique_ptr<kestmoor::FrameTrace> trace;
-    if (!options.trace.empty()) {
-        trace = std::make_unique<kestmoor::FrameTrace>(host, seed);
-        if (!trace->Open(options.trace, &error)) {
-            std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
-            return 2;
-        }
-        std::fprintf(stderr, "kestmoor: seed %llu\n", (unsigned long long)seed);
-        trace->Watch();
-    }
+    return k_goOn;
+}
 
+// What watches the run: the recorder (after the input system, to see what its update made of every
+// source), live reload, and the trace last, so that a reload at the end of a frame is in that frame's line.
+Exit StartWatchers(const kestmoor::Options& options, Session& s) {
+    std::string error;
+    if (!options.record.empty()) {
+        s.recorder = std::make_unique<engine::InputRecorder>(
+            *s.host, engine::RecordingHeader{KESTMOOR_BUILD_ID, engine::SceneManager::GetActiveScene().path,
+                                             s.seed, engine::Screen::width(), engine::Screen::height()});
+        if (!s.recorder->Open(options.record, &error)) return Fail(k_badInput, "%s", error.c_str());
+    }
+    if (options.watch) {
+        s.watcher = std::make_unique<engine::LiveReload>(*s.host);
+        s.watcher->WaitAt({options.watchWait.begin(), options.watchWait.end()});
+    }
+    if (!options.trace.empty()) {
+        s.trace = std::make_unique<kestmoor::FrameTrace>(*s.host, s.seed);
+        if (!s.trace->Open(options.trace, &error)) return Fail(k_badInput, "%s", error.c_str());
+        std::fprintf(stderr, "kestmoor: seed %llu\n", (unsigned long long)s.seed);
+        s.trace->Watch();
+    }
+    return k_goOn;
+}
+
+// Fixed frames with no window: each a replay's recorded time and screen size, or 1/60 s.
+void RunHeadless(Session& s, long long frames) {
+    for (long long frame = 0; !g_stop && (frames < 0 || frame < frames); ++frame) {
+        if (s.replay) {
+            auto [w, h] = s.replay->screenAt(std::size_t(frame));
+            engine::Screen::SetSize(w, h);
+        }
+        s.host->Frame(s.replay ? s.replay->frameTime(std::size_t(frame)) : k_fixedFrameTime);
+        if (QuitNow()) break;
+    }
+}
+
+// The frames, until a signal stops them early; the exit status of the run.
+int Run(const kestmoor::Options& options, Session& s) {
     // How many frames: --frames, or all of a replay (the shorter of the two), or until told to stop.
     long long frames = options.frames ? *options.frames : -1;
-    if (replay)
-        frames = frames < 0 ? (long long)replay->frameCount()
-                            : std::min<long long>(frames, (long long)replay->frameCount());
-
+    if (s.replay)
+        frames = frames < 0 ? (long long)s.replay->frameCount()
+                            : std::min<long long>(frames, (long long)s.replay->frameCount());
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    int status = 0;
     if (options.headless) {
-        for (long long frame = 0; !g_stop && (frames < 0 || frame < frames); ++frame) {
-            if (replay) {
-                auto [w, h] = replay->screenAt(std::size_t(frame));
-                engine::Screen::SetSize(w, h);
-            }
-            host.Frame(replay ? replay->frameTime(std::size_t(frame)) : k_fixedFrameTime);
-            if (QuitNow()) break;
-        }
-    } else {
-        status = RunWindow(host, *window, options, replay.get(), script != nullptr, frames);
+        RunHeadless(s, frames);
+        return 0;
     }
-    trace.reset();
-    watcher.reset();
-    recorder.reset();
-    renderer.reset();
+    return RunWindow(*s.host, *s.window, options, s.replay.get(), s.script != nullptr, frames);
+}
+
+// What writes as the run ends goes first (the trace, live reload, the recorder, the renderer), then the
+// sound; the rest goes with the session.
+void ShutDown(Session& s) {
+    s.trace.reset();
+    s.watcher.reset();
+    s.recorder.reset();
+    s.renderer.reset();
     engine::Audio::Shutdown();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    kestmoor::Options options;
+    if (Exit end = ParseCommandLine(argc, argv, options)) return *end;
+    RegisterAllTypes();
+    if (Exit end = CheckPaths(options, argv[0])) return *end;
+    if (options.autoplay || options.autoplayPairs) {
+        std::string error;
+        if (!options.dataDir.empty() && !kestmoor::CheckDataFolder(options.dataDir, error))
+            return Fail(k_badInput, "%s", error.c_str());
+        // Its runs each start afresh, with no sound and no window, in their own data folder.
+        LoadBindings();
+        std::string audioError;
+        engine::Audio::Initialise(true, true, &audioError);
+        int status = kestmoor::RunAutoplay(options, KESTMOOR_BUILD_ID);
+        engine::Audio::Shutdown();
+        return status;
+    }
+
+    Session s;
+    StartRun(options, s);
+    if (Exit end = OpenWindow(options, s)) return *end;
+    StartAudio(options);
+    s.host.emplace();
+    LoadBindings();
+    if (Exit end = OpenInputSource(options, s)) return *end;
+    if (Exit end = StartSystems(s)) return *end;
+    if (Exit end = LoadFirstScene(options, s)) return *end;
+    if (Exit end = StartWatchers(options, s)) return *end;
+    int status = Run(options, s);
+    ShutDown(s);
     return status;
 }

@@ -347,6 +347,7 @@ bool CheckPrefabChildren(const Transform& t, const std::unordered_set<const Game
     return true;
 }
 
+// Pass 5: the components' own authoring requirements, on the finished world.
 bool CheckAuthoring(const World& world, bool wholeScene, const std::vector<GameObject*>& made,
                     ReadContext& ctx) {
     const AuthoringScope scope{world, wholeScene};
@@ -397,136 +398,130 @@ std::unique_ptr<World> SceneLoader::Build(const Json& doc, ReadContext& ctx, boo
 
 namespace {
 
-std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeScene, PrefabIds* idsOut) {
-    // Declared before the world, so that on failure the world goes first, then the assets it pulled in.
-    Assets::LoadScope assets;
-    if (!doc.is_object()) {
-        ctx.Fail("expected an object {\"objects\": [...]} at the top level, got " + DescribeJson(doc));
-        return nullptr;
-    }
-    if (!OnlyKeys(doc, {"objects"}, "a scene", ctx)) return nullptr;
-    if (!doc.contains("objects")) {
-        ctx.Fail("a scene or prefab needs an 'objects' array");
-        return nullptr;
-    }
-    const Json& objects = doc["objects"];
-    ReadContext::Scope inObjects(ctx, "objects");
-    if (!objects.is_array()) {
-        ctx.Fail("expected an array of objects, got " + DescribeJson(objects));
-        return nullptr;
-    }
-    ctx.AllowIdReferences(true);
-    const std::size_t n = objects.size();
+// The top level of a file: {"objects": [...]} and nothing else.
+bool CheckTopLevel(const Json& doc, ReadContext& ctx) {
+    if (!doc.is_object())
+        return ctx.Fail("expected an object {\"objects\": [...]} at the top level, got " + DescribeJson(doc));
+    if (!OnlyKeys(doc, {"objects"}, "a scene", ctx)) return false;
+    if (!doc.contains("objects")) return ctx.Fail("a scene or prefab needs an 'objects' array");
+    return true;
+}
 
-    // Pass 1: shape, ids and the hierarchy, before anything is made.
-    std::unordered_map<long long, std::size_t> objectIndex;
-    std::unordered_map<long long, bool> seen; // every id of the file, objects and components
-    std::vector<long long> parentOf(n, -1);
-    std::vector<long long> objectIds(n, k_noId);         // each object's id, read once here
-    std::vector<std::vector<std::size_t>> childrenOf(n); // in the order the 'children' lists give
-    for (std::size_t i = 0; i < n; ++i) {
+// What the first passes learn of the file's objects before anything is made: their ids and hierarchy.
+struct ObjectLayout {
+    explicit ObjectLayout(std::size_t n) : parentOf(n, -1), objectIds(n, k_noId), childrenOf(n) {}
+
+    std::unordered_map<long long, std::size_t> objectIndex; // an object's id to its place in the list
+    std::unordered_map<long long, bool> seen;               // every id of the file, objects and components
+    std::vector<long long> parentOf;                        // each object's parent's place; -1: a root
+    std::vector<long long> objectIds;                       // each object's id, read once here
+    std::vector<std::vector<std::size_t>> childrenOf;       // in the order the 'children' lists give
+};
+
+// Pass 1: each entry's shape and the ids of the objects and their components, each used once.
+bool ReadIds(const Json& objects, ObjectLayout& layout, ReadContext& ctx) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
         ReadContext::Scope at(ctx, i);
         const Json& o = objects[i];
-        if (!o.is_object()) {
-            ctx.Fail("expected an object, got " + DescribeJson(o));
-            return nullptr;
-        }
+        if (!o.is_object()) return ctx.Fail("expected an object, got " + DescribeJson(o));
         if (!OnlyKeys(o,
                       {"id", "name", "tag", "layer", "active", "transform", "children", "components",
                        "prefab", "overrides"},
                       "an object", ctx))
-            return nullptr;
+            return false;
         if (o.contains("overrides") && !o.contains("prefab")) {
             ReadContext::Scope s(ctx, "overrides");
-            ctx.Fail("only a prefab instance (an object with a 'prefab') takes overrides");
-            return nullptr;
+            return ctx.Fail("only a prefab instance (an object with a 'prefab') takes overrides");
         }
-        long long& id = objectIds[i];
-        if (!ReadId(o, id, ctx)) return nullptr;
+        long long& id = layout.objectIds[i];
+        if (!ReadId(o, id, ctx)) return false;
         if (id != k_noId) {
-            if (seen.count(id)) {
+            if (layout.seen.count(id)) {
                 ReadContext::Scope s(ctx, "id");
-                ctx.Fail("id " + std::to_string(id) + " is used twice in this file");
-                return nullptr;
+                return ctx.Fail("id " + std::to_string(id) + " is used twice in this file");
             }
-            seen[id] = true;
-            objectIndex[id] = i;
+            layout.seen[id] = true;
+            layout.objectIndex[id] = i;
         }
         if (o.contains("components")) {
             ReadContext::Scope s(ctx, "components");
             const Json& comps = o["components"];
-            if (!comps.is_array()) {
-                ctx.Fail("expected an array of components, got " + DescribeJson(comps));
-                return nullptr;
-            }
+            if (!comps.is_array())
+                return ctx.Fail("expected an array of components, got " + DescribeJson(comps));
             for (std::size_t k = 0; k < comps.size(); ++k) {
                 ReadContext::Scope cs(ctx, k);
                 if (!comps[k].is_object()) continue; // reported when the component is read
                 long long cid;
-                if (!ReadId(comps[k], cid, ctx)) return nullptr;
+                if (!ReadId(comps[k], cid, ctx)) return false;
                 if (cid == k_noId) continue;
-                if (seen.count(cid)) {
+                if (layout.seen.count(cid)) {
                     ReadContext::Scope s2(ctx, "id");
-                    ctx.Fail("id " + std::to_string(cid) + " is used twice in this file");
-                    return nullptr;
+                    return ctx.Fail("id " + std::to_string(cid) + " is used twice in this file");
                 }
-                seen[cid] = true;
+                layout.seen[cid] = true;
             }
         }
     }
-    for (std::size_t i = 0; i < n; ++i) {
+    return true;
+}
+
+// Pass 1, continued: the 'children' lists, each naming objects of this file that have no other parent.
+bool ReadChildren(const Json& objects, ObjectLayout& layout, ReadContext& ctx) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
         const Json& o = objects[i];
         if (!o.contains("children")) continue;
         ReadContext::Scope at(ctx, i);
         ReadContext::Scope s(ctx, "children");
         const Json& ch = o["children"];
-        if (!ch.is_array()) {
-            ctx.Fail("expected an array of object ids, got " + DescribeJson(ch));
-            return nullptr;
-        }
+        if (!ch.is_array()) return ctx.Fail("expected an array of object ids, got " + DescribeJson(ch));
         for (std::size_t k = 0; k < ch.size(); ++k) {
             ReadContext::Scope cs(ctx, k);
-            if (!ch[k].is_number_integer()) {
-                ctx.Fail("expected an object id, got " + DescribeJson(ch[k]));
-                return nullptr;
-            }
+            if (!ch[k].is_number_integer())
+                return ctx.Fail("expected an object id, got " + DescribeJson(ch[k]));
             long long cid = ch[k].get<long long>();
-            auto it = objectIndex.find(cid);
-            if (it == objectIndex.end()) {
-                ctx.Fail("no object with id " + std::to_string(cid) + " in this file");
-                return nullptr;
-            }
-            if (it->second == i) {
-                ctx.Fail("object " + std::to_string(cid) + " cannot be its own child");
-                return nullptr;
-            }
-            if (parentOf[it->second] != -1) {
-                ctx.Fail("object " + std::to_string(cid) + " is listed as a child of two objects");
-                return nullptr;
-            }
-            parentOf[it->second] = static_cast<long long>(i);
-            childrenOf[i].push_back(it->second);
+            auto it = layout.objectIndex.find(cid);
+            if (it == layout.objectIndex.end())
+                return ctx.Fail("no object with id " + std::to_string(cid) + " in this file");
+            if (it->second == i)
+                return ctx.Fail("object " + std::to_string(cid) + " cannot be its own child");
+            if (layout.parentOf[it->second] != -1)
+                return ctx.Fail("object " + std::to_string(cid) + " is listed as a child of two objects");
+            layout.parentOf[it->second] = static_cast<long long>(i);
+            layout.childrenOf[i].push_back(it->second);
         }
     }
+    return true;
+}
+
+// Pass 1, last: no object is its own ancestor.
+bool CheckParentCycles(const ObjectLayout& layout, ReadContext& ctx) {
+    const std::size_t n = layout.parentOf.size();
     for (std::size_t i = 0; i < n; ++i) {
         // With one parent each, a walk up either reaches a root or comes back round: a cycle.
         std::size_t steps = 0;
-        for (long long p = parentOf[i]; p != -1; p = parentOf[std::size_t(p)]) {
+        for (long long p = layout.parentOf[i]; p != -1; p = layout.parentOf[std::size_t(p)]) {
             if (std::size_t(p) == i || ++steps > n) {
                 ReadContext::Scope at(ctx, i);
-                ctx.Fail("parent cycle: this object is its own ancestor through its 'children' lists");
-                return nullptr;
+                return ctx.Fail("parent cycle: this object is its own ancestor through its 'children' lists");
             }
         }
     }
+    return true;
+}
 
-    // Pass 2: make the objects in file order, with their components and fields.
-    auto world = std::make_unique<World>(World::Kind::Inert);
-    std::vector<GameObject*> made(n, nullptr);
+// What the second pass makes: the objects in file order, and what each id of the file names.
+struct MadeObjects {
+    MadeObjects(std::size_t n, std::size_t idCount) : objects(n, nullptr) { ids.reserve(idCount); }
+
+    std::vector<GameObject*> objects;
     std::unordered_map<long long, Object*> ids;
-    ids.reserve(seen.size());
     std::unordered_map<long long, Ref<Prefab>> instances; // ids of the prefab instances, for idsOut
-    for (std::size_t i = 0; i < n; ++i) {
+};
+
+// Pass 2: make the objects in file order, with their components and fields.
+bool MakeObjects(const Json& objects, const ObjectLayout& layout, World& world, MadeObjects& made,
+                 ReadContext& ctx) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
         ReadContext::Scope at(ctx, i);
         const Json& o = objects[i];
         GameObject* go = nullptr;
@@ -534,51 +529,76 @@ std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeS
         if (o.contains("prefab")) {
             ReadContext::Scope s(ctx, "prefab");
             Asset* a = ctx.LoadAsset(o["prefab"]);
-            if (!a) return nullptr;
+            if (!a) return false;
             auto* prefab = dynamic_cast<Prefab*>(a);
-            if (!prefab) {
-                ctx.Fail("'" + a->path() + "' is not a prefab");
-                return nullptr;
-            }
-            go = &world->Instantiate(prefab->root());
+            if (!prefab) return ctx.Fail("'" + a->path() + "' is not a prefab");
+            go = &world.Instantiate(prefab->root());
             go->name = prefab->root().name;
             instanceOf = prefab;
         } else {
-            go = &world->CreateGameObject("GameObject");
+            go = &world.CreateGameObject("GameObject");
         }
-        made[i] = go;
-        if (!ReadObjectHeader(o, *go, ctx)) return nullptr;
-        if (objectIds[i] != k_noId) {
-            ids[objectIds[i]] = go;
-            if (instanceOf) instances[objectIds[i]] = instanceOf;
+        made.objects[i] = go;
+        if (!ReadObjectHeader(o, *go, ctx)) return false;
+        if (layout.objectIds[i] != k_noId) {
+            made.ids[layout.objectIds[i]] = go;
+            if (instanceOf) made.instances[layout.objectIds[i]] = instanceOf;
         }
         if (instanceOf && o.contains("overrides") && !ApplyOverrides(o["overrides"], *instanceOf, *go, ctx))
-            return nullptr;
+            return false;
         if (o.contains("components")) {
             ReadContext::Scope s(ctx, "components");
             const Json& comps = o["components"];
             for (std::size_t k = 0; k < comps.size(); ++k) {
                 ReadContext::Scope cs(ctx, k);
-                if (!ReadComponent(comps[k], *go, ids, ctx)) return nullptr;
+                if (!ReadComponent(comps[k], *go, made.ids, ctx)) return false;
             }
         }
     }
-    // Pass 3: the hierarchy, keeping every authored local pose; siblings come in the order of the 'children'
-    // list (after a prefab instance's own children).
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t child : childrenOf[i])
-            made[child]->transform().SetParent(&made[i]->transform(), false);
-    // Pass 4: references by id, now that everything exists.
-    if (!ctx.ResolveIdReferences([&ids](long long id) -> Object* {
-            auto it = ids.find(id);
-            return it == ids.end() ? nullptr : it->second;
-        }))
+    return true;
+}
+
+// Pass 3: the hierarchy, keeping every authored local pose; siblings come in the order of the 'children'
+// list (after a prefab instance's own children).
+void SetParents(const ObjectLayout& layout, const MadeObjects& made) {
+    for (std::size_t i = 0; i < made.objects.size(); ++i)
+        for (std::size_t child : layout.childrenOf[i])
+            made.objects[child]->transform().SetParent(&made.objects[i]->transform(), false);
+}
+
+// Pass 4: references by id, now that everything exists.
+bool ResolveReferences(const MadeObjects& made, ReadContext& ctx) {
+    return ctx.ResolveIdReferences([&ids = made.ids](long long id) -> Object* {
+        auto it = ids.find(id);
+        return it == ids.end() ? nullptr : it->second;
+    });
+}
+
+std::unique_ptr<World> BuildWorld(const Json& doc, ReadContext& ctx, bool wholeScene, PrefabIds* idsOut) {
+    // Declared before the world, so that on failure the world goes first, then the assets it pulled in.
+    Assets::LoadScope assets;
+    if (!CheckTopLevel(doc, ctx)) return nullptr;
+    const Json& objects = doc["objects"];
+    ReadContext::Scope inObjects(ctx, "objects");
+    if (!objects.is_array()) {
+        ctx.Fail("expected an array of objects, got " + DescribeJson(objects));
         return nullptr;
-    // Pass 5: the components' own authoring requirements, on the finished world.
-    if (!CheckAuthoring(*world, wholeScene, made, ctx)) return nullptr;
+    }
+    ctx.AllowIdReferences(true);
+
+    ObjectLayout layout(objects.size());
+    if (!ReadIds(objects, layout, ctx)) return nullptr;
+    if (!ReadChildren(objects, layout, ctx)) return nullptr;
+    if (!CheckParentCycles(layout, ctx)) return nullptr;
+    auto world = std::make_unique<World>(World::Kind::Inert);
+    MadeObjects made(objects.size(), layout.seen.size());
+    if (!MakeObjects(objects, layout, *world, made, ctx)) return nullptr;
+    SetParents(layout, made);
+    if (!ResolveReferences(made, ctx)) return nullptr;
+    if (!CheckAuthoring(*world, wholeScene, made.objects, ctx)) return nullptr;
     if (idsOut) {
-        idsOut->objects = std::move(ids);
-        idsOut->instances = std::move(instances);
+        idsOut->objects = std::move(made.ids);
+        idsOut->instances = std::move(made.instances);
     }
     assets.Keep();
     return world;
