@@ -15,10 +15,11 @@
 #include <tuple>
 #include <vector>
 
-#include "app/Autoplay.h"
 #include "app/OptionPaths.h"
 #include "app/Options.h"
 #include "app/Trace.h"
+#include "devtools/autoplay/Autoplay.h"
+#include "devtools/autoplay/AutoplayTypes.h"
 #include "engine/RegisterTypes.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/audio/Audio.h"
@@ -136,7 +137,8 @@ int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Option
 }
 
 // What a recording was started from besides its seed: the stored level number (in a throwaway data folder
-// unless --data-dir names one, so a designer's progress stays as it is) and the builder's last pick.
+// unless --data-dir names one, so a designer's progress stays as it is), the builder's last pick and, for an
+// autoplayer's pair, the track it laid out (into 'track', for the level's builder).
 // The settings folder a replay makes for its recorded level number when no --data-dir is given; removed
 // when the run ends.
 struct ThrowawayFolder {
@@ -148,7 +150,7 @@ struct ThrowawayFolder {
 };
 
 bool ApplyRecordedState(const engine::RecordingHeader& header, const kestmoor::Options& options,
-                        ThrowawayFolder& throwaway, std::string& error) {
+                        ThrowawayFolder& throwaway, std::vector<int>& track, std::string& error) {
     for (const auto& [name, value] : header.state) {
         if (value < INT_MIN || value > INT_MAX) {
             error = "the recorded state '" + name + "' is out of range";
@@ -165,8 +167,8 @@ bool ApplyRecordedState(const engine::RecordingHeader& header, const kestmoor::O
                 error = "the recorded state '" + name + "' names no slot of a track";
                 return false;
             }
-            if (LevelManger::forcedTrack.size() <= slot) LevelManger::forcedTrack.resize(slot + 1, -1);
-            LevelManger::forcedTrack[slot] = int(value);
+            if (track.size() <= slot) track.resize(slot + 1, -1);
+            track[slot] = int(value);
         } else if (name == k_levelNoKey) {
             if (options.dataDir.empty()) {
                 std::string pattern =
@@ -202,10 +204,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Every authored type the scene files may name, before anything is read: the engine's, the framework's
-    // and the game's.
+    // and the game's; and the autoplayer's plans.
     engine::RegisterTypes();
     ORVANTE::Kestmoor::RegisterTypes();
     RegisterGameTypes();
+    RegisterAutoplayTypes();
     engine::Assets::SetRoot(FindAssets(options, argv[0]));
     if (!kestmoor::CheckOptionPaths(options, engine::Assets::root(), error)) {
         std::fprintf(stderr, "kestmoor: %s\n", error.c_str());
@@ -221,7 +224,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kestmoor: %s (the built-in bindings stay in force)\n", error.c_str());
         std::string audioError;
         engine::Audio::Initialise(true, true, &audioError);
-        int status = kestmoor::RunAutoplay(options, KESTMOOR_BUILD_ID);
+        int status = kestmoor::RunAutoplay({.scene = options.scene,
+                                            .dataDir = options.dataDir,
+                                            .record = options.record,
+                                            .seed = options.seed,
+                                            .range = options.autoplay,
+                                            .pairs = options.autoplayPairs,
+                                            .seeds = options.seeds},
+                                           KESTMOOR_BUILD_ID);
         engine::Audio::Shutdown();
         return status;
     }
@@ -278,6 +288,7 @@ int main(int argc, char** argv) {
     // feed in that same frame; the recorder comes after it, to see what the update made of every source.
     std::unique_ptr<engine::InputReplay> replay;
     std::unique_ptr<engine::ScriptedInput> script;
+    std::vector<int> recordedTrack;
     if (!options.replay.empty()) {
         engine::Recording recording;
         if (!engine::Recording::Load(options.replay, recording, &error)) {
@@ -296,7 +307,7 @@ int main(int argc, char** argv) {
         }
         seed = recording.header.seed;
         engine::Random::InitState(seed);
-        if (!ApplyRecordedState(recording.header, options, throwaway, error)) {
+        if (!ApplyRecordedState(recording.header, options, throwaway, recordedTrack, error)) {
             std::fprintf(stderr, "kestmoor: %s: %s\n", options.replay.c_str(), error.c_str());
             return 2;
         }
@@ -346,6 +357,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (LevelManger* builder = host.world().FindObjectOfType<LevelManger>())
+        builder->forcedTrack = recordedTrack; // laid out by its Start, in the first frame
     if (!options.record.empty()) {
         recorder = std::make_unique<engine::InputRecorder>(
             host, engine::RecordingHeader{KESTMOOR_BUILD_ID, engine::SceneManager::GetActiveScene().path,
