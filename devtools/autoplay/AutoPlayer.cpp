@@ -113,32 +113,53 @@ bool AutoPlayer::Compose() {
             ts.across = across;
             ts.originX = originX;
             // Jumps, crouches and climbs take the timing variation; the rest stand where they are written.
-            if (const auto* s = std::get_if<PlanRun>(&step)) {
-                ts.x = originX + across * s->x;
-                ts.to = originZ + s->to;
-            } else if (const auto* s = std::get_if<PlanLane>(&step)) {
-                ts.x = originX + across * s->x;
-                ts.from = originZ + s->from;
-                ts.to = originZ + s->to;
-            } else if (const auto* s = std::get_if<PlanJump>(&step)) {
-                ts.at = originZ + s->at + m_shift;
-            } else if (const auto* s = std::get_if<PlanCrouch>(&step)) {
-                ts.from = originZ + s->from + m_shift;
-                ts.to = originZ + s->to + m_shift;
-            } else if (const auto* s = std::get_if<PlanWait>(&step)) {
-                ts.at = originZ + s->at;
-                ts.near = originZ + s->near;
-                ts.beyond = originZ + (s->beyond == PlanWait::k_unset ? -1e6f : s->beyond);
-                ts.watched = PieceNear(world, s->object, originX, originZ);
-            } else if (const auto* s = std::get_if<PlanClimb>(&step)) {
-                ts.at = originZ + s->at + m_shift;
-                ts.above = t.PostionOffset.y + s->above;
-                ts.watched = PieceNear(world, s->object, originX, originZ);
-            } else if (const auto* s = std::get_if<PlanSwim>(&step)) {
-                ts.at = originZ + s->at;
-            } else if (const auto* s = std::get_if<PlanBrake>(&step)) {
-                ts.from = originZ + s->from;
-                ts.to = originZ + s->to;
+            switch (ts.move) {
+            case PlanMove::Run: {
+                const PlanRun& s = std::get<PlanRun>(step);
+                ts.x = originX + across * s.x;
+                ts.to = originZ + s.to;
+                break;
+            }
+            case PlanMove::Lane: {
+                const PlanLane& s = std::get<PlanLane>(step);
+                ts.x = originX + across * s.x;
+                ts.from = originZ + s.from;
+                ts.to = originZ + s.to;
+                break;
+            }
+            case PlanMove::Jump:
+                ts.at = originZ + std::get<PlanJump>(step).at + m_shift;
+                break;
+            case PlanMove::Crouch: {
+                const PlanCrouch& s = std::get<PlanCrouch>(step);
+                ts.from = originZ + s.from + m_shift;
+                ts.to = originZ + s.to + m_shift;
+                break;
+            }
+            case PlanMove::Wait: {
+                const PlanWait& s = std::get<PlanWait>(step);
+                ts.at = originZ + s.at;
+                ts.near = originZ + s.near;
+                ts.beyond = originZ + (s.beyond == PlanWait::k_unset ? -1e6f : s.beyond);
+                ts.watched = PieceNear(world, s.object, originX, originZ);
+                break;
+            }
+            case PlanMove::Climb: {
+                const PlanClimb& s = std::get<PlanClimb>(step);
+                ts.at = originZ + s.at + m_shift;
+                ts.above = t.PostionOffset.y + s.above;
+                ts.watched = PieceNear(world, s.object, originX, originZ);
+                break;
+            }
+            case PlanMove::Swim:
+                ts.at = originZ + std::get<PlanSwim>(step).at;
+                break;
+            case PlanMove::Brake: {
+                const PlanBrake& s = std::get<PlanBrake>(step);
+                ts.from = originZ + s.from;
+                ts.to = originZ + s.to;
+                break;
+            }
             }
             m_track.push_back(ts);
         }
