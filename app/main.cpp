@@ -17,10 +17,11 @@
 #include <tuple>
 #include <vector>
 
-#include "app/Autoplay.h"
 #include "app/OptionPaths.h"
 #include "app/Options.h"
 #include "app/Trace.h"
+#include "devtools/autoplay/Autoplay.h"
+#include "devtools/autoplay/AutoplayTypes.h"
 #include "engine/RegisterTypes.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/audio/Audio.h"
@@ -169,9 +170,10 @@ struct ThrowawayFolder {
 };
 
 // What a recording was started from besides its seed: the stored level number (in a throwaway data folder
-// unless --data-dir names one, so a designer's progress stays as it is) and the builder's last pick.
+// unless --data-dir names one, so a designer's progress stays as it is), the builder's last pick and, for an
+// autoplayer's pair, the track it laid out (into 'track', for the level's builder).
 bool ApplyRecordedState(const engine::RecordingHeader& header, const kestmoor::Options& options,
-                        ThrowawayFolder& throwaway, std::string& error) {
+                        ThrowawayFolder& throwaway, std::vector<int>& track, std::string& error) {
     for (const auto& [name, value] : header.state) {
         if (value < INT_MIN || value > INT_MAX) {
             error = "the recorded state '" + name + "' is out of range";
@@ -188,8 +190,8 @@ bool ApplyRecordedState(const engine::RecordingHeader& header, const kestmoor::O
                 error = "the recorded state '" + name + "' names no slot of a track";
                 return false;
             }
-            if (LevelManger::forcedTrack.size() <= slot) LevelManger::forcedTrack.resize(slot + 1, -1);
-            LevelManger::forcedTrack[slot] = int(value);
+            if (track.size() <= slot) track.resize(slot + 1, -1);
+            track[slot] = int(value);
         } else if (name == k_levelNoKey) {
             if (options.dataDir.empty()) {
                 std::string pattern =
@@ -226,6 +228,7 @@ struct Session {
     std::optional<engine::Host> host;
     std::unique_ptr<engine::InputReplay> replay;
     std::unique_ptr<engine::ScriptedInput> script;
+    std::vector<int> recordedTrack; // an autoplayer's pair: the track its level was laid out with
     std::optional<engine::InputSystem> input;
     std::unique_ptr<engine::InputRecorder> recorder;
     std::optional<engine::UISystem> ui;
@@ -253,6 +256,7 @@ void RegisterAllTypes() {
     engine::RegisterTypes();
     ORVANTE::Kestmoor::RegisterTypes();
     RegisterGameTypes();
+    RegisterAutoplayTypes();
 }
 
 // The assets folder, and the files and folders the options name.
@@ -330,7 +334,7 @@ Exit OpenInputSource(const kestmoor::Options& options, Session& s) {
                         (unsigned long long)recording.header.seed, (unsigned long long)*options.seed);
         s.seed = recording.header.seed;
         engine::Random::InitState(s.seed);
-        if (!ApplyRecordedState(recording.header, options, s.throwaway, error))
+        if (!ApplyRecordedState(recording.header, options, s.throwaway, s.recordedTrack, error))
             return Fail(k_badInput, "%s: %s", file, error.c_str());
         s.replay = std::make_unique<engine::InputReplay>(*s.host, std::move(recording));
     } else if (!options.input.empty()) {
@@ -378,6 +382,8 @@ Exit LoadFirstScene(const kestmoor::Options& options, Session& s) {
             return Fail(k_badInput, "%s: a recording of scene '%s', not '%s'", options.replay.c_str(),
                         recorded.path.c_str(), options.scene.c_str());
     }
+    if (LevelManger* builder = s.host->world().FindObjectOfType<LevelManger>())
+        builder->forcedTrack = s.recordedTrack; // laid out by its Start, in the first frame
     return k_goOn;
 }
 
@@ -457,7 +463,14 @@ int main(int argc, char** argv) {
         LoadBindings();
         std::string audioError;
         engine::Audio::Initialise(true, true, &audioError);
-        int status = kestmoor::RunAutoplay(options, KESTMOOR_BUILD_ID);
+        int status = kestmoor::RunAutoplay({.scene = options.scene,
+                                            .dataDir = options.dataDir,
+                                            .record = options.record,
+                                            .seed = options.seed,
+                                            .range = options.autoplay,
+                                            .pairs = options.autoplayPairs,
+                                            .seeds = options.seeds},
+                                           KESTMOOR_BUILD_ID);
         engine::Audio::Shutdown();
         return status;
     }

@@ -33,7 +33,6 @@ void RegisterGameTypes() {
     detail::RegisterRandomCarPath();
     detail::RegisterRobotPose();
     detail::RegisterTitleMenu();
-    detail::RegisterTrapPlan();
     detail::RegisterUIGame();
     detail::RegisterWin();
     detail::RegisterDetector();

@@ -36,15 +36,15 @@ public:
     engine::Ref<engine::Transform> Player;
     engine::Vector3 PlayerPostion; // the player's start; only x and y count, z comes from the track
     std::vector<Trap> TrapElement;
+    // A track laid out as given instead of drawn, slot 0 first, when not empty: set by whoever loaded the
+    // level (the autoplayer's pairs of neighbours, and their replays) before its first frame, when Start
+    // builds. A bonus level keeps its bonus row; the draw, the limits and the last pick are left as they
+    // were.
+    std::vector<int> forcedTrack;
 
     // The row of the previous random draw, for every builder of the run; 0 when the game starts, so the very
     // first random slot of a run is never row 0.
     static inline int lastRandomNumber = 0;
-
-    // A track laid out as given instead of drawn, slot 0 first, for every street builder while it is not
-    // empty (the autoplayer's pairs of neighbours, and their replays). A bonus level keeps its bonus row;
-    // the draw, the limits and the last pick are left as they were.
-    static inline std::vector<int> forcedTrack;
 
     // Slot count for a stored number of levels won: 5, 6, 7, 8, then 10 (and 10 always under Test).
     int SlotCount(int levelsWon) const;

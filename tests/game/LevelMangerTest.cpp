@@ -282,11 +282,10 @@ TEST_F(LevelMangerTest, AGivenTrackIsLaidOutAsGivenAndLeavesTheDrawAlone) {
         host.world().UnloadSceneObjects();
         SetStored(c.stored);
         LevelManger::lastRandomNumber = 5;
-        LevelManger::forcedTrack = c.given;
         LevelManger& level = StandardLevel();
         level.BounsLevelThing = 10;
+        level.forcedTrack = c.given;
         Frame();
-        LevelManger::forcedTrack.clear();
         EXPECT_EQ(Track(), c.track);
         EXPECT_EQ(LevelManger::lastRandomNumber, 5);
         for (const Trap& t : level.TrapElement)

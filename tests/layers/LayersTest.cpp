@@ -1,9 +1,9 @@
 // The layer rule, read off the sources: the engine's modules, the framework's subsystems, the game, the dev
 // tools and the app, each builds on the ones it names below and never on one above it. Every #include of a
-// project file in engine/, framework/, game/, app/, bench/ and tools/ is checked against the table: a file
-// may include its own module's headers and those of the modules its module builds on, directly or through
-// others. A failure names the file, the line and the two modules. The table mirrors the libraries' link
-// dependencies in the CMake files; a module that moves or a new dependency changes both.
+// project file in engine/, framework/, game/, devtools/, app/, bench/ and tools/ is checked against the
+// table: a file may include its own module's headers and those of the modules its module builds on, directly
+// or through others. A failure names the file, the line and the two modules. The table mirrors the libraries'
+// link dependencies in the CMake files; a module that moves or a new dependency changes both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,16 +82,20 @@ const std::vector<Module> k_modules = {
      .uses = {"engine_runtime", "engine_physics", "engine_ui", "engine_ads", "engine_navigation",
               "engine_paths", "engine_animation", "engine_render", "engine_audio", "framework_player",
               "framework_level"}},
-    // The dev tools: the heap allocation counter that tests and benchmarks share, the sound generator, the
+    // The dev tools: the autoplayer (QA tooling the game's executable runs, outside the shipping game
+    // library), the heap allocation counter that tests and benchmarks share, the sound generator, the
     // benchmarks.
+    {.name = "kestmoor_autoplay",
+     .owns = {"devtools/autoplay/"},
+     .uses = {"game", "framework_player", "engine_input", "engine_ui"}},
     {.name = "kestmoor_alloc_counter", .owns = {"tests/support/"}, .uses = {}},
     {.name = "kestmoor_sfx", .owns = {"tools/"}, .uses = {}},
     {.name = "bench", .owns = {"bench/"}, .uses = {"engine", "framework", "game", "kestmoor_alloc_counter"}},
     // The app.
-    {.name = "kestmoor", .owns = {"app/"}, .uses = {"engine", "framework", "game"}},
+    {.name = "kestmoor", .owns = {"app/"}, .uses = {"engine", "framework", "game", "kestmoor_autoplay"}},
 };
 
-const char* const k_roots[] = {"engine", "framework", "game", "app", "bench", "tools"};
+const char* const k_roots[] = {"engine", "framework", "game", "devtools", "app", "bench", "tools"};
 
 fs::path Root() {
     return fs::path(KESTMOOR_SOURCE_DIR);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/autoplay/TrapPlan.h"
 #include "engine/data/Assets.h"
 #include "engine/data/BuildList.h"
 #include "engine/data/SceneLoader.h"
@@ -24,7 +25,6 @@
 #include "engine/runtime/Host.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/scene/Debug.h"
-#include "game/TrapPlan.h"
 #include "tests/e2e/fuzz/JsonMutator.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/autoplay/AutoplayTypes.h"
 #include "engine/RegisterTypes.h"
 #include "engine/data/Registry.h"
 #include "engine/data/SceneLoader.h"
@@ -47,6 +48,7 @@ void RegisterAll() {
     engine::RegisterTypes();
     ORVANTE::Kestmoor::RegisterTypes();
     RegisterGameTypes();
+    RegisterAutoplayTypes();
 }
 
 TEST(RegisterTypes, BeforeTheCallsASceneNamingATypeFailsToLoadNamingTheFileAndTheType) {
@@ -85,8 +87,9 @@ TEST(RegisterTypes, EachLayersCallRegistersEveryModuleOfTheLayer) {
                    "Spring", "Water", "Score", "HUD", "PlayerCamera", "PlayerAnimator"}},
         {.name = "game",
          .call = RegisterGameTypes,
-         .types = {"LevelManger", "TrapPlan", "EnemyRobot", "EnemyDrone", "TitleMenu", "PauseMenu", "EasyAds",
+         .types = {"LevelManger", "EnemyRobot", "EnemyDrone", "TitleMenu", "PauseMenu", "EasyAds",
                    "detector"}},
+        {.name = "autoplay", .call = RegisterAutoplayTypes, .types = {"TrapPlan"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

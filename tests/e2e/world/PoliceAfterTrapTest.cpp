@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "devtools/autoplay/AutoPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/paths/SplineFollower.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/World.h"
-#include "game/AutoPlayer.h"
 #include "game/EnemyRobot.h"
 #include "game/LevelManger.h"
 #include "game/LevelNo.h"
@@ -48,25 +48,22 @@ std::string Name(const ::testing::TestParamInfo<Case>& info) {
     return std::string(info.param.before) + "_robot_at_" + std::to_string(info.param.place);
 }
 
-class PoliceAfterTrapTest : public StreetWorld, public ::testing::WithParamInterface<Case> {
-protected:
-    void TearDown() override {
-        LevelManger::forcedTrack.clear();
-        StreetWorld::TearDown();
-    }
-};
+class PoliceAfterTrapTest : public StreetWorld, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(PoliceAfterTrapTest, TheCarIsPassedUnseen) {
     const Case& c = GetParam();
     // Shown level 1 with the slots given: the car in slot 0 (met last), the traps before it beyond.
-    LevelManger::forcedTrack = {k_policeRow};
+    std::vector<int> track = {k_policeRow};
     for (auto row = c.rows.rbegin(); row != c.rows.rend(); ++row)
-        LevelManger::forcedTrack.push_back(*row);
+        track.push_back(*row);
     engine::PlayerPrefs::SetInt(k_levelNoKey, 0);
     engine::Random::InitState(1);
     AutoPlayer bot(host, 0.0f);
     std::string error;
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("street", &error)) << error;
+    LevelManger* builder = host.world().FindObjectOfType<LevelManger>();
+    ASSERT_NE(builder, nullptr);
+    builder->forcedTrack = track;
     host.Frame(k_dt); // the builder lays out the track; the traps start at the next frame
     engine::World& world = host.world();
     EnemyRobot* robot = world.FindObjectOfType<EnemyRobot>();

@@ -42,10 +42,12 @@ constexpr float k_dt = 1.0f / 60.0f;
 
 class StreetTest : public StreetWorld {
 protected:
-    void Load(int levelsWon) {
+    // 'track', when given, is laid out instead of a drawn one.
+    void Load(int levelsWon, const std::vector<int>& track = {}) {
         engine::PlayerPrefs::SetInt(k_levelNoKey, levelsWon);
         std::string error;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("street", &error)) << error;
+        if (LevelManger* builder = Find<LevelManger>()) builder->forcedTrack = track;
         host.Frame(k_dt); // the builder lays out the track before the first frame
     }
     void Frames(int n) {
@@ -197,14 +199,10 @@ TEST_F(StreetTest, ThePoliceCarSlotShowsOneCarOfItsSetChosenByTheSeed) {
     Load(0);
     const int row = CarRow(*Find<LevelManger>());
     ASSERT_GE(row, 0) << "no trap of the table holds a set of cars";
-    struct Restore {
-        ~Restore() { LevelManger::forcedTrack.clear(); }
-    } restore;
-    LevelManger::forcedTrack = {row};
     auto shownFor = [&](std::uint64_t seed) {
         engine::Random::InitState(seed);
         LevelManger::lastRandomNumber = 0;
-        Load(0);
+        Load(0, {row});
         Frames(1); // the trap's own start, the frame after the builder made it
         std::vector<RandomCarPath*> sets;
         host.world().FindObjectsOfType(sets);

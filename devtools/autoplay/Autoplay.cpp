@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "devtools/autoplay/Autoplay.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/autoplay/AutoPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/InputSystem.h"
@@ -20,7 +21,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
 #include "framework/player/Player.h"
-#include "game/AutoPlayer.h"
 #include "game/EnemyDrone.h"
 #include "game/EnemyRobot.h"
 #include "game/LevelManger.h"
@@ -69,12 +69,11 @@ struct Level {
 
 // One level from a fresh start: the data folder holding only the stored number, the builder's last pick as
 // at start, the seed (and the given track, if any).
-Outcome PlayOnce(const Options& o, const Level& level, float shift, const std::string& dataDir,
+Outcome PlayOnce(const AutoplayRun& o, const Level& level, float shift, const std::string& dataDir,
                  const std::string& recordPath, const char* buildId) {
     Outcome out;
     const int stored = level.shown - 1;
     const std::uint64_t seed = level.seed;
-    LevelManger::forcedTrack = level.track;
     engine::PlayerPrefs::SetDataDirectory(dataDir);
     if (o.dataDir.empty()) {
         // The throwaway folder starts each run empty (the settings cache drops with the folder set again).
@@ -98,6 +97,9 @@ Outcome PlayOnce(const Options& o, const Level& level, float shift, const std::s
         out.reason = error;
         return out;
     }
+    // A pair's track, given to the builder before the level's first frame lays it out.
+    if (LevelManger* builder = host.world().FindObjectOfType<LevelManger>())
+        builder->forcedTrack = level.track;
     std::unique_ptr<engine::InputRecorder> recorder;
     if (!recordPath.empty()) {
         engine::RecordingHeader header{buildId, engine::SceneManager::GetActiveScene().path, seed, 1280, 720,
@@ -202,7 +204,7 @@ struct Tally {
 };
 
 // Plays one level, trying the timing variations in turn until one wins, and prints its line of the table.
-void PlayLevel(const Options& o, const Level& level, const std::string& dataDir, const char* buildId,
+void PlayLevel(const AutoplayRun& o, const Level& level, const std::string& dataDir, const char* buildId,
                Tally& tally) {
     // A failure is told as the try that got furthest (the lowest slot): where no timing helped.
     Outcome result, furthest;
@@ -253,7 +255,7 @@ void PlayLevel(const Options& o, const Level& level, const std::string& dataDir,
 // The levels of --autoplay-pairs: every ordered pair of the rows a draw can pick (met in that order: the
 // first of the pair in slot 1), then the bonus level once. Empty with a message when the scene has no
 // street table.
-std::vector<Level> PairLevels(const Options& o, std::string& error) {
+std::vector<Level> PairLevels(const AutoplayRun& o, std::string& error) {
     std::vector<int> drawable;
     int bonus = -1;
     {
@@ -280,7 +282,7 @@ std::vector<Level> PairLevels(const Options& o, std::string& error) {
 
 } // namespace
 
-int RunAutoplay(const Options& o, const char* buildId) {
+int RunAutoplay(const AutoplayRun& o, const char* buildId) {
     engine::Debug::SetEchoToStderr(false);
     std::string scratch;
     if (o.dataDir.empty()) {
@@ -294,7 +296,7 @@ int RunAutoplay(const Options& o, const char* buildId) {
     const std::string dataDir = scratch.empty() ? o.dataDir : scratch;
     Tally tally;
     std::vector<Level> levels;
-    if (o.autoplayPairs) {
+    if (o.pairs) {
         std::string error;
         levels = PairLevels(o, error);
         if (levels.empty()) {
@@ -304,7 +306,7 @@ int RunAutoplay(const Options& o, const char* buildId) {
     } else {
         // Each level its own seeds, so that the long levels (all of ten slots) do not repeat one draw.
         const std::uint64_t firstSeed = o.seed ? *o.seed : 1;
-        for (int shown = o.autoplay->first; shown <= o.autoplay->second; ++shown)
+        for (int shown = o.range->first; shown <= o.range->second; ++shown)
             for (int k = 0; k < o.seeds; ++k)
                 levels.push_back(
                     {shown, firstSeed + 10000ULL * std::uint64_t(shown - 1) + std::uint64_t(k), {}});
@@ -317,7 +319,6 @@ int RunAutoplay(const Options& o, const char* buildId) {
         }
         std::printf("%d of %d runs won\n", tally.played - tally.lost, tally.played);
     }
-    LevelManger::forcedTrack.clear();
     engine::PlayerPrefs::SetDataDirectory("");
     if (!scratch.empty()) {
         std::error_code ec;

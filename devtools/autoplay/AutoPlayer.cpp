@@ -1,17 +1,14 @@
-#include "game/AutoPlayer.h"
+#include "devtools/autoplay/AutoPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
-
-#include <nlohmann/json.hpp>
+#include <variant>
 
 #include "engine/data/Assets.h"
-#include "engine/data/JsonFile.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
-#include "engine/runtime/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "framework/core/Tags.h"
@@ -20,7 +17,6 @@
 #include "framework/player/states/PoleClimbingPlayerState.h"
 #include "framework/player/states/SwimPlayerState.h"
 #include "game/LevelManger.h"
-#include "game/TrapPlan.h"
 
 using engine::Input;
 using ORVANTE::Kestmoor::Player;
@@ -29,11 +25,6 @@ using ORVANTE::Kestmoor::SwimPlayerState;
 
 namespace {
 
-// A wait for a catcher to walk or fly clear (not for a raft to come).
-bool Watches(const PlanStep& s) {
-    return s.clear > 0.0f || s.leftOf != PlanStep::k_unset;
-}
-
 // How far past its place a jump is still taken when the player comes down there from the air.
 constexpr float k_lateJump = 1.5f;
 // How far past its place a wait is still taken by a player who comes down there.
@@ -41,29 +32,16 @@ constexpr float k_lateWait = 2.5f;
 // A brake lets go of the stick once the flight toward the goal is this slow.
 constexpr float k_brakeSpeed = 0.5f;
 
-// The prefab path of every row of the street's table, as the scene file names them: a Template reference
-// keeps the prefab's root, not where it came from.
-std::vector<std::string> RowTemplates(const std::string& scenePath) {
-    std::vector<std::string> out;
-    std::string full = scenePath;
-    if (!std::filesystem::is_regular_file(full)) full = engine::Assets::root() + "/" + scenePath;
-    std::string text, problem;
-    nlohmann::json j;
-    if (!engine::ReadTextFile(full, text, nullptr) || !engine::ParseJsonText(text, j, problem)) return out;
-    if (!j.contains("objects") || !j["objects"].is_array()) return out;
-    for (const auto& o : j["objects"]) {
-        if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) continue;
-        for (const auto& c : o["components"]) {
-            if (!c.is_object() || c.value("type", "") != "LevelManger" || !c.contains("TrapElement"))
-                continue;
-            for (const auto& row : c["TrapElement"])
-                out.push_back(row.is_object() && row.contains("Template") && row["Template"].is_string()
-                                  ? row["Template"].get<std::string>()
-                                  : std::string());
-            return out;
-        }
-    }
-    return out;
+// The path a row's Template was loaded from: the cached prefab whose root it is (empty for none, or for an
+// object made in code).
+std::string PrefabPath(const engine::GameObject* root) {
+    std::string path;
+    if (!root) return path;
+    engine::Assets::ForEachCached([&](const engine::Asset& a) {
+        if (auto* prefab = dynamic_cast<const engine::Prefab*>(&a); prefab && &prefab->root() == root)
+            path = a.path();
+    });
+    return path;
 }
 
 // The piece named 'name' nearest the slot's origin: the one of this slot's trap, not a neighbour's.
@@ -103,11 +81,10 @@ bool AutoPlayer::Compose() {
     if (!level || level->builtRows().empty()) return false;
     m_firstPoint = level->FirstPoint;
     m_spacing = level->DistencePoints > 0.0f ? level->DistencePoints : 10.0f;
-    std::vector<std::string> rows = RowTemplates(engine::SceneManager::GetActiveScene().path);
     const std::vector<int>& built = level->builtRows();
     for (std::size_t slot = 0; slot < built.size(); ++slot) {
         std::size_t row = std::size_t(built[slot]);
-        std::string path = row < rows.size() ? rows[row] : std::string();
+        std::string path = PrefabPath(level->TrapElement[row].Template.get());
         m_templates.push_back(path.empty() ? "row " + std::to_string(row) : path);
         std::string error;
         engine::Ref<TrapPlan> plan;
@@ -128,25 +105,62 @@ bool AutoPlayer::Compose() {
         // Along the run the plan's z stays as authored; across it a turned trap mirrors its lanes.
         engine::Quaternion turn = engine::Quaternion::Euler(t.RotationOffset);
         float across = (turn * engine::Vector3{1.0f, 0.0f, 0.0f}).x;
-        for (const PlanStep& s : plan->steps) {
+        for (const PlanStep& step : plan->steps) {
             TrackStep ts;
-            ts.step = &s;
-            ParsePlanMove(s.Do, ts.move); // a loaded plan's moves are all known
+            ts.step = &step;
+            ts.move = MoveOf(step);
             ts.slot = int(slot);
-            ts.x = originX + across * s.x;
             ts.across = across;
             ts.originX = originX;
-            const PlanMove m = ts.move;
-            float shift =
-                (m == PlanMove::Jump || m == PlanMove::Crouch || m == PlanMove::Climb) ? m_shift : 0.0f;
-            ts.from = originZ + s.from + shift;
-            ts.to = originZ + s.to + shift;
-            ts.at = originZ + s.at + shift;
-            ts.near = originZ + s.near;
-            ts.above = t.PostionOffset.y + s.above;
-            ts.beyond = originZ + (s.beyond == PlanStep::k_unset ? -1e6f : s.beyond);
-            if (m == PlanMove::Wait || m == PlanMove::Climb)
+            // Jumps, crouches and climbs take the timing variation; the rest stand where they are written.
+            switch (ts.move) {
+            case PlanMove::Run: {
+                const PlanRun& s = std::get<PlanRun>(step);
+                ts.x = originX + across * s.x;
+                ts.to = originZ + s.to;
+                break;
+            }
+            case PlanMove::Lane: {
+                const PlanLane& s = std::get<PlanLane>(step);
+                ts.x = originX + across * s.x;
+                ts.from = originZ + s.from;
+                ts.to = originZ + s.to;
+                break;
+            }
+            case PlanMove::Jump:
+                ts.at = originZ + std::get<PlanJump>(step).at + m_shift;
+                break;
+            case PlanMove::Crouch: {
+                const PlanCrouch& s = std::get<PlanCrouch>(step);
+                ts.from = originZ + s.from + m_shift;
+                ts.to = originZ + s.to + m_shift;
+                break;
+            }
+            case PlanMove::Wait: {
+                const PlanWait& s = std::get<PlanWait>(step);
+                ts.at = originZ + s.at;
+                ts.near = originZ + s.near;
+                ts.beyond = originZ + (s.beyond == PlanWait::k_unset ? -1e6f : s.beyond);
                 ts.watched = PieceNear(world, s.object, originX, originZ);
+                break;
+            }
+            case PlanMove::Climb: {
+                const PlanClimb& s = std::get<PlanClimb>(step);
+                ts.at = originZ + s.at + m_shift;
+                ts.above = t.PostionOffset.y + s.above;
+                ts.watched = PieceNear(world, s.object, originX, originZ);
+                break;
+            }
+            case PlanMove::Swim:
+                ts.at = originZ + std::get<PlanSwim>(step).at;
+                break;
+            case PlanMove::Brake: {
+                const PlanBrake& s = std::get<PlanBrake>(step);
+                ts.from = originZ + s.from;
+                ts.to = originZ + s.to;
+                break;
+            }
+            }
             m_track.push_back(ts);
         }
     }
@@ -195,12 +209,12 @@ bool AutoPlayer::BrakeStep(TrackStep& ts, engine::Vector3 p, bool grounded) {
 }
 
 bool AutoPlayer::WaitStep(TrackStep& ts, engine::Vector3 p, bool riding, long long frame) {
-    const PlanStep& s = *ts.step;
+    const PlanWait& s = std::get<PlanWait>(*ts.step);
     if (ts.pressedAt < 0 && p.z > ts.at + k_lateWait) {
         ts.done = true; // carried past the place in the air: waiting this close would only be caught
         return false;
     }
-    if (p.z <= ts.at || (riding && Watches(s))) return false;
+    if (p.z <= ts.at || (riding && s.watchesCatcher())) return false;
     if (ts.pressedAt < 0) ts.pressedAt = frame; // begun
     engine::GameObject* piece = ts.watched.get();
     bool over = !piece;
@@ -209,7 +223,7 @@ bool AutoPlayer::WaitStep(TrackStep& ts, engine::Vector3 p, bool riding, long lo
         // A place is taken as the piece comes into it, never while it is about to leave: one already there
         // when the wait begins is let go round and waited for again.
         bool there = false;
-        if (s.leftOf != PlanStep::k_unset)
+        if (s.leftOf != PlanWait::k_unset)
             there = (q.x - ts.originX) * ts.across < s.leftOf && q.z > ts.beyond;
         else if (s.clear > 0.0f)
             there = std::hypot(q.x - p.x, q.z - p.z) > s.clear;
@@ -249,18 +263,17 @@ void AutoPlayer::BeginFrame() {
     // passed); a raft still carrying the player keeps it on its own trap's lane until the far bank.
     const int here = SlotAt(p.z);
     int laneRank = -1;
-    auto takeLane = [&](const TrackStep& ts) {
+    auto takeLane = [&](const TrackStep& ts, float laneWidth) {
         int rank = !riding && ts.slot == here ? std::numeric_limits<int>::max() : ts.slot;
-        if (rank >= laneRank) lane = ts.x, width = ts.step->width, laneRank = rank;
+        if (rank >= laneRank) lane = ts.x, width = laneWidth, laneRank = rank;
     };
     for (TrackStep& ts : m_track) {
-        const PlanStep& s = *ts.step;
         switch (ts.move) {
         case PlanMove::Lane:
-            if (p.z >= ts.from && p.z <= ts.to) takeLane(ts);
+            if (p.z >= ts.from && p.z <= ts.to) takeLane(ts, std::get<PlanLane>(*ts.step).width);
             break;
         case PlanMove::Run:
-            if (p.z <= ts.to && p.z >= ts.to - m_spacing) takeLane(ts);
+            if (p.z <= ts.to && p.z >= ts.to - m_spacing) takeLane(ts, std::get<PlanRun>(*ts.step).width);
             break;
         case PlanMove::Crouch:
             if (p.z >= ts.from && p.z <= ts.to) crouch = true;
@@ -269,7 +282,7 @@ void AutoPlayer::BeginFrame() {
             // A jump needs the ground under the feet: one carried past "at" in the air (off a spring, an
             // updraft) jumps as soon as it lands, if that is not too late.
             if (ts.pressedAt < 0 && p.z > ts.at && p.z < ts.at + k_lateJump && grounded) ts.pressedAt = frame;
-            if (ts.pressedAt >= 0 && frame - ts.pressedAt < s.hold) jump = true;
+            if (ts.pressedAt >= 0 && frame - ts.pressedAt < std::get<PlanJump>(*ts.step).hold) jump = true;
             break;
         case PlanMove::Brake:
             if (!ts.done && BrakeStep(ts, p, grounded)) {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "devtools/autoplay/TrapPlan.h"
 #include "engine/math/Vector3.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/scene/Ref.h"
-#include "game/TrapPlan.h"
 
 namespace ORVANTE::Kestmoor {
 class Player;
@@ -23,14 +23,18 @@ namespace engine {
 class GameObject;
 }
 
-// One step of a composed track, in world coordinates.
+// One step of a composed track, its places in world coordinates (each move sets the ones its step has).
 struct TrackStep {
     const PlanStep* step = nullptr;
-    PlanMove move = PlanMove::Run; // the step's "do", read once when composed
+    PlanMove move = PlanMove::Run; // which of PlanStep's alternatives *step holds
     int slot = 0;
-    float x = 0.0f, across = 1.0f, originX = 0.0f, from = 0.0f, to = 0.0f, at = 0.0f, near = 0.0f;
+    float across = 1.0f, originX = 0.0f;     // the trap's x axis along the world's (-1 turned) and its origin
+    float x = 0.0f;                          // lane, run: the lane
+    float from = 0.0f, to = 0.0f;            // lane, crouch, brake: the span of z; run: the z it steers until
+    float at = 0.0f;                         // jump, wait, climb, swim: the place
+    float near = 0.0f;                       // wait: the z the watched piece must reach
     float above = 0.0f;                      // climb: the height to reach, in world y
-    float beyond = 0.0f;                     // wait: the z the watched piece must be beyond, world
+    float beyond = 0.0f;                     // wait: the z the watched piece must be beyond
     engine::Ref<engine::GameObject> watched; // a wait's or a climb's piece, the one of its own trap
     long long pressedAt = -1;                // jump, climb: the frame jump was last pressed; wait: begun
     int stage = 0;     // climb: 0 short of it, 1 jumped, 2 climbing, 3 circling, 4 off; brake: 1 flying;

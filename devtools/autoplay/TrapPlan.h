@@ -31,36 +31,75 @@
 //
 // A plan has at least one step. Its places, heights and distances lie within k_planReach of the trap's
 // origin, and a jump is held for at most k_maxHoldFrames: a step beyond them is never met on any street.
+// Each step is read and checked once, as the plan loads, into the struct of its move (PlanStep); a number
+// that belongs to another move is checked like the rest and then left unread.
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/data/Asset.h"
 
-// The moves a step can ask for, by their names in a plan ("do").
+// The moves a step can ask for, by their names in a plan ("do"), in the order of PlanStep's alternatives.
 enum class PlanMove { Run, Lane, Jump, Crouch, Wait, Climb, Swim, Brake };
 
 // The move a step's "do" names; false for a name that is none of them.
 bool ParsePlanMove(const std::string& name, PlanMove& move);
 
-struct PlanStep {
-    // What a field a step leaves out holds: no number in a file reads as it (a float cannot hold infinity).
-    static constexpr float k_unset = std::numeric_limits<float>::infinity();
-    std::string Do;       // "run", "lane", "jump", "crouch", "wait", "climb", "swim", "brake"
-    float x = 0.0f;       // lane, run: the lane to steer to
-    float width = 0.0f;   // lane, run: how far off the lane the player may run (steered back from farther)
-    float from = 0.0f;    // lane, crouch, brake: the span of z
-    float to = 0.0f;      // lane, crouch, run: the span's end (run: steer to x until z)
-    float at = 0.0f;      // jump, wait, climb, swim: where it happens
-    int hold = 15;        // jump: frames the button is held
-    std::string object;   // wait: the name of the trap's piece to watch; climb: the pole's
-    float near = k_unset; // wait: the z it must reach
-    float within = 0.05f;
-    float clear = 0.0f;     // wait: the distance it must keep from the player instead (when > 0)
-    float leftOf = k_unset; // wait: or until it stands left of this x (in the trap's frame)
-    float beyond = k_unset; // wait: with leftOf, and stands beyond this z (toward the goal, trap's frame)
-    float above = 0.0f;     // climb: the height over the trap's origin to climb to before circling
+// One struct per move, each with only its own fields; places are z and lanes x, in the trap's frame.
+struct PlanRun {
+    float x = 0.0f;     // the lane to steer to
+    float width = 0.0f; // how far off the lane the player may run (steered back from farther)
+    float to = 0.0f;    // steer to x on the way to this z
 };
+struct PlanLane {
+    float x = 0.0f;     // the lane to steer to
+    float width = 0.0f; // how far off the lane the player may run (steered back from farther)
+    float from = 0.0f;  // the span of z it steers over
+    float to = 0.0f;
+};
+struct PlanJump {
+    float at = 0.0f; // jump is pressed once past this z
+    int hold = 15;   // frames the button is held
+};
+struct PlanCrouch {
+    float from = 0.0f; // crouch is held while z is in [from, to]
+    float to = 0.0f;
+};
+struct PlanWait {
+    // What a field a wait leaves out holds: no number in a file reads as it (a float cannot hold infinity).
+    static constexpr float k_unset = std::numeric_limits<float>::infinity();
+    float at = 0.0f;        // the player stops once past this z
+    std::string object;     // the name of the trap's piece to watch
+    float near = k_unset;   // the z it must reach
+    float within = 0.05f;   // how close to "near" counts as there
+    float clear = 0.0f;     // the distance it must keep from the player instead (when > 0)
+    float leftOf = k_unset; // or until it stands left of this x
+    float beyond = k_unset; // with leftOf: and stands beyond this z (toward the goal)
+    // A wait for a catcher to walk or fly clear (not for a raft to come).
+    bool watchesCatcher() const { return clear > 0.0f || leftOf != k_unset; }
+};
+struct PlanClimb {
+    float at = 0.0f;    // the player jumps at the pole once past this z
+    std::string object; // the pole's name
+    float above = 0.0f; // the height over the trap's origin to climb to before circling
+};
+struct PlanSwim {
+    float at = 0.0f; // jump is tapped while the player swims past this z
+};
+struct PlanBrake {
+    float from = 0.0f; // the span of z over which a flight is pulled back
+    float to = 0.0f;
+};
+
+// A step of a plan: its move, read from "do" with that move's fields when the plan loads.
+using PlanStep =
+    std::variant<PlanRun, PlanLane, PlanJump, PlanCrouch, PlanWait, PlanClimb, PlanSwim, PlanBrake>;
+
+// The move a step is.
+inline PlanMove MoveOf(const PlanStep& step) {
+    return PlanMove(step.index());
+}
 
 class TrapPlan : public engine::Asset {
 public:

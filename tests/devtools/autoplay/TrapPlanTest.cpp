@@ -6,11 +6,12 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "devtools/autoplay/TrapPlan.h"
 #include "engine/data/Assets.h"
-#include "game/TrapPlan.h"
 #include "tests/game/GameWorld.h"
 
 namespace game::testing {
@@ -126,9 +127,22 @@ TEST_F(TrapPlanTest, APlanThatCannotBePlayedIsRefusedNamingTheStep) {
     std::string error;
     engine::Ref<TrapPlan> good = engine::Assets::Load<TrapPlan>("data/plans/street/good.json", &error);
     ASSERT_TRUE(good) << error;
-    EXPECT_EQ(good->steps.size(), 5u);
-    EXPECT_FLOAT_EQ(good->steps[0].above, 7.0f);
-    EXPECT_FLOAT_EQ(good->steps[3].width, 2.5f);
+    ASSERT_EQ(good->steps.size(), 5u);
+    // Each step is read as its own move, with that move's fields.
+    const PlanMove moves[] = {PlanMove::Climb, PlanMove::Swim, PlanMove::Brake, PlanMove::Run,
+                              PlanMove::Wait};
+    for (std::size_t i = 0; i < std::size(moves); ++i)
+        EXPECT_EQ(MoveOf(good->steps[i]), moves[i]) << "steps[" << i << "]";
+    ASSERT_TRUE(std::holds_alternative<PlanClimb>(good->steps[0]));
+    EXPECT_FLOAT_EQ(std::get<PlanClimb>(good->steps[0]).above, 7.0f);
+    EXPECT_EQ(std::get<PlanClimb>(good->steps[0]).object, "Pole");
+    ASSERT_TRUE(std::holds_alternative<PlanBrake>(good->steps[2]));
+    EXPECT_FLOAT_EQ(std::get<PlanBrake>(good->steps[2]).from, 1.6f);
+    ASSERT_TRUE(std::holds_alternative<PlanRun>(good->steps[3]));
+    EXPECT_FLOAT_EQ(std::get<PlanRun>(good->steps[3]).width, 2.5f);
+    ASSERT_TRUE(std::holds_alternative<PlanWait>(good->steps[4]));
+    EXPECT_FLOAT_EQ(std::get<PlanWait>(good->steps[4]).near, 0.0f);
+    EXPECT_FALSE(std::get<PlanWait>(good->steps[4]).watchesCatcher());
     engine::Assets::SetRoot(KESTMOOR_ASSETS_DIR);
     std::error_code ec;
     fs::remove_all(root, ec);
