@@ -51,6 +51,8 @@ constexpr float k_ledgeProbeBelow = 0.05f;
 constexpr float k_stepTolerance = 1e-3f;
 // Moves shorter than this do nothing whatever minMoveDistance says.
 constexpr float k_minMotion = 1e-7f;
+// Obstacle changes this far beyond a settled capsule's box are counted as reaching it, against rounding.
+constexpr float k_settledCheckMargin = 0.01f;
 
 struct Contact {
     ColliderProxy* proxy = nullptr;
@@ -354,8 +356,13 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     resolved.pos = pos;
     bool nearBody = scene.TakeControllerOverlapFlag(scene.proxyOf(*this));
     bool clean = m_settled && !nearBody && m_settledVersion == transform().worldVersion() &&
-                 m_settledEpoch == scene.obstacleEpoch() && m_settledHeight == height &&
-                 m_settledRadius == radius && m_settledCenter == center;
+                 m_settledHeight == height && m_settledRadius == radius && m_settledCenter == center;
+    if (clean) {
+        // Only an obstacle that came to where the capsule rests can be inside it now.
+        Vector3 reach = Vector3::one() * (mover.radius + mover.gap + k_settledCheckMargin);
+        Vector3 axis = Vector3::up() * mover.halfSegment;
+        clean = !scene.ObstaclesChangedNear(m_settledEpoch, start - axis - reach, start + axis + reach);
+    }
     bool pushed = false;
     if (!clean) {
         if (!mover.Depenetrate(resolved, pos)) {
@@ -459,9 +466,12 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         hit.moveDirection = r.direction;
         hit.moveLength = r.length;
         GameObject& go = gameObject();
-        for (std::size_t k = 0; k < go.componentCount() && self; ++k) {
-            auto* b = dynamic_cast<Behaviour*>(&go.componentAt(k));
-            if (b && b->isActiveAndEnabled()) b->OnControllerColliderHit(hit);
+        for (std::size_t k = 0; k < go.componentCount(); ++k) {
+            Component& c = go.componentAt(k);
+            if (!c.type().hasControllerColliderHit) continue; // the hook of every other class is empty
+            if (!self) break;
+            auto& b = static_cast<Behaviour&>(c);
+            if (b.isActiveAndEnabled()) b.OnControllerColliderHit(hit);
         }
     }
     return flags;

@@ -81,6 +81,12 @@ struct ColliderProxy {
     btTransform worldPose;                     // world pose of the shape's frame as last synchronised
     bool isTrigger = false;                    // as built
     bool isController = false;
+    // The trigger report (PhysicsScene::m_reportStep) before which the shape last joined, changed or moved:
+    // a pair of two colliders that have not since then, neither a body's nor a controller, keeps its result.
+    std::uint64_t movedBeforeReport = 0;
+    // The broadphase box of a standalone object is the one its pose gives (set by a full update since it
+    // was last placed or added); the step's refresh of a fresh static box need not compute it again.
+    bool boundsFresh = false;
     bool dead = false; // left the scene during a dispatch; freed afterwards
     bool dirty = true; // shape or role must be rebuilt at the next sync
 };
@@ -196,6 +202,10 @@ public:
     // Bumped whenever a collider other than a dynamic body or a controller appears, changes or moves: a
     // controller that rested cleanly before cannot be inside anything unless this changed.
     std::uint64_t obstacleEpoch() const { return m_obstacleEpoch; }
+    // Whether such a change since 'epoch' touched the world box [mn, mx]: only then can a controller that
+    // rested cleanly there be inside something. Each change is kept with the box it swept (where the collider
+    // was and where it is); a change older than the last k_obstacleLog counts as touching everything.
+    bool ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3 mx) const;
 
     btDiscreteDynamicsWorld& world() { return *m_world; }
     World& owner() { return m_owner; }
@@ -222,6 +232,11 @@ private:
     // there (rather than code putting it there).
     void PlaceStandalone(ColliderProxy& p, bool moved);
     void WriteBackBodies();
+    // Bumps the obstacle epoch for a change within the world box [mn, mx], or anywhere.
+    void ObstacleChanged(const btVector3& mn, const btVector3& mx);
+    void ObstacleChangedAnywhere();
+    // The same for a collision object moved from the broadphase box 'before' to the one it has now.
+    void ObstacleMoved(const btCollisionObject& o, const btVector3& beforeMin, const btVector3& beforeMax);
     void ReportTriggers();
     void FreeDead();
     BodyProxy* DesiredBody(const ColliderProxy& p) const;
@@ -243,10 +258,17 @@ private:
     std::uint32_t m_nextId = 1;
     bool m_structureDirty = false;
     std::uint64_t m_obstacleEpoch = 0;
+    struct ObstacleChange {
+        btVector3 min{0, 0, 0};
+        btVector3 max{0, 0, 0};
+    };
+    static constexpr std::uint64_t k_obstacleLog = 128;
+    ObstacleChange m_obstacleLog[k_obstacleLog]; // the change that made epoch e is at e % k_obstacleLog
     std::uint64_t m_syncedChanges =
         ~std::uint64_t(0); // Transform::changeCount() when poses were last mirrored
     bool m_dispatching = false;
     bool m_hasDead = false;
+    std::uint64_t m_reportStep = 1; // counts trigger reports; see ColliderProxy::movedBeforeReport
     btVector3 m_gravity{0, 0, 0};
 
     struct Pair {

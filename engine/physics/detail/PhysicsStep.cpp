@@ -42,12 +42,18 @@ void PhysicsScene::FixedStep() {
         btRigidBody& body = *b.body;
         if (body.isKinematicObject()) {
             if (b.hasMoveTarget || b.hasRotationTarget) {
+                const btBroadphaseProxy* handle = body.getBroadphaseHandle();
+                const btVector3 beforeMin = handle ? handle->m_aabbMin : btVector3(0, 0, 0);
+                const btVector3 beforeMax = handle ? handle->m_aabbMax : btVector3(0, 0, 0);
                 btTransform t = body.getWorldTransform();
                 if (b.hasMoveTarget) t.setOrigin(ToBt(b.moveTarget));
                 if (b.hasRotationTarget) t.setRotation(ToBt(b.rotationTarget));
                 body.setWorldTransform(t);
                 m_world->updateSingleAabb(&body);
-                ++m_obstacleEpoch;
+                if (handle)
+                    ObstacleMoved(body, beforeMin, beforeMax);
+                else
+                    ObstacleChangedAnywhere();
             }
         } else {
             btVector3 f = ToBt(b.force + b.acceleration * b.rigidbody->mass());
@@ -96,13 +102,19 @@ void PhysicsScene::WriteBackBodies() {
         } else {
             if (b.hasMoveTarget || b.hasRotationTarget) {
                 // A dynamic body lands exactly where it was sent, keeping the velocity the step gave it.
+                const btBroadphaseProxy* handle = body.getBroadphaseHandle();
+                const btVector3 beforeMin = handle ? handle->m_aabbMin : btVector3(0, 0, 0);
+                const btVector3 beforeMax = handle ? handle->m_aabbMax : btVector3(0, 0, 0);
                 btTransform t = body.getWorldTransform();
                 if (b.hasMoveTarget) t.setOrigin(ToBt(b.moveTarget));
                 if (b.hasRotationTarget) t.setRotation(ToBt(b.rotationTarget));
                 body.setWorldTransform(t);
                 body.setInterpolationWorldTransform(t);
                 m_world->updateSingleAabb(&body);
-                ++m_obstacleEpoch;
+                if (handle)
+                    ObstacleMoved(body, beforeMin, beforeMax);
+                else
+                    ObstacleChangedAnywhere();
                 moved = true;
             } else {
                 moved = body.isActive();

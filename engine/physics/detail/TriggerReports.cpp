@@ -57,19 +57,34 @@ bool Touches(const SolidShape& shape, const ColliderProxy& other) {
 
 enum class TriggerCall { Enter, Stay, Exit };
 
+bool Handles(const ComponentType& type, TriggerCall call) {
+    switch (call) {
+    case TriggerCall::Enter:
+        return type.hasTriggerEnter;
+    case TriggerCall::Stay:
+        return type.hasTriggerStay;
+    case TriggerCall::Exit:
+        return type.hasTriggerExit;
+    }
+    return false;
+}
+
+// Only behaviours whose class overrides the hook are called: the others' hooks are empty.
 void Send(Collider& target, Collider& other, TriggerCall call) {
     Ref<Collider> self(target), them(other);
     GameObject& go = target.gameObject();
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        Component& c = go.componentAt(i);
+        if (!Handles(c.type(), call)) continue;
         if (!self || !them) return;
-        auto* b = dynamic_cast<Behaviour*>(&go.componentAt(i));
-        if (!b || !b->isActiveAndEnabled()) continue;
+        auto& b = static_cast<Behaviour&>(c);
+        if (!b.isActiveAndEnabled()) continue;
         if (call == TriggerCall::Enter)
-            b->OnTriggerEnter(other);
+            b.OnTriggerEnter(other);
         else if (call == TriggerCall::Stay)
-            b->OnTriggerStay(other);
+            b.OnTriggerStay(other);
         else
-            b->OnTriggerExit(other);
+            b.OnTriggerExit(other);
     }
 }
 
@@ -84,20 +99,33 @@ void SendBoth(ColliderProxy& a, ColliderProxy& b, TriggerCall call) {
 
 void PhysicsScene::ReportTriggers() {
     m_newPairs.clear();
+    // Whether a collider may have come to or gone from a trigger since the last report: it moved, joined or
+    // changed shape since, or it is one that moves without being placed (a body's part, a controller).
+    auto stays = [&](const ColliderProxy& p) {
+        return p.movedBeforeReport != m_reportStep && !p.body && !p.isController;
+    };
     for (ColliderProxy* t : m_triggers) {
         if (t->dead || !t->object || t->desc.kind == ShapeKind::Mesh) continue;
         SolidShape shape;
         if (!SolidShapeOf(*t, shape)) continue;
+        const bool triggerStays = stays(*t);
         ForEachCandidate(ToBt(shape.min), ToBt(shape.max), [&](ColliderProxy& other) {
             if (&other == t || other.dead || !other.shape) return;
+            ColliderProxy* a = t->id < other.id ? t : &other;
+            ColliderProxy* b = t->id < other.id ? &other : t;
+            const Pair pair{(std::uint64_t(a->id) << 32) | b->id, a, b};
+            if (triggerStays && stays(other)) {
+                // Neither has moved since the last report: the pair is as it was then.
+                if (std::binary_search(m_pairs.begin(), m_pairs.end(), pair)) m_newPairs.push_back(pair);
+                return;
+            }
             // The cheap refusals first: the broadphase boxes carry Bullet's margins, the exact bounds do not.
             if (SameHierarchy(*t->transform, *other.transform)) return;
             if (!Touches(shape, other)) return;
-            ColliderProxy* a = t->id < other.id ? t : &other;
-            ColliderProxy* b = t->id < other.id ? &other : t;
-            m_newPairs.push_back({(std::uint64_t(a->id) << 32) | b->id, a, b});
+            m_newPairs.push_back(pair);
         });
     }
+    ++m_reportStep;
     std::sort(m_newPairs.begin(), m_newPairs.end());
     m_newPairs.erase(std::unique(m_newPairs.begin(), m_newPairs.end(),
                                  [](const Pair& x, const Pair& y) { return x.key == y.key; }),
