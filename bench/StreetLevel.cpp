@@ -120,6 +120,12 @@ void BM_StreetNavMeshBuildAtTenWins(benchmark::State& state) {
 }
 BENCHMARK(BM_StreetNavMeshBuildAtTenWins)->Unit(benchmark::kMillisecond);
 
+// One measured frame, out of line so that an instruction profile can be limited to the frames measured:
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredStreetFrame*' ...
+[[gnu::noinline]] void MeasuredStreetFrame(engine::Host& host) {
+    host.Frame(k_dt);
+}
+
 void BM_StreetFrameAtTenWins(benchmark::State& state) {
     Street street;
     std::string error;
@@ -133,7 +139,7 @@ void BM_StreetFrameAtTenWins(benchmark::State& state) {
     std::size_t allocations = 0;
     for (auto _ : state) {
         engine::test::AllocationCounter counter;
-        street.host.Frame(k_dt);
+        MeasuredStreetFrame(street.host);
         allocations += counter.count();
     }
     state.counters["slots"] = slots;
