@@ -115,6 +115,11 @@ TEST_F(TriggerTest, AStillPairFollowsEveryChangeOfEitherSide) {
     const Lines entered = {"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"};
     const Lines stayed = {"Zone.Stay(Crate)", "Crate.Stay(Zone)"};
     const Lines left = {"Zone.Exit(Crate)", "Crate.Exit(Zone)"};
+    // A collider switched back on takes part anew, after every collider that stayed: it is told second.
+    const Lines enteredAnew = {"Crate.Enter(Zone)", "Zone.Enter(Crate)", "Crate.Stay(Zone)",
+                               "Zone.Stay(Crate)"};
+    const Lines stayedAnew = {"Crate.Stay(Zone)", "Zone.Stay(Crate)"};
+    const Lines leftAnew = {"Crate.Exit(Zone)", "Zone.Exit(Crate)"};
     struct Step {
         const char* name;
         std::function<void()> before;
@@ -138,18 +143,18 @@ TEST_F(TriggerTest, AStillPairFollowsEveryChangeOfEitherSide) {
         {"the crate becomes the zone's child", [&] { crate.transform().SetParent(&zone.transform()); }, left},
         {"and leaves it", [&] { crate.transform().SetParent(nullptr); }, entered},
         {"the zone is switched off", [&] { zone.setEnabled(false); }, {}},
-        {"and on", [&] { zone.setEnabled(true); }, entered},
+        {"and on", [&] { zone.setEnabled(true); }, enteredAnew},
         {"the zone moves away",
          [&] {
              zone.transform().setPosition({-5, 0, 0});
          },
-         left},
+         leftAnew},
         {"the crate follows it",
          [&] {
              crate.transform().setPosition({-5.5f, 0, 0});
          },
-         entered},
-        {"both stand still", [] {}, stayed},
+         enteredAnew},
+        {"both stand still", [] {}, stayedAnew},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

@@ -85,7 +85,9 @@ TEST(GetComponentTest, EachClassIsFoundOnEveryObjectThatHasIt) {
             EXPECT_EQ(c.object->GetComponent<Lamp>(), c.lamp);
             Touchable* t = c.object->GetComponent<Touchable>();
             EXPECT_EQ(t, c.touchable);
-            if (t) EXPECT_EQ(t->touches(), 3);
+            if (t) {
+                EXPECT_EQ(t->touches(), 3);
+            }
             EXPECT_EQ(c.object->GetComponents<Behaviour>().size(), c.behaviours);
             EXPECT_EQ(c.object->GetComponent<Transform>(), &c.object->transform());
         }
