@@ -172,9 +172,11 @@ std::vector<bool (*)(const GameObject&)>& NavScene::exclusions() {
 
 void NavScene::SceneUnloaded() {
     Clear();
+    m_wanted = false; // until the next scene's settings ask again
 }
 
 void NavScene::Clear() {
+    m_firstFrameSeen = false;
     m_grid = {};
     dtFreeNavMeshQuery(m_query);
     dtFreeNavMesh(m_mesh);
@@ -187,6 +189,21 @@ void NavScene::Clear() {
 void NavScene::EnsureBuilt() {
     if (m_built || m_world.isInert()) return;
     Build();
+}
+
+void NavScene::BeginFrame() {
+    if (m_built || m_firstFrameSeen) return;
+    m_firstFrameSeen = true;
+    // Most of a level's load is this build: a level whose police never walk does without it.
+    if (HasAgents()) EnsureBuilt();
+}
+
+bool NavScene::HasAgents() const {
+    for (std::size_t i = 0; i < m_world.objectCount(); ++i) {
+        const GameObject& go = m_world.objectAt(i);
+        if (!go.isDestroying() && go.GetComponent<NavMeshAgent>()) return true;
+    }
+    return false;
 }
 
 void NavScene::Gather(std::vector<float>& verts, std::vector<int>& tris,

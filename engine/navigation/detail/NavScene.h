@@ -37,11 +37,16 @@ public:
     // The current world's state if it has one, or null.
     static NavScene* Current();
 
-    void BeginFrame() override { EnsureBuilt(); }
+    // At the first frame of a scene (after every Start), builds the mesh if the scene has an agent; a scene
+    // without one builds it only when something asks for it.
+    void BeginFrame() override;
     void SceneUnloaded() override;
 
     void EnsureBuilt();
     bool built() const { return m_built; }
+    // The scene asks for a mesh (it has NavMeshSettings): looking at the mesh builds it.
+    void Want() { m_wanted = true; }
+    bool wanted() const { return m_wanted; }
     // Bumped at every build and every clear: an agent placed on an older mesh places itself again.
     unsigned generation() const { return m_generation; }
     const dtNavMesh* mesh() const { return m_mesh; }
@@ -64,6 +69,7 @@ private:
     void Build();
     void Gather(std::vector<float>& verts, std::vector<int>& tris, std::vector<GeometryPiece>& pieces) const;
     void AgentPositions(std::vector<Vector3>& out) const;
+    bool HasAgents() const;
 
     World& m_world;
     Host* m_host = nullptr;
@@ -72,6 +78,8 @@ private:
     dtQueryFilter m_filter;
     NavMeshGrid m_grid;
     bool m_built = false;
+    bool m_firstFrameSeen = false; // since the scene loaded
+    bool m_wanted = false;
     unsigned m_generation = 0;
 };
 

@@ -84,7 +84,8 @@ TEST_F(ShippedNavMeshTest, TheMeshesOfTheShippedScenesStayAsTheyWere) {
         engine::Random::InitState(c.seed);
         std::string error;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow(c.scene, &error)) << error;
-        host.Frame(k_dt); // the builder lays the track out, then the mesh is built
+        host.Frame(k_dt); // the builder lays the track out, then the mesh is built if the level has police
+        engine::NavMesh::EnsureBuilt(); // and a level without them builds the same mesh when asked
         ASSERT_TRUE(engine::NavMesh::isBuilt());
         MeshDigest got = Digest();
         EXPECT_EQ(got.polygons, c.expected.polygons);
