@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/runtime/CacheFolder.h"
 #include "engine/scene/Debug.h"
 
 namespace engine {
@@ -83,10 +84,7 @@ Font* Font::Get() {
 }
 
 std::string Font::CacheFolder() {
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
-        return std::string(cache) + "/kestmoor";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/kestmoor";
-    return {};
+    return engine::CacheFolder();
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& cacheFolder, std::string* error) {

@@ -29,8 +29,7 @@ public:
     // A missing, stale or damaged cache file is made again; an empty folder keeps nothing. Null, with the
     // reason, when the fonts cannot be read.
     static std::unique_ptr<Font> Load(const std::string& cacheFolder, std::string* error);
-    // Where the atlas is kept between runs: $XDG_CACHE_HOME/kestmoor, else ~/.cache/kestmoor; empty when
-    // neither is known.
+    // Where the atlas is kept between runs: the game's cache folder (engine/runtime/CacheFolder.h).
     static std::string CacheFolder();
     // Whether this font's atlas came from the cache folder rather than being made.
     bool atlasFromCache() const { return m_atlasFromCache; }
