@@ -64,11 +64,11 @@ private:
 };
 
 // The dynamics world with a cheaper refresh of the broadphase boxes at the start of each step. Bullet never
-// puts a static object to sleep, so its own refresh computes every static collider's box again every step;
-// here a static collider's box is computed only when it was placed or added since (PlaceStandalone computes
-// it as it places one). An unchanged box is still handed back to the broadphase exactly as Bullet would
-// (the proxy joins the current stage: the broadphase's tree and pair order stay as they were), without the
-// shape's box being worked out again.
+// puts a static object (or a controller, or a kinematic body) to sleep, so its own refresh computes every
+// such box again every step; here it is computed only when the object was placed or added since (the code
+// that places one computes its box there and then). An unchanged box is still handed back to the broadphase
+// exactly as Bullet would (the proxy joins the current stage: the broadphase's tree and pair order stay as
+// they were), without the shape's box being worked out again.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -77,15 +77,20 @@ public:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
             if (!o->isActive()) continue; // as Bullet's own, with every box forced off
-            ColliderProxy* p = o->isStaticObject() && o->getUserIndex() == 1
-                                   ? static_cast<ColliderProxy*>(o->getUserPointer())
-                                   : nullptr;
-            if (p && p->boundsFresh) {
+            // Only code moves a standalone collider (static, trigger or controller) or a kinematic body, and
+            // it updates the box as it does; a dynamic body's box moves with the simulation.
+            bool* fresh = nullptr;
+            if (o->getUserIndex() == 1) {
+                if (auto* p = static_cast<ColliderProxy*>(o->getUserPointer())) fresh = &p->boundsFresh;
+            } else if (o->getUserIndex() == 2 && o->isKinematicObject()) {
+                if (auto* b = static_cast<BodyProxy*>(o->getUserPointer())) fresh = &b->boundsFresh;
+            }
+            if (fresh && *fresh) {
                 RefreshUnchanged(*static_cast<btDbvtProxy*>(o->getBroadphaseHandle()));
                 continue;
             }
             updateSingleAabb(o);
-            if (p) p->boundsFresh = true;
+            if (fresh) *fresh = true;
         }
     }
 
@@ -181,6 +186,7 @@ PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
     m_pairs.reserve(256);
     m_newPairs.reserve(256);
     m_oldPairs.reserve(256);
+    m_movers.reserve(256);
     m_controllerOverlaps.reserve(64);
     Host* host = Host::current();
     if (host && &host->world() == &world) {
@@ -218,6 +224,7 @@ void PhysicsScene::AddCollider(Collider& c) {
     p->transform = &c.transform();
     p->id = m_nextId++;
     p->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+    if (p->isController) p->memo = std::make_unique<MoveMemo>();
     c.m_proxy = p.get();
     if (p->isController) m_controllers.push_back(p.get());
     m_proxies.push_back(std::move(p));
@@ -227,6 +234,7 @@ void PhysicsScene::AddCollider(Collider& c) {
 void PhysicsScene::RemoveCollider(Collider& c) {
     ColliderProxy* p = c.m_proxy;
     if (!p) return;
+    MovedAnywhere(); // what a sweep met may be gone
     c.m_proxy = nullptr;
     Detach(*p);
     std::erase(m_triggers, p);
@@ -434,6 +442,7 @@ void PhysicsScene::RemoveBodyFromWorld(BodyProxy& b) {
 
 void PhysicsScene::RebuildBody(BodyProxy& b) {
     b.dirty = false;
+    b.boundsFresh = false;
     ObstacleChangedAnywhere();
     Rigidbody& rb = *b.rigidbody;
     btVector3 linear = ToBt(rb.m_velocity), angular = ToBt(rb.m_angularVelocity);
@@ -520,6 +529,7 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
 }
 
 void PhysicsScene::PlaceStandalone(ColliderProxy& p, bool moved) {
+    const btTransform before = p.worldPose;
     p.worldPose = ShapeFrame(p);
     p.movedBeforeReport = m_reportStep;
     if (!p.object) return;
@@ -538,7 +548,39 @@ void PhysicsScene::PlaceStandalone(ColliderProxy& p, bool moved) {
             ObstacleMoved(*p.object, beforeMin, beforeMax);
         else
             ObstacleChangedAnywhere();
+    } else if (moved && p.worldPose == before) {
+        // A move that left the controller where it was changes nothing a query could see.
+    } else if (handle) {
+        btVector3 mn = beforeMin, mx = beforeMax;
+        mn.setMin(handle->m_aabbMin);
+        mx.setMax(handle->m_aabbMax);
+        Moved(mn, mx, &p);
+    } else {
+        MovedAnywhere();
     }
+}
+
+void PhysicsScene::Moved(const btVector3& mn, const btVector3& mx, const ColliderProxy* by) {
+    ++m_motionCount;
+    m_motionLog[m_motionCount % k_motionLog] = {mn, mx, by};
+}
+
+void PhysicsScene::MovedAnywhere() {
+    Moved(btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
+          btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), nullptr);
+}
+
+bool PhysicsScene::MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const ColliderProxy* self) const {
+    if (count == m_motionCount) return false;
+    if (count > m_motionCount || m_motionCount - count > k_motionLog) return true;
+    for (std::uint64_t n = count + 1; n <= m_motionCount; ++n) {
+        const Motion& m = m_motionLog[n % k_motionLog];
+        if (m.by == self && self) continue;
+        if (m.min.x() <= mx.x && mn.x <= m.max.x() && m.min.y() <= mx.y && mn.y <= m.max.y() &&
+            m.min.z() <= mx.z && mn.z <= m.max.z())
+            return true;
+    }
+    return false;
 }
 
 void PhysicsScene::ObstacleChanged(const btVector3& mn, const btVector3& mx) {
@@ -651,6 +693,7 @@ void PhysicsScene::Sync(ColliderProxy* only) {
             b.body->activate(true);
         }
         m_world->updateSingleAabb(b.body.get());
+        b.boundsFresh = true;
         if (handle)
             ObstacleMoved(*b.body, beforeMin, beforeMax);
         else

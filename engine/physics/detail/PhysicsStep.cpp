@@ -50,6 +50,7 @@ void PhysicsScene::FixedStep() {
                 if (b.hasRotationTarget) t.setRotation(ToBt(b.rotationTarget));
                 body.setWorldTransform(t);
                 m_world->updateSingleAabb(&body);
+                b.boundsFresh = true;
                 if (handle)
                     ObstacleMoved(body, beforeMin, beforeMax);
                 else
@@ -92,6 +93,7 @@ void PhysicsScene::FixedStep() {
 
 void PhysicsScene::WriteBackBodies() {
     bool inStep = m_syncedChanges == Transform::changeCount();
+    bool anyDynamicMoved = false;
     for (auto& up : m_bodies) {
         BodyProxy& b = *up;
         if (b.dead || !b.inWorld) continue;
@@ -123,6 +125,7 @@ void PhysicsScene::WriteBackBodies() {
         b.hasMoveTarget = false;
         b.hasRotationTarget = false;
         if (!moved) continue;
+        if (!body.isKinematicObject()) anyDynamicMoved = true;
         const btTransform& t = body.getWorldTransform();
         b.transform->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()).normalized());
         b.syncedVersion = b.transform->worldVersion();
@@ -132,6 +135,9 @@ void PhysicsScene::WriteBackBodies() {
         if (b.transform->childCount() > 0) inStep = false;
     }
     if (inStep) m_syncedChanges = Transform::changeCount();
+    // A body the simulation moved may now be where a controller's sweep goes (kinematic ones are logged as
+    // obstacles where they move).
+    if (anyDynamicMoved) MovedAnywhere();
 }
 
 } // namespace engine::detail

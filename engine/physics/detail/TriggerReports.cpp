@@ -104,26 +104,43 @@ void PhysicsScene::ReportTriggers() {
     auto stays = [&](const ColliderProxy& p) {
         return p.movedBeforeReport != m_reportStep && !p.body && !p.isController;
     };
+    // A pair of two colliders that both stayed is as it was at the last report.
+    for (const Pair& pair : m_pairs)
+        if (!pair.a->dead && !pair.b->dead && stays(*pair.a) && stays(*pair.b)) m_newPairs.push_back(pair);
+    // The others are all a trigger that stayed can have come to touch or have stopped touching.
+    m_movers.clear();
+    for (const auto& up : m_proxies)
+        if (!up->dead && up->shape && !stays(*up)) m_movers.push_back(up.get());
+
     for (ColliderProxy* t : m_triggers) {
         if (t->dead || !t->object || t->desc.kind == ShapeKind::Mesh) continue;
         SolidShape shape;
         if (!SolidShapeOf(*t, shape)) continue;
-        const bool triggerStays = stays(*t);
-        ForEachCandidate(ToBt(shape.min), ToBt(shape.max), [&](ColliderProxy& other) {
+        auto test = [&](ColliderProxy& other) {
             if (&other == t || other.dead || !other.shape) return;
-            ColliderProxy* a = t->id < other.id ? t : &other;
-            ColliderProxy* b = t->id < other.id ? &other : t;
-            const Pair pair{(std::uint64_t(a->id) << 32) | b->id, a, b};
-            if (triggerStays && stays(other)) {
-                // Neither has moved since the last report: the pair is as it was then.
-                if (std::binary_search(m_pairs.begin(), m_pairs.end(), pair)) m_newPairs.push_back(pair);
-                return;
-            }
             // The cheap refusals first: the broadphase boxes carry Bullet's margins, the exact bounds do not.
             if (SameHierarchy(*t->transform, *other.transform)) return;
             if (!Touches(shape, other)) return;
-            m_newPairs.push_back(pair);
-        });
+            ColliderProxy* a = t->id < other.id ? t : &other;
+            ColliderProxy* b = t->id < other.id ? &other : t;
+            m_newPairs.push_back({(std::uint64_t(a->id) << 32) | b->id, a, b});
+        };
+        if (!stays(*t)) {
+            ForEachCandidate(ToBt(shape.min), ToBt(shape.max), [&](ColliderProxy& other) { test(other); });
+            continue;
+        }
+        // The candidates the broadphase would have offered among the movers: those whose leaf box meets the
+        // trigger's box.
+        const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(shape.min), ToBt(shape.max));
+        for (ColliderProxy* other : m_movers) {
+            const btCollisionObject* o = other->body
+                                             ? static_cast<const btCollisionObject*>(other->body->body.get())
+                                             : other->object.get();
+            if (!o || (other->body && !other->body->inWorld)) continue;
+            const auto* handle = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+            if (!handle || !handle->leaf || !Intersect(handle->leaf->volume, volume)) continue;
+            test(*other);
+        }
     }
     ++m_reportStep;
     std::sort(m_newPairs.begin(), m_newPairs.end());
