@@ -108,9 +108,9 @@ void PhysicsScene::ReportTriggers() {
     for (const Pair& pair : m_pairs)
         if (!pair.a->dead && !pair.b->dead && stays(*pair.a) && stays(*pair.b)) m_newPairs.push_back(pair);
     // The others are all a trigger that stayed can have come to touch or have stopped touching.
+    // (Gathered when the first trigger that stayed needs them: a scene without one gathers nothing.)
     m_movers.clear();
-    for (const auto& up : m_proxies)
-        if (!up->dead && up->shape && !stays(*up)) m_movers.push_back(up.get());
+    bool moversGathered = false;
 
     for (ColliderProxy* t : m_triggers) {
         if (t->dead || !t->object || t->desc.kind == ShapeKind::Mesh) continue;
@@ -132,6 +132,11 @@ void PhysicsScene::ReportTriggers() {
         // The candidates the broadphase would have offered among the movers: those whose leaf box meets the
         // trigger's box.
         const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(shape.min), ToBt(shape.max));
+        if (!moversGathered) {
+            moversGathered = true;
+            for (const auto& up : m_proxies)
+                if (!up->dead && up->shape && !stays(*up)) m_movers.push_back(up.get());
+        }
         for (ColliderProxy* other : m_movers) {
             const btCollisionObject* o = other->body
                                              ? static_cast<const btCollisionObject*>(other->body->body.get())
