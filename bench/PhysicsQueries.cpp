@@ -1,7 +1,8 @@
 // Cost of the physics module's per-frame work: rays, sphere and capsule casts and a character controller's
 // move in a level of static boxes, and crowds of walking controllers on a terrain mesh stepped at 60 Hz (the
-// reference crowd with stairs, a wall and 100 falling boxes; a large crowd of up to 1,000). Every benchmark
-// also counts the heap allocations its loop made (allocs_per_op), which must stay 0 in steady state.
+// reference crowd with stairs, a wall and 100 falling boxes that the walkers push; a large crowd of up to
+// 1,000). Every benchmark also counts the heap allocations its loop made (allocs_per_op), which must stay 0
+// in steady state.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "engine/data/Mesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -164,10 +166,14 @@ BENCHMARK(BM_ControllerMove)->Arg(200)->Arg(500)->Repetitions(5)->ReportAggregat
 
 // ---- the crowd scenes ----
 
+// The player's push (its stats' default pushForce): a loose body that a walker's move touches gains the
+// walker's lateral velocity x pushForce / mass x the frame time.
+constexpr float k_pushForce = 4.0f;
+
 // Walks toward a grid point picked at random every 2 seconds, at a speed picked with it, under gravity. Going
 // down a slope it presses itself onto the ground by as much as the steepest walkable slope could drop away
 // under its stride, so it stays on the floor walking downhill; ledges up to the controller's step offset (the
-// stairs) it climbs through Move's own step-up.
+// stairs) it climbs through Move's own step-up. The loose boxes it walks into it pushes as the player does.
 class CrowdWalker : public Behaviour {
 public:
     Lcg rng{1};
@@ -181,6 +187,16 @@ public:
     CharacterController* cc = nullptr;
     int* groundedCount = nullptr; // counts the walkers on the ground after their move
     int* walkingCount = nullptr;  // counts the moves with a stride (not standing at the target)
+    int* pushCount = nullptr;     // counts the pushes given to loose bodies
+    Vector3 lateralVelocity;      // of the stride being walked, units per second
+
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override {
+        Rigidbody* body = hit.rigidbody.get();
+        if (!body || body->isKinematic()) return;
+        body->setVelocity(body->velocity() +
+                          lateralVelocity * (k_pushForce / body->mass() * Time::deltaTime()));
+        if (pushCount) ++*pushCount;
+    }
 
     void Update() override {
         float dt = Time::deltaTime();
@@ -200,6 +216,7 @@ public:
         if (grounded && vertical < 0.0f) vertical = 0.0f;
         vertical -= 9.81f * dt;
         float press = grounded ? stride.magnitude() * std::tan(cc->slopeLimit * 0.017453292f) : 0.0f;
+        lateralVelocity = dt > 0.0f ? Vector3{stride.x, 0, stride.z} / dt : Vector3::zero();
         cc->Move(Vector3{stride.x, vertical * dt - press, stride.z});
         if (groundedCount && cc->isGrounded()) ++*groundedCount;
         if (walkingCount && distance > 1e-3f) ++*walkingCount;
@@ -225,11 +242,14 @@ std::unique_ptr<Mesh> Terrain(int cells) {
     return mesh;
 }
 
+constexpr float k_boxWidth = 0.5f; // the loose boxes of the reference crowd
+
 struct CrowdCounts {
     int started = 0;  // walkers that started inside something
     int grounded = 0; // walker moves that ended on the ground
     int walking = 0;  // walker moves with a stride
     int moves = 0;    // walker moves
+    int pushes = 0;   // pushes given to loose boxes
 };
 
 // A crowd of walkers (radius 0.3, cylinder 1.35) on a terrain mesh: 'columns' to a row from 'origin',
@@ -240,6 +260,7 @@ struct CrowdScene {
     std::unique_ptr<Mesh> terrain;
     std::vector<CharacterController*> walkers;
     std::vector<Rigidbody*> boxes;
+    std::vector<Vector3> dropped; // where each box was dropped
     CrowdCounts counts;
     float halfExtent = 0.0f;
 
@@ -262,6 +283,7 @@ struct CrowdScene {
             walk.gridOrigin = origin;
             walk.groundedCount = &counts.grounded;
             walk.walkingCount = &counts.walking;
+            walk.pushCount = &counts.pushes;
             walkers.push_back(&cc);
         }
     }
@@ -274,6 +296,7 @@ struct CrowdScene {
             Rigidbody& rb = go.AddComponent<Rigidbody>();
             rb.setMass(mass);
             boxes.push_back(&rb);
+            dropped.push_back(position);
         }
     }
 
@@ -298,16 +321,27 @@ struct CrowdScene {
         int awake = 0;
         for (Rigidbody* rb : boxes)
             if (!rb->IsSleeping()) ++awake;
+        // Boxes that ended more than their own width away from under where they were dropped: knocked off
+        // the walkers' heads, and pushed about.
+        int moved = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            Vector3 d = boxes[i]->transform().position() - dropped[i];
+            if (Vector3{d.x, 0, d.z}.magnitude() > k_boxWidth) ++moved;
+        }
         state.counters["on_ground_pct"] = counts.moves ? 100.0 * counts.grounded / counts.moves : 0.0;
         state.counters["walking_pct"] = counts.moves ? 100.0 * counts.walking / counts.moves : 0.0;
         state.counters["inside_terrain"] = inside;
         state.counters["boxes_awake"] = awake;
+        state.counters["boxes_moved"] = moved;
+        state.counters["pushes"] = counts.pushes;
         state.counters["started_inside"] = counts.started;
     }
 };
 
 // The crowd scene of the reference benchmark we hold ours against: a 100 x 100 cell terrain mesh, stairs of
-// 10 slabs, a wall of 10 touching pillars, 100 walkers 4 apart and 100 loose boxes dropped on their heads.
+// 10 slabs, a wall of 10 touching pillars, 100 walkers 4 apart and 100 loose boxes dropped on their heads,
+// which the walkers push about. boxes_moved counts the boxes that end more than a box's width away from
+// where they were dropped.
 std::unique_ptr<CrowdScene> ReferenceCrowd() {
     auto scene = std::make_unique<CrowdScene>(100, 100, 10, 4.0f, Vector3{-20, 0, -20});
     for (int i = 0; i < 10; ++i) {
@@ -318,7 +352,7 @@ std::unique_ptr<CrowdScene> ReferenceCrowd() {
         scene->AddBox({2, 1, 2 + 0.2f * float(k)}, {0.2f, 5, 0.2f}, 0.0f);
     for (int z = 0; z < 10; ++z)
         for (int x = 0; x < 10; ++x)
-            scene->AddBox({4.0f * float(x) - 20, 5, 4.0f * float(z) - 20}, {0.5f, 0.5f, 0.5f}, 1.0f);
+            scene->AddBox({4.0f * float(x) - 20, 5, 4.0f * float(z) - 20}, Vector3::one() * k_boxWidth, 1.0f);
     scene->CountStartsInside();
     return scene;
 }

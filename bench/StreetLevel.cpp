@@ -5,12 +5,15 @@
 // their car and the drones flying, the player standing at the start), with the allocations of each frame
 // counted (there should be none). The random source is seeded so that the ten slots hold a police car, a
 // row of drones, a thug, the pole wall and the flooded road (with the other traps); the Recast build of that
-// level's navigation mesh, part of every load, is also measured on its own.
+// level's navigation mesh, part of the load of a level with police, is also measured on its own: from
+// nothing, and over the street's fixed part as the cache folder keeps it between builds and runs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,6 +43,8 @@ constexpr int k_levelsWon = 10;
 constexpr int k_settleFrames = 240; // past the level number's 3.4 s on screen
 // Draws a police car, the drones, the thug, the pole wall and the flooded road among the ten.
 constexpr int k_seed = 13;
+// Draws ten slots with no police car: nothing needs the navigation mesh.
+constexpr int k_seedWithoutPolice = 1;
 
 // A settings folder of the benchmark's own with the stored number set, and the house ads the desktop game
 // shows (the banner is up in every frame measured).
@@ -64,8 +69,8 @@ struct Street {
     }
 
     // Loads the street and runs its first frame; the number of slots built, or -1 with the message.
-    int Load(std::string& error) {
-        engine::Random::InitState(k_seed);
+    int Load(std::string& error, std::uint64_t seed = k_seed) {
+        engine::Random::InitState(seed);
         LevelManger::lastRandomNumber = 0; // as at the start of a run: the same draw every time
         if (!engine::SceneManager::LoadSceneNow("street", &error)) return -1;
         host.Frame(k_dt);
@@ -82,14 +87,20 @@ struct Street {
     }
 };
 
+// The argument is the seed: k_seed lays out a police car (whose robot needs the navigation mesh at once),
+// k_seedWithoutPolice ten slots without one (no mesh is built). A fresh process's first load, the one a
+// player waits for, is this benchmark run with one iteration in a new process each time:
+//   for i in 1 2 3 4 5; do bench_StreetLevel --benchmark_filter=LoadAtTenWins/13 --benchmark_min_time=0.001;
+//   done
 void BM_StreetLoadAtTenWins(benchmark::State& state) {
     Street street;
     std::string error;
     Clock::duration loading{};
     int slots = 0;
+    const auto seed = std::uint64_t(state.range(0));
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        slots = street.Load(error);
+        slots = street.Load(error, seed);
         loading += Clock::now() - start;
         if (slots < 0) {
             state.SkipWithError(error.empty() ? "the street has no LevelManger" : error.c_str());
@@ -102,23 +113,50 @@ void BM_StreetLoadAtTenWins(benchmark::State& state) {
     state.counters["objects"] = double(street.host.world().objectCount());
     street.CountPolice(state);
 }
-BENCHMARK(BM_StreetLoadAtTenWins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreetLoadAtTenWins)->Arg(k_seed)->Arg(k_seedWithoutPolice)->Unit(benchmark::kMillisecond);
 
 // The share of the load above that is the Recast build: the same level's mesh, dropped and built again.
+// Argument 1: over the fixed part kept in the cache folder (as every load after the first); 0: from nothing
+// (a cache folder of its own, emptied before each build).
 void BM_StreetNavMeshBuildAtTenWins(benchmark::State& state) {
-    Street street;
-    std::string error;
-    if (street.Load(error) != LevelManger::k_maxSlots) {
-        state.SkipWithError(("the street did not build ten slots: " + error).c_str());
-        return;
+    const bool kept = state.range(0) != 0;
+    const fs::path empty = fs::temp_directory_path() / ("kestmoor-bench-cache-" + std::to_string(::getpid()));
+    const char* previous = std::getenv("XDG_CACHE_HOME");
+    const std::string restore = previous ? previous : "";
+    if (!kept) ::setenv("XDG_CACHE_HOME", empty.string().c_str(), 1);
+    {
+        Street street;
+        std::string error;
+        if (street.Load(error) != LevelManger::k_maxSlots) {
+            state.SkipWithError(("the street did not build ten slots: " + error).c_str());
+        } else {
+            for (auto _ : state) {
+                if (!kept) {
+                    state.PauseTiming();
+                    std::error_code ec;
+                    fs::remove_all(empty, ec);
+                    state.ResumeTiming();
+                }
+                street.host.NotifySceneUnloaded(); // drops the mesh, as a scene load does
+                engine::NavMesh::EnsureBuilt();
+            }
+            state.counters["polygons"] = engine::NavMesh::polygonCount();
+        }
     }
-    for (auto _ : state) {
-        street.host.NotifySceneUnloaded(); // drops the mesh, as a scene load does
-        engine::NavMesh::EnsureBuilt();
-    }
-    state.counters["polygons"] = engine::NavMesh::polygonCount();
+    std::error_code ec;
+    fs::remove_all(empty, ec);
+    if (previous)
+        ::setenv("XDG_CACHE_HOME", restore.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
 }
-BENCHMARK(BM_StreetNavMeshBuildAtTenWins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreetNavMeshBuildAtTenWins)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One measured frame, out of line so that an instruction profile can be limited to the frames measured:
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredStreetFrame*' ...
+[[gnu::noinline]] void MeasuredStreetFrame(engine::Host& host) {
+    host.Frame(k_dt);
+}
 
 void BM_StreetFrameAtTenWins(benchmark::State& state) {
     Street street;
@@ -133,7 +171,7 @@ void BM_StreetFrameAtTenWins(benchmark::State& state) {
     std::size_t allocations = 0;
     for (auto _ : state) {
         engine::test::AllocationCounter counter;
-        street.host.Frame(k_dt);
+        MeasuredStreetFrame(street.host);
         allocations += counter.count();
     }
     state.counters["slots"] = slots;

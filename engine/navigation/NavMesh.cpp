@@ -28,14 +28,25 @@ void NavMesh::EnsureBuilt() {
     if (detail::NavScene* nav = detail::NavScene::Current()) nav->EnsureBuilt();
 }
 
-bool NavMesh::isBuilt() {
+namespace {
+
+// The current scene's mesh, built now if the scene wants one and has not built it yet.
+const dtNavMesh* CurrentMesh() {
     World* w = World::current();
-    return w && detail::NavScene::Of(*w).mesh() != nullptr;
+    if (!w) return nullptr;
+    detail::NavScene& nav = detail::NavScene::Of(*w);
+    if (nav.wanted()) nav.EnsureBuilt();
+    return nav.mesh();
+}
+
+} // namespace
+
+bool NavMesh::isBuilt() {
+    return CurrentMesh() != nullptr;
 }
 
 int NavMesh::polygonCount() {
-    World* w = World::current();
-    const dtNavMesh* mesh = w ? detail::NavScene::Of(*w).mesh() : nullptr;
+    const dtNavMesh* mesh = CurrentMesh();
     if (!mesh) return 0;
     int count = 0;
     for (int i = 0; i < mesh->getMaxTiles(); ++i) {
@@ -47,13 +58,14 @@ int NavMesh::polygonCount() {
 
 NavMeshGrid NavMesh::grid() {
     World* w = World::current();
-    return w ? detail::NavScene::Of(*w).grid() : NavMeshGrid{};
+    if (!w) return {};
+    CurrentMesh();
+    return detail::NavScene::Of(*w).grid();
 }
 
 void NavMesh::GetTriangles(std::vector<Vector3>& out) {
     out.clear();
-    World* w = World::current();
-    const dtNavMesh* mesh = w ? detail::NavScene::Of(*w).mesh() : nullptr;
+    const dtNavMesh* mesh = CurrentMesh();
     if (!mesh) return;
     for (int i = 0; i < mesh->getMaxTiles(); ++i) {
         const dtMeshTile* tile = mesh->getTile(i);

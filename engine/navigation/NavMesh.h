@@ -1,8 +1,10 @@
 #pragma once
 // The scene's navigation mesh: the walkable surface of its static geometry, built once per scene with Recast
-// and searched with Detour by the agents that walk it. The build happens at the first frame's input step,
-// after every Start (a level builder lays its pieces out there) and before the first Update, so it counts in
-// the scene's load time; a scene without a NavMeshAgent or NavMeshSettings builds nothing.
+// and searched with Detour by the agents that walk it. In a scene with a NavMeshAgent (enabled or not) the
+// build happens at the first frame's input step, after every Start (a level builder lays its pieces out
+// there) and before the first Update, so it counts in the scene's load time. A scene with NavMeshSettings but
+// no agent builds it when first asked (SamplePosition, EnsureBuilt, the queries below, the debug view), from
+// the geometry as it stands then; a scene with neither builds nothing until SamplePosition or EnsureBuilt.
 //
 // What goes in: enabled solid colliders (boxes, spheres and capsules by their world box, meshes by their
 // triangles) on active objects that nothing moves. Left out: triggers, colliders of rigid bodies (kinematic

@@ -17,8 +17,8 @@ void detail::RegisterNavMeshSettings() {
 }
 
 void NavMeshSettings::Awake() {
-    // A scene that says how to build its mesh gets one even before any agent asks.
-    detail::NavScene::Of(gameObject().world());
+    // A scene that says how to build its mesh gets one whenever it is looked at, even before any agent asks.
+    detail::NavScene::Of(gameObject().world()).Want();
 }
 
 bool NavMeshSettings::CheckAuthoring(const AuthoringScope&, std::string& problem) const {

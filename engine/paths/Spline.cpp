@@ -130,6 +130,22 @@ Vector3 Spline::TangentAt(float distance) const {
     return d.sqrMagnitude() > 1e-12f ? d.normalized() : transform().forward();
 }
 
+void Spline::PointAndTangentAt(float distance, Vector3& point, Vector3& tangent) const {
+    if (m_lengths.empty()) {
+        point = transform().TransformPoint(points.empty() ? Vector3::zero() : points.front());
+        tangent = TangentAt(distance);
+        return;
+    }
+    int s;
+    float t;
+    Locate(distance, s, t);
+    point = transform().TransformPoint(Evaluate(s, t));
+    Vector3 d = Derivative(s, t);
+    Vector3 local = d.sqrMagnitude() > 1e-12f ? d.normalized() : Vector3::forward();
+    Vector3 w = transform().TransformVector(local);
+    tangent = w.sqrMagnitude() > 1e-12f ? w.normalized() : transform().forward();
+}
+
 float Spline::worldScale() const {
     Vector3 s = transform().lossyScale();
     float m = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});

@@ -30,6 +30,8 @@ public:
     // The same in world space, through this object's transform now.
     Vector3 PointAt(float distance) const;
     Vector3 TangentAt(float distance) const;
+    // Both at once, finding the place on the curve once (what PointAt and TangentAt give one by one).
+    void PointAndTangentAt(float distance, Vector3& point, Vector3& tangent) const;
     // How many world units one local unit of the path is (the largest axis of the object's scale).
     float worldScale() const;
 

@@ -90,11 +90,13 @@ void SplineFollower::Place() {
         t.setPosition(path->PointAt(local));
         return;
     }
-    Vector3 heading = path->TangentAt(local) * float(m_direction * (speed < 0.0f ? -1 : 1));
+    Vector3 point, tangent;
+    path->PointAndTangentAt(local, point, tangent);
+    Vector3 heading = tangent * float(m_direction * (speed < 0.0f ? -1 : 1));
     if (heading.sqrMagnitude() > 1e-12f)
-        t.SetPositionAndRotation(path->PointAt(local), Quaternion::LookRotation(heading));
+        t.SetPositionAndRotation(point, Quaternion::LookRotation(heading));
     else
-        t.setPosition(path->PointAt(local));
+        t.setPosition(point);
 }
 
 } // namespace engine

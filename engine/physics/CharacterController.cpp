@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/data/Registry.h"
 #include "engine/physics/ControllerColliderHit.h"
@@ -54,6 +55,13 @@ constexpr float k_ledgeProbeBelow = 0.05f;
 constexpr float k_stepTolerance = 1e-3f;
 // Moves shorter than this do nothing whatever minMoveDistance says.
 constexpr float k_minMotion = 1e-7f;
+// Obstacle changes this far beyond a settled capsule's box are counted as reaching it, against rounding.
+constexpr float k_settledCheckMargin = 0.01f;
+
+// The same vector to the bit (0 and -0 apart): a move is repeated only for exactly the same motion.
+bool SameBits(Vector3 a, Vector3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 struct Contact {
     ColliderProxy* proxy = nullptr;
@@ -73,6 +81,7 @@ struct Path {
     CollisionFlags flags = CollisionFlags::None;
     bool sideBlocked = false;                // a wall-like surface stopped part of the lateral motion
     bool landed = false;                     // the downward pass ended on ground that can be stood on
+    bool tied = false;                       // a sweep met two colliders at exactly the same distance
     std::array<Contact, k_maxBlocks> blocks; // what stopped the lateral motion
     int blockCount = 0;
 };
@@ -157,6 +166,7 @@ public:
                 pos += remaining;
                 return;
             }
+            if (hit.tied) path.tied = true;
             Vector3 n = hit.normal;
             // Stop 'gap' short of the surface, measured along its normal. Already closer than that (it
             // started touching), back away along the normal instead of advancing.
@@ -295,6 +305,7 @@ CharacterController::~CharacterController() = default;
 void CharacterController::IgnoreCollider(Collider* collider) {
     m_ignored = collider;
     m_settled = false; // what it may overlap changed: the next move looks again
+    m_repeatable = false;
 }
 
 Vector3 CharacterController::worldCenter() const {
@@ -348,7 +359,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     if (world.isInert()) return CollisionFlags::None;
     PhysicsScene& scene = world.extension<PhysicsScene>();
     scene.Sync(scene.proxyOf(*this));
-    Mover mover(scene, *this, scene.proxyOf(*this));
+    ColliderProxy* own = scene.proxyOf(*this);
+    Mover mover(scene, *this, own);
     if (Collider* ignored = m_ignored.get()) mover.filter.ignoreAlso = scene.proxyOf(*ignored);
 
     const Vector3 start = worldCenter();
@@ -357,8 +369,13 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     resolved.pos = pos;
     bool nearBody = scene.TakeControllerOverlapFlag(scene.proxyOf(*this));
     bool clean = m_settled && !nearBody && m_settledVersion == transform().worldVersion() &&
-                 m_settledEpoch == scene.obstacleEpoch() && m_settledHeight == height &&
-                 m_settledRadius == radius && m_settledCenter == center;
+                 m_settledHeight == height && m_settledRadius == radius && m_settledCenter == center;
+    if (clean) {
+        // Only an obstacle that came to where the capsule rests can be inside it now.
+        Vector3 reach = Vector3::one() * (mover.radius + mover.gap + k_settledCheckMargin);
+        Vector3 axis = Vector3::up() * mover.halfSegment;
+        clean = !scene.ObstaclesChangedNear(m_settledEpoch, start - axis - reach, start + axis + reach);
+    }
     bool pushed = false;
     if (!clean) {
         if (!mover.Depenetrate(resolved, pos)) {
@@ -370,11 +387,37 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         pushed = !(pos == start) || resolved.count > 0;
     }
 
-    Path level = mover.Run(pos, motion, 0.0f);
+    // The same move as the last from where it ended, with nothing changed within reach of its sweeps: the
+    // sweeps would meet what they met then, so the last move's path is taken again (a character standing
+    // still, pressed onto the ground, does this every frame).
+    detail::MoveMemo* memo = own ? own->memo.get() : nullptr;
+    bool repeat = false;
+    if (clean && m_repeatable && memo && SameBits(motion, m_lastMotion) && stepOffset == m_lastStepOffset &&
+        slopeLimit == m_lastSlopeLimit && skinWidth == m_lastSkinWidth) {
+        Vector3 reach = Vector3::one() *
+                        (mover.radius + motion.magnitude() + mover.gap * k_touchReach + k_settledCheckMargin);
+        Vector3 axis = Vector3::up() * mover.halfSegment;
+        Vector3 mn = start - axis - reach, mx = start + axis + reach;
+        repeat = !scene.ObstaclesChangedNear(m_settledEpoch, mn, mx) &&
+                 !scene.MotionNear(m_lastMotionCount, mn, mx, own);
+    }
+
+    Path level;
     const Path* chosen = &level;
     Vector3 lateral = Horizontal(motion);
     Path stepped;
-    if (level.sideBlocked && stepOffset > 0.0f && m_isGrounded && motion.y <= 0.0f &&
+    if (repeat) {
+        level.pos = pos;
+        level.flags = CollisionFlags(memo->flags);
+        level.count = memo->count;
+        for (int i = 0; i < memo->count; ++i) {
+            const detail::MoveMemo::Contact& c = memo->contacts[i];
+            level.contacts[std::size_t(i)] = {c.proxy, c.point, c.normal, c.direction, c.length};
+        }
+    } else {
+        level = mover.Run(pos, motion, 0.0f);
+    }
+    if (!repeat && level.sideBlocked && stepOffset > 0.0f && m_isGrounded && motion.y <= 0.0f &&
         lateral.sqrMagnitude() > 1e-12f) {
         float step = stepOffset * std::fabs(transform().lossyScale().y);
         float feet = pos.y - mover.halfSegment - mover.radius;
@@ -401,6 +444,21 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     std::uint64_t changesBefore = Transform::changeCount();
     if (delta.sqrMagnitude() > 0.0f) transform().setPosition(transform().position() + delta);
     scene.ControllerMoved(*this, changesBefore);
+    m_repeatable = memo && !pushed && settled && chosen == &level && !level.sideBlocked && !level.tied &&
+                   delta == Vector3::zero() && level.count <= detail::MoveMemo::k_capacity;
+    if (m_repeatable && !repeat) {
+        memo->flags = std::uint8_t(level.flags);
+        memo->count = level.count;
+        for (int i = 0; i < level.count; ++i) {
+            const Contact& c = level.contacts[std::size_t(i)];
+            memo->contacts[i] = {c.proxy, c.point, c.normal, c.direction, c.length};
+        }
+    }
+    m_lastMotion = motion;
+    m_lastStepOffset = stepOffset;
+    m_lastSlopeLimit = slopeLimit;
+    m_lastSkinWidth = skinWidth;
+    m_lastMotionCount = scene.motionCount();
     m_settled = settled;
     m_settledVersion = transform().worldVersion();
     m_settledEpoch = scene.obstacleEpoch();
@@ -462,9 +520,12 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         hit.moveDirection = r.direction;
         hit.moveLength = r.length;
         GameObject& go = gameObject();
-        for (std::size_t k = 0; k < go.componentCount() && self; ++k) {
-            auto* b = dynamic_cast<Behaviour*>(&go.componentAt(k));
-            if (b && b->isActiveAndEnabled()) b->OnControllerColliderHit(hit);
+        for (std::size_t k = 0; k < go.componentCount(); ++k) {
+            Component& c = go.componentAt(k);
+            if (!c.type().hasControllerColliderHit) continue; // the hook of every other class is empty
+            if (!self) break;
+            auto& b = static_cast<Behaviour&>(c);
+            if (b.isActiveAndEnabled()) b.OnControllerColliderHit(hit);
         }
     }
     return flags;

@@ -108,6 +108,15 @@ private:
     float m_lastClearHalfSegment = 0.0f;
     float m_lastClearRadius = 0.0f;
     Ref<Collider> m_ignored;
+    // The last move ended where it started, clear, on its first try: a next move from there with the same
+    // motion and settings, while nothing changed within reach of its sweeps, meets the same contacts (kept in
+    // the physics scene's memo) and ends there again.
+    bool m_repeatable = false;
+    Vector3 m_lastMotion;
+    float m_lastStepOffset = 0.0f;
+    float m_lastSlopeLimit = 0.0f;
+    float m_lastSkinWidth = 0.0f;
+    std::uint64_t m_lastMotionCount = 0;
 };
 
 } // namespace engine

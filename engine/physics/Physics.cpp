@@ -42,7 +42,8 @@ bool Cast(const detail::QueryCapsule& shape, Vector3 direction, RaycastHit* hit,
     PhysicsScene* s = SyncedScene();
     if (!s) return false;
     QueryHit h;
-    if (!s->Sweep(shape, direction / len, maxDistance, Filter(layerMask, triggers), h)) return false;
+    if (!s->RememberedSweep(shape, direction / len, maxDistance, Filter(layerMask, triggers), h))
+        return false;
     if (hit) Fill(*hit, h);
     return true;
 }
@@ -62,7 +63,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     PhysicsScene* s = SyncedScene();
     if (!s) return false;
     QueryHit h;
-    if (!s->Raycast(origin, direction / len, maxDistance, Filter(layerMask, triggers), h)) return false;
+    if (!s->RememberedRaycast(origin, direction / len, maxDistance, Filter(layerMask, triggers), h))
+        return false;
     Fill(hit, h);
     return true;
 }

@@ -30,6 +30,8 @@ public:
     bool CompareTag(std::string_view tag) const;
     // The run-time type record this component was made from.
     const ComponentType& type() const { return *m_type; }
+    // The same, or null for a component made outside a game object.
+    const ComponentType* typeRecord() const { return m_type; }
 
     // Companion lookups on the same object, as GameObject has them.
     template <class T> T* GetComponent() const;

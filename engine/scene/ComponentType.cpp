@@ -14,7 +14,10 @@ std::unordered_map<std::type_index, std::unique_ptr<ComponentType>>& Types() {
 
 ComponentType& ComponentType::Slot(std::type_index type) {
     auto& slot = Types()[type];
-    if (!slot) slot = std::make_unique<ComponentType>();
+    if (!slot) {
+        slot = std::make_unique<ComponentType>();
+        slot->index = std::uint32_t(Types().size());
+    }
     return *slot;
 }
 

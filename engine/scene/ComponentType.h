@@ -2,6 +2,7 @@
 // What the engine knows of a component class at run time: a name, how to make one, which per-frame hooks it
 // overrides (so the host calls only those), and, once the class is registered with its authored fields, how
 // to copy those fields and remap the references inside them when an object is instantiated.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ namespace engine {
 
 class Component;
 class Behaviour;
+class Collider;
+struct ControllerColliderHit;
 
 // Maps handles inside a copied hierarchy to their copies; any other handle stays as it is.
 class RefRemap {
@@ -33,9 +36,17 @@ struct ComponentType {
     std::string name; // the registered type name (the C++ name until the class is registered)
     std::type_index type = typeid(void);
     std::unique_ptr<Component> (*create)() = nullptr;
+    // A dense number for the record, from 1 in the order records are made: it indexes the tables that
+    // ComponentCast learns its answers into.
+    std::uint32_t index = 0;
     bool hasUpdate = false;
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
+    // The contact hooks the class overrides: physics calls only these (the others are empty).
+    bool hasTriggerEnter = false;
+    bool hasTriggerStay = false;
+    bool hasTriggerExit = false;
+    bool hasControllerColliderHit = false;
     bool registered = false;
     // One entry per authored field: copy the field from a source component of the same class, and remap the
     // object references it holds.
@@ -70,6 +81,32 @@ template <class T> constexpr bool OverridesFixedUpdate() {
     else
         return true;
 }
+// The same for the contact hooks, which take an argument.
+template <class T> constexpr bool OverridesTriggerEnter() {
+    if constexpr (requires { &T::OnTriggerEnter; })
+        return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)>;
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesTriggerStay() {
+    if constexpr (requires { &T::OnTriggerStay; })
+        return !std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider&)>;
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesTriggerExit() {
+    if constexpr (requires { &T::OnTriggerExit; })
+        return !std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>;
+    else
+        return true;
+}
+template <class T> constexpr bool OverridesControllerColliderHit() {
+    if constexpr (requires { &T::OnControllerColliderHit; })
+        return !std::is_same_v<decltype(&T::OnControllerColliderHit),
+                               void (Behaviour::*)(const ControllerColliderHit&)>;
+    else
+        return true;
+}
 } // namespace detail
 
 template <class T> ComponentType& ComponentType::Of() {
@@ -83,6 +120,10 @@ template <class T> ComponentType& ComponentType::Of() {
                 t.hasUpdate = detail::OverridesUpdate<T>();
                 t.hasLateUpdate = detail::OverridesLateUpdate<T>();
                 t.hasFixedUpdate = detail::OverridesFixedUpdate<T>();
+                t.hasTriggerEnter = detail::OverridesTriggerEnter<T>();
+                t.hasTriggerStay = detail::OverridesTriggerStay<T>();
+                t.hasTriggerExit = detail::OverridesTriggerExit<T>();
+                t.hasControllerColliderHit = detail::OverridesControllerColliderHit<T>();
             }
         }
         return t;

@@ -1,9 +1,11 @@
 #pragma once
 // A node of the scene: a name, a tag, a layer, an active flag, a transform and its components. Game objects
 // are made by a World (CreateGameObject, Instantiate, the scene loader) and owned by it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -14,6 +16,38 @@
 namespace engine {
 
 class World;
+
+namespace detail {
+// What ComponentCast<T> has learnt of each component type (by its record's index): 0 not asked yet, 1 not a
+// T, 2 a T. Types past the table's end are cast each time.
+template <class T> struct ComponentKinds {
+    static constexpr std::uint32_t k_size = 512;
+    static inline std::uint8_t kinds[k_size] = {};
+};
+} // namespace detail
+
+// The component as a T, or null: dynamic_cast's answer, but learnt once per component type and T, so that the
+// lookups of a frame (GetComponent on every contact, the hooks of every trigger pair) cost a table read.
+template <class T> T* ComponentCast(Component& c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return &c;
+    } else {
+        const ComponentType* type = c.typeRecord();
+        const std::uint32_t i = type ? type->index : detail::ComponentKinds<T>::k_size;
+        if (i >= detail::ComponentKinds<T>::k_size) return dynamic_cast<T*>(&c);
+        std::uint8_t& kind = detail::ComponentKinds<T>::kinds[i];
+        if (kind == 1) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (kind == 0) kind = dynamic_cast<T*>(&c) ? 2 : 1;
+            return kind == 2 ? static_cast<T*>(&c) : nullptr;
+        } else {
+            // An interface beside Component: only a cross cast finds it, but a type without it is known.
+            T* t = dynamic_cast<T*>(&c);
+            kind = t ? 2 : 1;
+            return t;
+        }
+    }
+}
 
 class GameObject final : public Object {
 public:
@@ -74,13 +108,13 @@ private:
 
 template <class T> T* GameObject::GetComponent() const {
     for (const auto& c : m_components)
-        if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = ComponentCast<T>(*c)) return t;
     return nullptr;
 }
 
 template <class T> void GameObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : m_components)
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentCast<T>(*c)) out.push_back(t);
 }
 
 template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {

@@ -5,19 +5,28 @@
 
 namespace engine {
 
+namespace detail {
+const ObjectSlot* g_objectSlots = nullptr;
+std::uint32_t g_objectSlotCount = 0;
+} // namespace detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-    std::uint32_t nextFree = 0;
-};
+using Slot = detail::ObjectSlot;
 
 // Slot 0 is reserved for "none". Freed slots are reused last-in first-out with a bumped generation.
 struct ObjectTable {
     std::vector<Slot> slots = std::vector<Slot>(1);
     std::uint32_t freeHead = 0;
     std::size_t live = 0;
+
+    ObjectTable() { Publish(); }
+
+    // Where Object::Resolve reads the slots.
+    void Publish() {
+        detail::g_objectSlots = slots.data();
+        detail::g_objectSlotCount = std::uint32_t(slots.size());
+    }
 
     ObjectHandle Add(Object* o) {
         std::uint32_t index;
@@ -27,6 +36,7 @@ struct ObjectTable {
         } else {
             index = std::uint32_t(slots.size());
             slots.emplace_back();
+            Publish();
         }
         slots[index].object = o;
         ++live;
@@ -56,14 +66,6 @@ Object::Object() : m_handle(Table().Add(this)) {}
 Object::Object(const Object&) : m_handle(Table().Add(this)) {}
 Object::~Object() {
     Table().Remove(m_handle);
-}
-
-Object* Object::Resolve(ObjectHandle h) {
-    if (h.index == 0) return nullptr;
-    const ObjectTable& t = Table();
-    if (h.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[h.index];
-    return s.generation == h.generation ? s.object : nullptr;
 }
 
 std::size_t Object::liveCount() {

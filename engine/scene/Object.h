@@ -17,6 +17,21 @@ struct ObjectHandle {
     bool operator==(const ObjectHandle&) const = default;
 };
 
+class Object;
+
+namespace detail {
+// A slot of the process-wide object table: the object in it (null when free) and the slot's generation.
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+    std::uint32_t nextFree = 0;
+};
+// The table's slots where they lie now (they move when the table grows) and how many there are: read by
+// Object::Resolve in place, which every Ref check calls.
+extern const ObjectSlot* g_objectSlots;
+extern std::uint32_t g_objectSlotCount;
+} // namespace detail
+
 class Object {
 public:
     Object();
@@ -30,7 +45,11 @@ public:
     std::uint32_t instanceId() const { return m_handle.index; }
 
     // The live object behind a handle, or null once it has been destroyed (or for none).
-    static Object* Resolve(ObjectHandle handle);
+    static Object* Resolve(ObjectHandle handle) {
+        if (handle.index == 0 || handle.index >= detail::g_objectSlotCount) return nullptr;
+        const detail::ObjectSlot& s = detail::g_objectSlots[handle.index];
+        return s.generation == handle.generation ? s.object : nullptr;
+    }
     // Number of objects alive in the whole process (tests use it to see that nothing leaked or half-loaded).
     static std::size_t liveCount();
 

@@ -15,6 +15,7 @@ Transform::~Transform() {
 
 void Transform::Changed() {
     m_dirty = true;
+    m_inverseDirty = true;
     ++m_worldVersion;
     ++s_changeCount;
     for (Transform* c : m_children)
@@ -67,6 +68,15 @@ Quaternion Transform::rotation() const {
 
 Vector3 Transform::lossyScale() const {
     return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    const Matrix4x4& world = localToWorldMatrix();
+    if (m_inverseDirty) {
+        m_worldInverse = world.inverse();
+        m_inverseDirty = false;
+    }
+    return m_worldInverse;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {

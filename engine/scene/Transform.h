@@ -45,7 +45,7 @@ public:
     Vector3 forward() const { return rotation() * Vector3::forward(); }
 
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -90,6 +90,10 @@ private:
     mutable Matrix4x4 m_world;
     mutable Quaternion m_worldRotation;
     mutable bool m_dirty = true;
+    // The inverse of m_world, worked out when first asked for after a change (a parent placing children by
+    // world position asks for it for each).
+    mutable Matrix4x4 m_worldInverse;
+    mutable bool m_inverseDirty = true;
     std::uint32_t m_worldVersion = 1;
     static inline std::uint64_t s_changeCount = 0;
 };

@@ -24,6 +24,15 @@ public:
     // The shared font, loaded on first use; null (with one log line naming what is missing) when the font
     // files cannot be found or read.
     static Font* Get();
+    // Reads the font files and makes the glyph atlas, or takes the atlas an earlier run kept in 'cacheFolder'
+    // for these same files (rasterising the distance fields is most of the cost of a window's first frame).
+    // A missing, stale or damaged cache file is made again; an empty folder keeps nothing. Null, with the
+    // reason, when the fonts cannot be read.
+    static std::unique_ptr<Font> Load(const std::string& cacheFolder, std::string* error);
+    // Where the atlas is kept between runs: the game's cache folder (engine/runtime/CacheFolder.h).
+    static std::string CacheFolder();
+    // Whether this font's atlas came from the cache folder rather than being made.
+    bool atlasFromCache() const { return m_atlasFromCache; }
     // The folder it was read from, or where it was looked for.
     static std::string SystemFontPath(const char* fileName);
 
@@ -38,7 +47,10 @@ public:
 
 private:
     Font() = default;
-    bool Load(std::string* error);
+    bool Read(const std::string& cacheFolder, std::string* error);
+    void Bake();
+    bool ReadCache(const std::string& path, std::uint64_t key);
+    void WriteCache(const std::string& path, std::uint64_t key) const;
 
     static constexpr std::uint32_t k_firstCodepoint = 32;
     static constexpr std::uint32_t k_lastCodepoint = 255;
@@ -51,6 +63,8 @@ private:
     };
     Face m_faces[2];
     Texture2D m_atlas;
+    bool m_atlasFromCache = false;
+    bool m_atlasOverflow = false; // the glyphs did not fit: the font is refused
 };
 
 } // namespace engine

@@ -93,9 +93,9 @@ void DrawTree(OverlayList& list, Transform& t, const Font* font) {
         const Rect r = rect->rect();
         for (std::size_t i = 0; i < go.componentCount(); ++i) {
             Component& c = go.componentAt(i);
-            if (auto* image = dynamic_cast<Image*>(&c); image && image->isActiveAndEnabled()) {
+            if (auto* image = ComponentCast<Image>(c); image && image->isActiveAndEnabled()) {
                 AddRect(list, m, r, image->color, image->cornerRadius);
-            } else if (auto* text = dynamic_cast<Text*>(&c); text && text->isActiveAndEnabled()) {
+            } else if (auto* text = ComponentCast<Text>(c); text && text->isActiveAndEnabled()) {
                 const TextStyle s = detail::StyleOf(*text, font, r);
                 AddText(list, m, r, text->text.data(), text->text.size(), s, text->alignment, text->color,
                         text->shadowOffset);

@@ -29,7 +29,7 @@ bool Listens(const Behaviour& b) {
 
 bool HasHandler(const GameObject& go) {
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(&go.componentAt(i));
+        auto* b = ComponentCast<Behaviour>(go.componentAt(i));
         if (b && Listens(*b)) return true;
     }
     return false;
@@ -40,7 +40,7 @@ bool HasHandler(const GameObject& go) {
 bool IsPointerTarget(const GameObject& go) {
     if (HasHandler(go)) return true;
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(&go.componentAt(i));
+        auto* g = ComponentCast<Graphic>(go.componentAt(i));
         if (g && g->isActiveAndEnabled() && g->raycastTarget) return true;
     }
     return false;
@@ -69,7 +69,7 @@ GameObject* HitInTree(Transform& t, const Transform& root, Vector2 point, const 
 
 void Deliver(GameObject& target, PointerEvent::Phase phase, const PointerEventData& data) {
     for (std::size_t i = 0; i < target.componentCount(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(&target.componentAt(i));
+        auto* b = ComponentCast<Behaviour>(target.componentAt(i));
         if (!b || !b->isActiveAndEnabled() || !b->handlesPointer()) continue;
         if (phase != PointerEvent::Phase::Up && !Listens(*b)) continue;
         switch (phase) {

@@ -20,7 +20,7 @@ void PlayerAnimator::Start() {
 }
 
 int PlayerAnimator::StateIndex(const Player& player) const {
-    auto* machine = dynamic_cast<PlayerStateManager*>(player.states());
+    auto* machine = engine::ComponentCast<PlayerStateManager>(*player.states());
     if (!machine) return player.states()->index();
     // Held as low as a crouch by something above it (it stood up under a low bar): posed crouching, whatever
     // the state, until it has room to stand; crawling stays crawling.

@@ -3,10 +3,15 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/data/Mesh.h"
@@ -16,6 +21,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/runtime/CacheFolder.h"
 #include "engine/runtime/Host.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Debug.h"
@@ -172,9 +178,11 @@ std::vector<bool (*)(const GameObject&)>& NavScene::exclusions() {
 
 void NavScene::SceneUnloaded() {
     Clear();
+    m_wanted = false; // until the next scene's settings ask again
 }
 
 void NavScene::Clear() {
+    m_firstFrameSeen = false;
     m_grid = {};
     dtFreeNavMeshQuery(m_query);
     dtFreeNavMesh(m_mesh);
@@ -189,10 +197,27 @@ void NavScene::EnsureBuilt() {
     Build();
 }
 
-void NavScene::Gather(std::vector<float>& verts, std::vector<int>& tris,
-                      std::vector<GeometryPiece>& pieces) const {
-    std::vector<Collider*> colliders;
+void NavScene::BeginFrame() {
+    if (m_built || m_firstFrameSeen) return;
+    m_firstFrameSeen = true;
+    // Most of a level's load is this build: a level whose police never walk does without it.
+    if (HasAgents()) EnsureBuilt();
+}
+
+bool NavScene::HasAgents() const {
     for (std::size_t i = 0; i < m_world.objectCount(); ++i) {
+        const GameObject& go = m_world.objectAt(i);
+        if (!go.isDestroying() && go.GetComponent<NavMeshAgent>()) return true;
+    }
+    return false;
+}
+
+void NavScene::Gather(std::vector<float>& verts, std::vector<int>& tris, std::vector<GeometryPiece>& pieces,
+                      int& sceneTriangles) const {
+    std::vector<Collider*> colliders;
+    sceneTriangles = 0;
+    for (std::size_t i = 0; i < m_world.objectCount(); ++i) {
+        if (i == m_sceneObjects) sceneTriangles = int(tris.size() / 3);
         GameObject& go = m_world.objectAt(i);
         if (!go.activeInHierarchy()) continue;
         colliders.clear();
@@ -243,6 +268,7 @@ void NavScene::Gather(std::vector<float>& verts, std::vector<int>& tris,
             pieces.push_back(piece);
         }
     }
+    if (m_sceneObjects >= m_world.objectCount()) sceneTriangles = int(tris.size() / 3);
 }
 
 void NavScene::AgentPositions(std::vector<Vector3>& out) const {
@@ -330,6 +356,140 @@ Region ReachableRegion(const std::vector<GeometryPiece>& pieces, const std::vect
     return region;
 }
 
+// The heightfield of a scene's own triangles, kept in the cache folder between builds and runs: rasterising
+// the fixed part of a level (its street, its houses) is a third of a build, and it is the same for every
+// layout of traps laid over it. The file holds a key over everything the heightfield depends on (the grid and
+// the triangles with their areas) and each column's spans bottom to top; spans put back in that order into an
+// empty column come out exactly as they were (a column's spans neither overlap nor touch).
+class FixedPartCache {
+public:
+    FixedPartCache(const rcConfig& cfg, const std::vector<float>& verts, const std::vector<int>& tris,
+                   const std::vector<unsigned char>& areas, int count)
+        : m_width(cfg.width), m_height(cfg.height) {
+        const std::string folder = CacheFolder();
+        if (count <= 0 || folder.empty()) return;
+        // One file a scene: levels of different scenes built in turn do not push each other's out.
+        std::uint64_t scene = 14695981039346656037ull;
+        for (char c : SceneManager::GetActiveScene().path) {
+            scene ^= static_cast<unsigned char>(c);
+            scene *= 1099511628211ull;
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "navmesh-fixed-part-%016llx.bin", (unsigned long long)scene);
+        m_path = folder + "/" + name;
+        Add(&k_version, sizeof k_version);
+        for (int v : {cfg.width, cfg.height, cfg.walkableClimb, count})
+            Add(&v, sizeof v);
+        for (float v :
+             {cfg.cs, cfg.ch, cfg.bmin[0], cfg.bmin[1], cfg.bmin[2], cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]})
+            Add(&v, sizeof v);
+        for (int t = 0; t < count; ++t)
+            for (int k = 0; k < 3; ++k)
+                Add(&verts[std::size_t(tris[std::size_t(t * 3 + k)]) * 3], 3 * sizeof(float));
+        Add(areas.data(), std::size_t(count));
+    }
+
+    // Puts the kept spans into the empty heightfield; false when there is no usable file for this key.
+    bool Restore(rcContext& ctx, rcHeightfield& hf) const {
+        if (m_path.empty()) return false;
+        std::ifstream in(m_path, std::ios::binary);
+        Header h;
+        if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+        if (std::memcmp(h.magic, k_magic, sizeof h.magic) != 0 || h.key != m_key || h.width != m_width ||
+            h.height != m_height ||
+            h.spans > std::uint64_t(m_width) * std::uint64_t(m_height) * k_maxPerColumn)
+            return false;
+        std::vector<Span> spans(std::size_t(h.spans));
+        if (!in.read(reinterpret_cast<char*>(spans.data()), std::streamsize(spans.size() * sizeof(Span))) ||
+            in.peek() != std::char_traits<char>::eof())
+            return false;
+        // Checked whole before any goes in: columns in order, each bottom to top with gaps between.
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const Span& s = spans[i];
+            if (s.column >= std::uint32_t(m_width * m_height) || s.smin >= s.smax ||
+                s.smax > RC_SPAN_MAX_HEIGHT || s.area > RC_WALKABLE_AREA)
+                return false;
+            if (i > 0 && (spans[i - 1].column > s.column ||
+                          (spans[i - 1].column == s.column && spans[i - 1].smax >= s.smin)))
+                return false;
+        }
+        for (const Span& s : spans)
+            if (!rcAddSpan(&ctx, hf, int(s.column % std::uint32_t(m_width)),
+                           int(s.column / std::uint32_t(m_width)), s.smin, s.smax, s.area, 0))
+                return false;
+        return true;
+    }
+
+    // Writes the heightfield of the scene's triangles for the next build (beside, then renamed over).
+    void Keep(const rcHeightfield& hf) const {
+        if (m_path.empty()) return;
+        std::vector<Span> spans;
+        for (int c = 0; c < m_width * m_height; ++c)
+            for (const rcSpan* s = hf.spans[c]; s; s = s->next)
+                spans.push_back({std::uint32_t(c),
+                                 std::uint16_t(s->smin),
+                                 std::uint16_t(s->smax),
+                                 std::uint8_t(s->area),
+                                 {}});
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::create_directories(fs::path(m_path).parent_path(), ec);
+        const std::string temporary = m_path + ".tmp" + std::to_string(::getpid());
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            Header h;
+            std::memcpy(h.magic, k_magic, sizeof h.magic);
+            h.key = m_key;
+            h.width = m_width;
+            h.height = m_height;
+            h.spans = spans.size();
+            out.write(reinterpret_cast<const char*>(&h), sizeof h);
+            out.write(reinterpret_cast<const char*>(spans.data()),
+                      std::streamsize(spans.size() * sizeof(Span)));
+            if (!out) {
+                out.close();
+                fs::remove(temporary, ec);
+                return;
+            }
+        }
+        fs::rename(temporary, m_path, ec);
+        if (ec) fs::remove(temporary, ec);
+    }
+
+private:
+    static constexpr int k_version = 1; // bumped whenever the file's layout or the rasterising changes
+    static constexpr char k_magic[4] = {'K', 'N', 'H', 'F'};
+    static constexpr std::uint64_t k_maxPerColumn = 1024;
+
+    struct Header {
+        char magic[4] = {};
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::uint64_t key = 0;
+        std::uint64_t spans = 0;
+    };
+    struct Span {
+        std::uint32_t column; // x + y * width
+        std::uint16_t smin;
+        std::uint16_t smax;
+        std::uint8_t area;
+        std::uint8_t padding[3];
+    };
+
+    void Add(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            m_key ^= p[i];
+            m_key *= 1099511628211ull;
+        }
+    }
+
+    int m_width;
+    int m_height;
+    std::string m_path;
+    std::uint64_t m_key = 14695981039346656037ull; // FNV-1a
+};
+
 } // namespace
 
 void NavScene::Build() {
@@ -344,7 +504,8 @@ void NavScene::Build() {
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<GeometryPiece> pieces;
-    Gather(verts, tris, pieces);
+    int sceneTriangles = 0;
+    Gather(verts, tris, pieces, sceneTriangles);
     const int nv = int(verts.size() / 3), nt = int(tris.size() / 3);
     if (nt == 0) return;
     std::vector<Vector3> agents;
@@ -409,8 +570,18 @@ void NavScene::Build() {
         return fail("heightfield");
     std::vector<unsigned char> areas(std::size_t(nt), 0);
     rcMarkWalkableTriangles(&rc.ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
-    if (!rcRasterizeTriangles(&rc.ctx, verts.data(), nv, tris.data(), areas.data(), nt, *rc.solid,
-                              cfg.walkableClimb))
+    // The scene's own triangles come first: their heightfield is the same for every layout a builder lays
+    // over them, and is kept (FixedPartCache); the rest is rasterised over it as Recast would have in one go.
+    FixedPartCache fixedPart(cfg, verts, tris, areas, sceneTriangles);
+    if (!fixedPart.Restore(rc.ctx, *rc.solid)) {
+        if (!rcRasterizeTriangles(&rc.ctx, verts.data(), nv, tris.data(), areas.data(), sceneTriangles,
+                                  *rc.solid, cfg.walkableClimb))
+            return fail("rasterising");
+        fixedPart.Keep(*rc.solid);
+    }
+    const std::size_t first = std::size_t(sceneTriangles);
+    if (!rcRasterizeTriangles(&rc.ctx, verts.data(), nv, tris.data() + 3 * first, areas.data() + first,
+                              nt - sceneTriangles, *rc.solid, cfg.walkableClimb))
         return fail("rasterising");
     rcFilterLowHangingWalkableObstacles(&rc.ctx, cfg.walkableClimb, *rc.solid);
     rcFilterLedgeSpans(&rc.ctx, cfg.walkableHeight, cfg.walkableClimb, *rc.solid);

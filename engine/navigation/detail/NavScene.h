@@ -37,11 +37,21 @@ public:
     // The current world's state if it has one, or null.
     static NavScene* Current();
 
-    void BeginFrame() override { EnsureBuilt(); }
+    // At the first frame of a scene (after every Start), builds the mesh if the scene has an agent; a scene
+    // without one builds it only when something asks for it.
+    void BeginFrame() override;
     void SceneUnloaded() override;
 
     void EnsureBuilt();
     bool built() const { return m_built; }
+    // The scene asks for a mesh (it has NavMeshSettings): looking at the mesh builds it. Called as the
+    // scene's objects wake, when all of them and nothing made later (a level builder's pieces) are in the
+    // world.
+    void Want() {
+        if (!m_wanted) m_sceneObjects = m_world.objectCount();
+        m_wanted = true;
+    }
+    bool wanted() const { return m_wanted; }
     // Bumped at every build and every clear: an agent placed on an older mesh places itself again.
     unsigned generation() const { return m_generation; }
     const dtNavMesh* mesh() const { return m_mesh; }
@@ -62,8 +72,12 @@ public:
 private:
     void Clear();
     void Build();
-    void Gather(std::vector<float>& verts, std::vector<int>& tris, std::vector<GeometryPiece>& pieces) const;
+    // The input triangles in the world's object order; 'sceneTriangles' is how many came from the objects
+    // of the scene file (the level's fixed part, before what its builder laid out).
+    void Gather(std::vector<float>& verts, std::vector<int>& tris, std::vector<GeometryPiece>& pieces,
+                int& sceneTriangles) const;
     void AgentPositions(std::vector<Vector3>& out) const;
+    bool HasAgents() const;
 
     World& m_world;
     Host* m_host = nullptr;
@@ -72,6 +86,9 @@ private:
     dtQueryFilter m_filter;
     NavMeshGrid m_grid;
     bool m_built = false;
+    bool m_firstFrameSeen = false; // since the scene loaded
+    bool m_wanted = false;
+    std::size_t m_sceneObjects = 0; // objects in the world when the scene's settings woke
     unsigned m_generation = 0;
 };
 

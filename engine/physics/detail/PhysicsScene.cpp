@@ -63,6 +63,62 @@ private:
     static constexpr int k_contacts = 2048;
 };
 
+// The dynamics world with a cheaper refresh of the broadphase boxes at the start of each step. Bullet never
+// puts a static object (or a controller, or a kinematic body) to sleep, so its own refresh computes every
+// such box again every step; here it is computed only when the object was placed or added since (the code
+// that places one computes its box there and then). An unchanged box is still handed back to the broadphase
+// exactly as Bullet would (the proxy joins the current stage: the broadphase's tree and pair order stay as
+// they were), without the shape's box being worked out again.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isActive()) continue; // as Bullet's own, with every box forced off
+            // Only code moves a standalone collider (static, trigger or controller) or a kinematic body, and
+            // it updates the box as it does; a dynamic body's box moves with the simulation.
+            bool* fresh = nullptr;
+            if (o->getUserIndex() == 1) {
+                if (auto* p = static_cast<ColliderProxy*>(o->getUserPointer())) fresh = &p->boundsFresh;
+            } else if (o->getUserIndex() == 2 && o->isKinematicObject()) {
+                if (auto* b = static_cast<BodyProxy*>(o->getUserPointer())) fresh = &b->boundsFresh;
+            }
+            if (fresh && *fresh) {
+                RefreshUnchanged(*static_cast<btDbvtProxy*>(o->getBroadphaseHandle()));
+                continue;
+            }
+            updateSingleAabb(o);
+            if (fresh) *fresh = true;
+        }
+    }
+
+private:
+    // What btDbvtBroadphase::setAabb does with the box a proxy already has: its leaf holds that box, so the
+    // tree is left alone and no pair is looked for; the proxy moves to the head of the current stage's list.
+    void RefreshUnchanged(btDbvtProxy& proxy) {
+        auto& bp = *static_cast<btDbvtBroadphase*>(getBroadphase());
+        if (proxy.stage == btDbvtBroadphase::STAGECOUNT) { // in the fixed set: moving it back is real work
+            bp.setAabb(&proxy, proxy.m_aabbMin, proxy.m_aabbMax, m_dispatcher1);
+            return;
+        }
+        ++bp.m_updates_call;
+        btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
+        if (proxy.links[0])
+            proxy.links[0]->links[1] = proxy.links[1];
+        else
+            from = proxy.links[1];
+        if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+        proxy.stage = bp.m_stageCurrent;
+        btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+        proxy.links[0] = nullptr;
+        proxy.links[1] = to;
+        if (to) to->links[0] = &proxy;
+        to = &proxy;
+    }
+};
+
 bool InternalEdgeCallback(btManifoldPoint& cp, const btCollisionObjectWrapper* colObj0Wrap, int, int,
                           const btCollisionObjectWrapper* colObj1Wrap, int partId1, int index1) {
     if (AddingTriangleFaceContact()) return true;
@@ -119,8 +175,8 @@ PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
     m_dispatcher = std::make_unique<Dispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<Solver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_config.get());
+    m_world = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                              m_config.get());
     // Boxes are updated when they move (by code, or by the step for awake bodies), not all every step.
     m_world->setForceUpdateAllAabbs(false);
     m_gravity = ToBt(Physics::gravity);
@@ -130,6 +186,7 @@ PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
     m_pairs.reserve(256);
     m_newPairs.reserve(256);
     m_oldPairs.reserve(256);
+    m_movers.reserve(256);
     m_controllerOverlaps.reserve(64);
     Host* host = Host::current();
     if (host && &host->world() == &world) {
@@ -167,6 +224,7 @@ void PhysicsScene::AddCollider(Collider& c) {
     p->transform = &c.transform();
     p->id = m_nextId++;
     p->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+    if (p->isController) p->memo = std::make_unique<MoveMemo>();
     c.m_proxy = p.get();
     if (p->isController) m_controllers.push_back(p.get());
     m_proxies.push_back(std::move(p));
@@ -176,6 +234,7 @@ void PhysicsScene::AddCollider(Collider& c) {
 void PhysicsScene::RemoveCollider(Collider& c) {
     ColliderProxy* p = c.m_proxy;
     if (!p) return;
+    MovedAnywhere(); // what a sweep met may be gone
     c.m_proxy = nullptr;
     Detach(*p);
     std::erase(m_triggers, p);
@@ -343,8 +402,10 @@ void PhysicsScene::Detach(ColliderProxy& p) {
 
 void PhysicsScene::Attach(ColliderProxy& p) {
     if (!p.shape) return;
-    ++m_obstacleEpoch;
+    p.movedBeforeReport = m_reportStep;
+    p.boundsFresh = false;
     if (BodyProxy* b = DesiredBody(p)) {
+        ObstacleChangedAnywhere(); // the body is rebuilt with it
         p.body = b;
         b->colliders.push_back(&p);
         b->dirty = true;
@@ -377,6 +438,11 @@ void PhysicsScene::Attach(ColliderProxy& p) {
     } else {
         m_world->addCollisionObject(p.object.get(), k_groupStatic, k_groupDynamic);
     }
+    const btBroadphaseProxy* handle = p.object->getBroadphaseHandle();
+    if (handle)
+        ObstacleChanged(handle->m_aabbMin, handle->m_aabbMax);
+    else
+        ObstacleChangedAnywhere();
     p.syncedVersion = p.transform->worldVersion();
 }
 
@@ -389,7 +455,8 @@ void PhysicsScene::RemoveBodyFromWorld(BodyProxy& b) {
 
 void PhysicsScene::RebuildBody(BodyProxy& b) {
     b.dirty = false;
-    ++m_obstacleEpoch;
+    b.boundsFresh = false;
+    ObstacleChangedAnywhere();
     Rigidbody& rb = *b.rigidbody;
     btVector3 linear = ToBt(rb.m_velocity), angular = ToBt(rb.m_angularVelocity);
     if (b.body) {
@@ -475,15 +542,90 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
 }
 
 void PhysicsScene::PlaceStandalone(ColliderProxy& p, bool moved) {
+    const btTransform before = p.worldPose;
     p.worldPose = ShapeFrame(p);
+    p.movedBeforeReport = m_reportStep;
     if (!p.object) return;
-    if (!p.isController) ++m_obstacleEpoch;
+    const btBroadphaseProxy* handle = p.object->getBroadphaseHandle();
+    const btVector3 beforeMin = handle ? handle->m_aabbMin : btVector3(0, 0, 0);
+    const btVector3 beforeMax = handle ? handle->m_aabbMax : btVector3(0, 0, 0);
     p.object->setWorldTransform(p.worldPose);
     // A controller that walked keeps its previous pose as the interpolation pose, so the step sees its motion
     // as a velocity and pushes bodies away instead of only separating them. One put somewhere by code (a
     // respawn) does not fling what it lands next to.
     if (!p.isController || !moved) p.object->setInterpolationWorldTransform(p.worldPose);
     m_world->updateSingleAabb(p.object.get());
+    p.boundsFresh = true;
+    if (!p.isController) {
+        if (handle)
+            ObstacleMoved(*p.object, beforeMin, beforeMax);
+        else
+            ObstacleChangedAnywhere();
+    } else if (moved && p.worldPose == before) {
+        // A move that left the controller where it was changes nothing a query could see.
+    } else if (handle) {
+        btVector3 mn = beforeMin, mx = beforeMax;
+        mn.setMin(handle->m_aabbMin);
+        mx.setMax(handle->m_aabbMax);
+        Moved(mn, mx, &p);
+    } else {
+        MovedAnywhere();
+    }
+}
+
+void PhysicsScene::Moved(const btVector3& mn, const btVector3& mx, const ColliderProxy* by) {
+    ++m_motionCount;
+    m_motionLog[m_motionCount % k_motionLog] = {mn, mx, by};
+}
+
+void PhysicsScene::MovedAnywhere() {
+    Moved(btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
+          btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), nullptr);
+}
+
+bool PhysicsScene::MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const ColliderProxy* self) const {
+    if (count == m_motionCount) return false;
+    if (count > m_motionCount || m_motionCount - count > k_motionLog) return true;
+    for (std::uint64_t n = count + 1; n <= m_motionCount; ++n) {
+        const Motion& m = m_motionLog[n % k_motionLog];
+        if (m.by == self && self) continue;
+        if (m.min.x() <= mx.x && mn.x <= m.max.x() && m.min.y() <= mx.y && mn.y <= m.max.y() &&
+            m.min.z() <= mx.z && mn.z <= m.max.z())
+            return true;
+    }
+    return false;
+}
+
+void PhysicsScene::ObstacleChanged(const btVector3& mn, const btVector3& mx) {
+    ++m_obstacleEpoch;
+    m_obstacleLog[m_obstacleEpoch % k_obstacleLog] = {mn, mx};
+}
+
+void PhysicsScene::ObstacleChangedAnywhere() {
+    ObstacleChanged(btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
+                    btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT));
+}
+
+void PhysicsScene::ObstacleMoved(const btCollisionObject& o, const btVector3& beforeMin,
+                                 const btVector3& beforeMax) {
+    const btBroadphaseProxy* handle = o.getBroadphaseHandle();
+    if (!handle) return ObstacleChangedAnywhere();
+    btVector3 mn = beforeMin, mx = beforeMax;
+    mn.setMin(handle->m_aabbMin);
+    mx.setMax(handle->m_aabbMax);
+    ObstacleChanged(mn, mx);
+}
+
+bool PhysicsScene::ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3 mx) const {
+    if (epoch == m_obstacleEpoch) return false;
+    if (epoch > m_obstacleEpoch || m_obstacleEpoch - epoch > k_obstacleLog) return true;
+    for (std::uint64_t e = epoch + 1; e <= m_obstacleEpoch; ++e) {
+        const ObstacleChange& c = m_obstacleLog[e % k_obstacleLog];
+        if (c.min.x() <= mx.x && mn.x <= c.max.x() && c.min.y() <= mx.y && mn.y <= c.max.y() &&
+            c.min.z() <= mx.z && mn.z <= c.max.z())
+            return true;
+    }
+    return false;
 }
 
 // ---- synchronisation ----
@@ -554,7 +696,9 @@ void PhysicsScene::Sync(ColliderProxy* only) {
         std::uint32_t v = b.transform->worldVersion();
         if (v == b.syncedVersion || !b.inWorld) continue;
         b.syncedVersion = v;
-        ++m_obstacleEpoch;
+        const btBroadphaseProxy* handle = b.body->getBroadphaseHandle();
+        const btVector3 beforeMin = handle ? handle->m_aabbMin : btVector3(0, 0, 0);
+        const btVector3 beforeMax = handle ? handle->m_aabbMax : btVector3(0, 0, 0);
         btTransform pose = PoseOf(*b.transform);
         b.body->setWorldTransform(pose);
         if (!b.body->isKinematicObject()) {
@@ -562,6 +706,11 @@ void PhysicsScene::Sync(ColliderProxy* only) {
             b.body->activate(true);
         }
         m_world->updateSingleAabb(b.body.get());
+        b.boundsFresh = true;
+        if (handle)
+            ObstacleMoved(*b.body, beforeMin, beforeMax);
+        else
+            ObstacleChangedAnywhere();
     }
     m_syncedChanges = Transform::changeCount();
 }

@@ -66,6 +66,24 @@ struct MeshData {
     std::unique_ptr<btTriangleInfoMap> edgeInfo;
 };
 
+struct ColliderProxy;
+
+// What a controller's last move met (its contacts, in order) and which parts of its capsule touched, kept
+// for a next move that repeats it exactly (CharacterController::Move).
+struct MoveMemo {
+    struct Contact {
+        ColliderProxy* proxy = nullptr;
+        Vector3 point;
+        Vector3 normal;
+        Vector3 direction;
+        float length = 0.0f;
+    };
+    static constexpr int k_capacity = 16;
+    Contact contacts[k_capacity];
+    int count = 0;
+    std::uint8_t flags = 0;
+};
+
 struct ColliderProxy {
     Collider* collider = nullptr;
     Transform* transform = nullptr;
@@ -84,8 +102,15 @@ struct ColliderProxy {
     btTransform worldPose;                     // world pose of the shape's frame as last synchronised
     bool isTrigger = false;                    // as built
     bool isController = false;
-    bool dead = false; // left the scene during a dispatch; freed afterwards
-    bool dirty = true; // shape or role must be rebuilt at the next sync
+    // The trigger report (PhysicsScene::m_reportStep) before which the shape last joined, changed or moved:
+    // a pair of two colliders that have not since then, neither a body's nor a controller, keeps its result.
+    std::uint64_t movedBeforeReport = 0;
+    // The broadphase box of a standalone object is the one its pose gives (set by a full update since it
+    // was last placed or added); the step's refresh of a fresh static box need not compute it again.
+    bool boundsFresh = false;
+    std::unique_ptr<MoveMemo> memo; // a controller's
+    bool dead = false;              // left the scene during a dispatch; freed afterwards
+    bool dirty = true;              // shape or role must be rebuilt at the next sync
 };
 
 struct BodyProxy {
@@ -105,6 +130,8 @@ struct BodyProxy {
     bool inWorld = false;
     bool dirty = true;
     bool dead = false;
+    bool boundsFresh =
+        false; // a kinematic body's broadphase box is the one its pose gives (see ColliderProxy)
 };
 
 // Which colliders a query may report.
@@ -130,6 +157,45 @@ struct QueryHit {
     Vector3 normal;
     float distance = 0.0f;
     int triangle = -1; // mesh triangle, or -1
+    // Another collider was met at exactly the same distance: which one is reported depends on the order the
+    // broadphase offered them in, so the result is not one to reuse.
+    bool tied = false;
+};
+
+// The colliders a query looked at (their layers then) and whether its answer depended on the order it met
+// them in: what a remembered answer to the same query is checked against.
+struct QueryRecord {
+    static constexpr int k_capacity = 8;
+    int count = 0;
+    bool overflow = false; // looked at more than it can hold: not remembered
+    ColliderProxy* proxies[k_capacity] = {};
+    int layers[k_capacity] = {};
+    void Saw(ColliderProxy& p, int layer) {
+        if (count < k_capacity) {
+            proxies[count] = &p;
+            layers[count++] = layer;
+        } else {
+            overflow = true;
+        }
+    }
+};
+
+// A ray or sweep of the game's own queries with its answer, kept for the same query asked again (a standing
+// character's ground and ceiling probes, every frame): it is answered again unchanged while no collider
+// changed within the query's box and the colliders it looked at keep their layers.
+struct QueryMemo {
+    enum class Kind : std::uint8_t { None, Ray, Sweep };
+    Kind kind = Kind::None;
+    QueryCapsule shape; // a ray: its origin as a
+    Vector3 dir;
+    float maxDistance = 0.0f;
+    QueryFilter filter;
+    bool found = false;
+    QueryHit hit;
+    std::uint64_t epoch = 0;   // obstacle epoch when asked
+    std::uint64_t motions = 0; // motion count when asked
+    Vector3 min, max;          // the box the query searched
+    QueryRecord seen;
 };
 
 // One penetration found by a contact query: push the query shape along 'normal' by 'depth' to separate (a
@@ -170,10 +236,16 @@ public:
     void SceneUnloaded() override;
 
     // ---- queries (the scene must be synchronised first) ----
-    bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f, QueryHit& hit);
+    bool Raycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f, QueryHit& hit,
+                 QueryRecord* record = nullptr);
     // Sweeps a sphere or capsule along a unit direction; ignores what overlaps it at the start.
-    bool Sweep(const QueryCapsule& shape, Vector3 dir, float maxDistance, const QueryFilter& f,
-               QueryHit& hit);
+    bool Sweep(const QueryCapsule& shape, Vector3 dir, float maxDistance, const QueryFilter& f, QueryHit& hit,
+               QueryRecord* record = nullptr);
+    // The same two for queries that repeat from frame to frame: answered from a QueryMemo when one holds.
+    bool RememberedRaycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f,
+                           QueryHit& hit);
+    bool RememberedSweep(const QueryCapsule& shape, Vector3 dir, float maxDistance, const QueryFilter& f,
+                         QueryHit& hit);
     // Colliders overlapping or touching a sphere, at most 'capacity'.
     int OverlapSphere(Vector3 center, float radius, const QueryFilter& f, Collider** out, int capacity);
     // Colliders overlapping or touching a capsule (or a sphere: a == b), at most 'capacity'.
@@ -199,6 +271,15 @@ public:
     // Bumped whenever a collider other than a dynamic body or a controller appears, changes or moves: a
     // controller that rested cleanly before cannot be inside anything unless this changed.
     std::uint64_t obstacleEpoch() const { return m_obstacleEpoch; }
+    // Whether such a change since 'epoch' touched the world box [mn, mx]: only then can a controller that
+    // rested cleanly there be inside something. Each change is kept with the box it swept (where the collider
+    // was and where it is); a change older than the last k_obstacleLog counts as touching everything.
+    bool ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3 mx) const;
+    // Every other change a controller's sweeps could see (a controller placed, a dynamic body moved, a
+    // collider gone) is counted and logged too: whether one since 'count' touched [mn, mx], leaving out those
+    // of the controller 'self'.
+    std::uint64_t motionCount() const { return m_motionCount; }
+    bool MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const ColliderProxy* self) const;
 
     btDiscreteDynamicsWorld& world() { return *m_world; }
     World& owner() { return m_owner; }
@@ -225,6 +306,16 @@ private:
     // there (rather than code putting it there).
     void PlaceStandalone(ColliderProxy& p, bool moved);
     void WriteBackBodies();
+    // Bumps the obstacle epoch for a change within the world box [mn, mx], or anywhere.
+    void ObstacleChanged(const btVector3& mn, const btVector3& mx);
+    void ObstacleChangedAnywhere();
+    // The same for a collision object moved from the broadphase box 'before' to the one it has now.
+    void ObstacleMoved(const btCollisionObject& o, const btVector3& beforeMin, const btVector3& beforeMax);
+    void Moved(const btVector3& mn, const btVector3& mx, const ColliderProxy* by);
+    void MovedAnywhere();
+    QueryMemo& MemoSlot(QueryMemo::Kind kind, const QueryCapsule& shape, Vector3 dir);
+    bool MemoHolds(const QueryMemo& m) const;
+    void Renew(QueryMemo& m) const;
     void ReportTriggers();
     void FreeDead();
     BodyProxy* DesiredBody(const ColliderProxy& p) const;
@@ -246,10 +337,27 @@ private:
     std::uint32_t m_nextId = 1;
     bool m_structureDirty = false;
     std::uint64_t m_obstacleEpoch = 0;
+    struct ObstacleChange {
+        btVector3 min{0, 0, 0};
+        btVector3 max{0, 0, 0};
+    };
+    static constexpr std::uint64_t k_obstacleLog = 128;
+    ObstacleChange m_obstacleLog[k_obstacleLog]; // the change that made epoch e is at e % k_obstacleLog
+    struct Motion {
+        btVector3 min{0, 0, 0};
+        btVector3 max{0, 0, 0};
+        const ColliderProxy* by = nullptr; // the controller that moved, if one did
+    };
+    static constexpr std::uint64_t k_motionLog = 64;
+    std::uint64_t m_motionCount = 0;
+    Motion m_motionLog[k_motionLog];           // motion n (counted from 1) is at n % k_motionLog
+    static constexpr std::size_t k_memos = 32; // a query's memo is the slot its inputs hash to
+    QueryMemo m_memos[k_memos];
     std::uint64_t m_syncedChanges =
         ~std::uint64_t(0); // Transform::changeCount() when poses were last mirrored
     bool m_dispatching = false;
     bool m_hasDead = false;
+    std::uint64_t m_reportStep = 1; // counts trigger reports; see ColliderProxy::movedBeforeReport
     btVector3 m_gravity{0, 0, 0};
 
     struct Pair {
@@ -258,9 +366,10 @@ private:
         ColliderProxy* b;
         bool operator<(const Pair& o) const { return key < o.key; }
     };
-    std::vector<Pair> m_pairs;    // overlapping after the last step
-    std::vector<Pair> m_newPairs; // being found
-    std::vector<Pair> m_oldPairs; // the step before
+    std::vector<Pair> m_pairs;            // overlapping after the last step
+    std::vector<Pair> m_newPairs;         // being found
+    std::vector<Pair> m_oldPairs;         // the step before
+    std::vector<ColliderProxy*> m_movers; // colliders that may have come to or gone from a trigger
 
     btAlignedObjectArray<const btDbvtNode*> m_stack; // kept for broadphase walks without allocation
 };

@@ -42,12 +42,19 @@ void PhysicsScene::FixedStep() {
         btRigidBody& body = *b.body;
         if (body.isKinematicObject()) {
             if (b.hasMoveTarget || b.hasRotationTarget) {
+                const btBroadphaseProxy* handle = body.getBroadphaseHandle();
+                const btVector3 beforeMin = handle ? handle->m_aabbMin : btVector3(0, 0, 0);
+                const btVector3 beforeMax = handle ? handle->m_aabbMax : btVector3(0, 0, 0);
                 btTransform t = body.getWorldTransform();
                 if (b.hasMoveTarget) t.setOrigin(ToBt(b.moveTarget));
                 if (b.hasRotationTarget) t.setRotation(ToBt(b.rotationTarget));
                 body.setWorldTransform(t);
                 m_world->updateSingleAabb(&body);
-                ++m_obstacleEpoch;
+                b.boundsFresh = true;
+                if (handle)
+                    ObstacleMoved(body, beforeMin, beforeMax);
+                else
+                    ObstacleChangedAnywhere();
             }
         } else {
             btVector3 f = ToBt(b.force + b.acceleration * b.rigidbody->mass());
@@ -86,6 +93,7 @@ void PhysicsScene::FixedStep() {
 
 void PhysicsScene::WriteBackBodies() {
     bool inStep = m_syncedChanges == Transform::changeCount();
+    bool anyDynamicMoved = false;
     for (auto& up : m_bodies) {
         BodyProxy& b = *up;
         if (b.dead || !b.inWorld) continue;
@@ -96,13 +104,19 @@ void PhysicsScene::WriteBackBodies() {
         } else {
             if (b.hasMoveTarget || b.hasRotationTarget) {
                 // A dynamic body lands exactly where it was sent, keeping the velocity the step gave it.
+                const btBroadphaseProxy* handle = body.getBroadphaseHandle();
+                const btVector3 beforeMin = handle ? handle->m_aabbMin : btVector3(0, 0, 0);
+                const btVector3 beforeMax = handle ? handle->m_aabbMax : btVector3(0, 0, 0);
                 btTransform t = body.getWorldTransform();
                 if (b.hasMoveTarget) t.setOrigin(ToBt(b.moveTarget));
                 if (b.hasRotationTarget) t.setRotation(ToBt(b.rotationTarget));
                 body.setWorldTransform(t);
                 body.setInterpolationWorldTransform(t);
                 m_world->updateSingleAabb(&body);
-                ++m_obstacleEpoch;
+                if (handle)
+                    ObstacleMoved(body, beforeMin, beforeMax);
+                else
+                    ObstacleChangedAnywhere();
                 moved = true;
             } else {
                 moved = body.isActive();
@@ -111,6 +125,7 @@ void PhysicsScene::WriteBackBodies() {
         b.hasMoveTarget = false;
         b.hasRotationTarget = false;
         if (!moved) continue;
+        if (!body.isKinematicObject()) anyDynamicMoved = true;
         const btTransform& t = body.getWorldTransform();
         b.transform->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()).normalized());
         b.syncedVersion = b.transform->worldVersion();
@@ -120,6 +135,9 @@ void PhysicsScene::WriteBackBodies() {
         if (b.transform->childCount() > 0) inStep = false;
     }
     if (inStep) m_syncedChanges = Transform::changeCount();
+    // A body the simulation moved may now be where a controller's sweep goes (kinematic ones are logged as
+    // obstacles where they move).
+    if (anyDynamicMoved) MovedAnywhere();
 }
 
 } // namespace engine::detail

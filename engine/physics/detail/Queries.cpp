@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -171,7 +172,7 @@ bool Distance(const btConvexShape& a, const btTransform& ta, const btConvexShape
 // ---- rays ----
 
 bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f,
-                           QueryHit& hit) {
+                           QueryHit& hit, QueryRecord* record) {
     maxDistance = std::min(maxDistance, k_maxQueryDistance);
     if (!(maxDistance >= 0.0f)) return false;
     struct Callback : btBroadphaseRayCallback {
@@ -179,9 +180,11 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const
         const QueryFilter* filter;
         Vector3 o, d;
         QueryHit* best;
+        QueryRecord* record;
         bool found = false;
 
         void Test(ColliderProxy& p) {
+            if (record && !p.dead && p.collider) record->Saw(p, p.collider->gameObject().layer);
             if (!scene->Accepts(p, *filter)) return;
             float maxT = float(m_lambda_max);
             btTransform w = ShapeWorld(p);
@@ -232,6 +235,8 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const
                 break;
             }
             if (!ok || t > maxT) return;
+            // Met at the same distance as the nearest so far: the later one is kept, so the order decides.
+            best->tied = found && t == maxT && best->proxy != &p;
             found = true;
             best->proxy = &p;
             best->distance = t;
@@ -258,6 +263,7 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const
     cb.o = origin;
     cb.d = dir;
     cb.best = &hit;
+    cb.record = record;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     for (int i = 0; i < 3; ++i) {
         cb.m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
@@ -271,7 +277,7 @@ bool PhysicsScene::Raycast(Vector3 origin, Vector3 dir, float maxDistance, const
 // ---- sweeps ----
 
 bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, const QueryFilter& f,
-                         QueryHit& hit) {
+                         QueryHit& hit, QueryRecord* record) {
     float len = std::min(maxDistance, k_maxQueryDistance);
     if (!(len > 1e-7f)) return false;
     // Every collider whose box meets the box of the whole path is swept in closed form: Bullet's own convex
@@ -284,7 +290,11 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
         bool found = false;
 
         void Take(ColliderProxy& p, float t, Vector3 n, Vector3 point, int triangle) {
-            if (found && t >= best->distance) return;
+            if (found && t >= best->distance) {
+                if (t == best->distance && &p != best->proxy) best->tied = true;
+                return;
+            }
+            best->tied = false;
             found = true;
             best->proxy = &p;
             best->distance = t;
@@ -343,6 +353,7 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
     btVector3 mn = ToBt(Vector3::Min(Vector3::Min(s.a, s.b), Vector3::Min(end0, end1)) - r);
     btVector3 mx = ToBt(Vector3::Max(Vector3::Max(s.a, s.b), Vector3::Max(end0, end1)) + r);
     ForEachCandidate(mn, mx, [&](ColliderProxy& p) {
+        if (record && !p.dead && p.collider) record->Saw(p, p.collider->gameObject().layer);
         if (!Accepts(p, f)) return;
         if (p.desc.kind == ShapeKind::Mesh)
             sweeper.Mesh(p, mn, mx);
@@ -350,6 +361,124 @@ bool PhysicsScene::Sweep(const QueryCapsule& s, Vector3 dir, float maxDistance, 
             sweeper.Convex(p);
     });
     return sweeper.found;
+}
+
+// ---- remembered queries ----
+
+namespace {
+
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameQuery(const QueryMemo& m, QueryMemo::Kind kind, const QueryCapsule& shape, Vector3 dir,
+               float maxDistance, const QueryFilter& f) {
+    return m.kind == kind && SameBits(m.shape.a, shape.a) && SameBits(m.shape.b, shape.b) &&
+           SameBits(m.shape.radius, shape.radius) && SameBits(m.dir, dir) &&
+           SameBits(m.maxDistance, maxDistance) && m.filter.layerMask == f.layerMask &&
+           m.filter.hitTriggers == f.hitTriggers && m.filter.solidsOnly == f.solidsOnly &&
+           m.filter.ignoreHierarchy == f.ignoreHierarchy && m.filter.ignore == f.ignore &&
+           m.filter.ignoreAlso == f.ignoreAlso;
+}
+
+} // namespace
+
+QueryMemo& PhysicsScene::MemoSlot(QueryMemo::Kind kind, const QueryCapsule& shape, Vector3 dir) {
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a over the inputs that most often differ
+    auto add = [&](const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    };
+    add(&shape.a, sizeof shape.a);
+    add(&dir, sizeof dir);
+    add(&kind, sizeof kind);
+    // FNV's low bits see only the low bits of each byte (a direction up and one down would share a slot):
+    // its high bits are folded in.
+    return m_memos[(h ^ (h >> 32)) % k_memos];
+}
+
+bool PhysicsScene::MemoHolds(const QueryMemo& m) const {
+    if (ObstaclesChangedNear(m.epoch, m.min, m.max) || MotionNear(m.motions, m.min, m.max, nullptr))
+        return false;
+    // Nothing came, went or changed shape there: the same colliders are looked at, so only their layers
+    // (which the game may set at any time) can change what the query accepts.
+    for (int i = 0; i < m.seen.count; ++i) {
+        const ColliderProxy& p = *m.seen.proxies[i];
+        if (p.dead || !p.collider || p.collider->gameObject().layer != m.seen.layers[i]) return false;
+    }
+    return !m.found || (m.hit.proxy && !m.hit.proxy->dead && m.hit.proxy->collider);
+}
+
+void PhysicsScene::Renew(QueryMemo& m) const {
+    // It held up to now: the next look need only go through what changes after this.
+    m.epoch = m_obstacleEpoch;
+    m.motions = m_motionCount;
+}
+
+bool PhysicsScene::RememberedRaycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f,
+                                     QueryHit& hit) {
+    const QueryCapsule key{origin, origin, 0.0f};
+    QueryMemo& m = MemoSlot(QueryMemo::Kind::Ray, key, dir);
+    if (SameQuery(m, QueryMemo::Kind::Ray, key, dir, maxDistance, f) && MemoHolds(m)) {
+        Renew(m);
+        if (m.found) hit = m.hit;
+        return m.found;
+    }
+    QueryRecord record;
+    const std::uint64_t epoch = m_obstacleEpoch, motions = m_motionCount;
+    const bool found = Raycast(origin, dir, maxDistance, f, hit, &record);
+    m.kind = QueryMemo::Kind::None;
+    if (record.overflow || (found && hit.tied)) return found;
+    const float reach = std::min(maxDistance, k_maxQueryDistance);
+    if (!(reach >= 0.0f)) return found;
+    m = {.kind = QueryMemo::Kind::Ray,
+         .shape = key,
+         .dir = dir,
+         .maxDistance = maxDistance,
+         .filter = f,
+         .found = found,
+         .hit = found ? hit : QueryHit{},
+         .epoch = epoch,
+         .motions = motions,
+         .min = Vector3::Min(origin, origin + dir * reach),
+         .max = Vector3::Max(origin, origin + dir * reach),
+         .seen = record};
+    return found;
+}
+
+bool PhysicsScene::RememberedSweep(const QueryCapsule& shape, Vector3 dir, float maxDistance,
+                                   const QueryFilter& f, QueryHit& hit) {
+    QueryMemo& m = MemoSlot(QueryMemo::Kind::Sweep, shape, dir);
+    if (SameQuery(m, QueryMemo::Kind::Sweep, shape, dir, maxDistance, f) && MemoHolds(m)) {
+        Renew(m);
+        if (m.found) hit = m.hit;
+        return m.found;
+    }
+    QueryRecord record;
+    const std::uint64_t epoch = m_obstacleEpoch, motions = m_motionCount;
+    const bool found = Sweep(shape, dir, maxDistance, f, hit, &record);
+    m.kind = QueryMemo::Kind::None;
+    if (record.overflow || (found && hit.tied)) return found;
+    const float len = std::min(maxDistance, k_maxQueryDistance);
+    if (!(len > 1e-7f)) return found;
+    const Vector3 end0 = shape.a + dir * len, end1 = shape.b + dir * len;
+    const Vector3 r{shape.radius, shape.radius, shape.radius};
+    m = {.kind = QueryMemo::Kind::Sweep,
+         .shape = shape,
+         .dir = dir,
+         .maxDistance = maxDistance,
+         .filter = f,
+         .found = found,
+         .hit = found ? hit : QueryHit{},
+         .epoch = epoch,
+         .motions = motions,
+         .min = Vector3::Min(Vector3::Min(shape.a, shape.b), Vector3::Min(end0, end1)) - r,
+         .max = Vector3::Max(Vector3::Max(shape.a, shape.b), Vector3::Max(end0, end1)) + r,
+         .seen = record};
+    return found;
 }
 
 // ---- overlaps ----

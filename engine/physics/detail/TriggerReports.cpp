@@ -64,19 +64,34 @@ bool Touches(const SolidShape& shape, const ColliderProxy& other) {
 
 enum class TriggerCall { Enter, Stay, Exit };
 
+bool Handles(const ComponentType& type, TriggerCall call) {
+    switch (call) {
+    case TriggerCall::Enter:
+        return type.hasTriggerEnter;
+    case TriggerCall::Stay:
+        return type.hasTriggerStay;
+    case TriggerCall::Exit:
+        return type.hasTriggerExit;
+    }
+    return false;
+}
+
+// Only behaviours whose class overrides the hook are called: the others' hooks are empty.
 void Send(Collider& target, Collider& other, TriggerCall call) {
     Ref<Collider> self(target), them(other);
     GameObject& go = target.gameObject();
     for (std::size_t i = 0; i < go.componentCount(); ++i) {
+        Component& c = go.componentAt(i);
+        if (!Handles(c.type(), call)) continue;
         if (!self || !them) return;
-        auto* b = dynamic_cast<Behaviour*>(&go.componentAt(i));
-        if (!b || !b->isActiveAndEnabled()) continue;
+        auto& b = static_cast<Behaviour&>(c);
+        if (!b.isActiveAndEnabled()) continue;
         if (call == TriggerCall::Enter)
-            b->OnTriggerEnter(other);
+            b.OnTriggerEnter(other);
         else if (call == TriggerCall::Stay)
-            b->OnTriggerStay(other);
+            b.OnTriggerStay(other);
         else
-            b->OnTriggerExit(other);
+            b.OnTriggerExit(other);
     }
 }
 
@@ -91,11 +106,24 @@ void SendBoth(ColliderProxy& a, ColliderProxy& b, TriggerCall call) {
 
 void PhysicsScene::ReportTriggers() {
     m_newPairs.clear();
+    // Whether a collider may have come to or gone from a trigger since the last report: it moved, joined or
+    // changed shape since, or it is one that moves without being placed (a body's part, a controller).
+    auto stays = [&](const ColliderProxy& p) {
+        return p.movedBeforeReport != m_reportStep && !p.body && !p.isController;
+    };
+    // A pair of two colliders that both stayed is as it was at the last report.
+    for (const Pair& pair : m_pairs)
+        if (!pair.a->dead && !pair.b->dead && stays(*pair.a) && stays(*pair.b)) m_newPairs.push_back(pair);
+    // The others are all a trigger that stayed can have come to touch or have stopped touching.
+    // (Gathered when the first trigger that stayed needs them: a scene without one gathers nothing.)
+    m_movers.clear();
+    bool moversGathered = false;
+
     for (ColliderProxy* t : m_triggers) {
         if (t->dead || !t->object || t->desc.kind == ShapeKind::Mesh) continue;
         SolidShape shape;
         if (!SolidShapeOf(*t, shape)) continue;
-        ForEachCandidate(ToBt(shape.min), ToBt(shape.max), [&](ColliderProxy& other) {
+        auto test = [&](ColliderProxy& other) {
             if (&other == t || other.dead || !other.shape) return;
             // The cheap refusals first: the broadphase boxes carry Bullet's margins, the exact bounds do not.
             if (SameHierarchy(*t->transform, *other.transform)) return;
@@ -103,8 +131,30 @@ void PhysicsScene::ReportTriggers() {
             ColliderProxy* a = t->id < other.id ? t : &other;
             ColliderProxy* b = t->id < other.id ? &other : t;
             m_newPairs.push_back({(std::uint64_t(a->id) << 32) | b->id, a, b});
-        });
+        };
+        if (!stays(*t)) {
+            ForEachCandidate(ToBt(shape.min), ToBt(shape.max), [&](ColliderProxy& other) { test(other); });
+            continue;
+        }
+        // The candidates the broadphase would have offered among the movers: those whose leaf box meets the
+        // trigger's box.
+        const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(shape.min), ToBt(shape.max));
+        if (!moversGathered) {
+            moversGathered = true;
+            for (const auto& up : m_proxies)
+                if (!up->dead && up->shape && !stays(*up)) m_movers.push_back(up.get());
+        }
+        for (ColliderProxy* other : m_movers) {
+            const btCollisionObject* o = other->body
+                                             ? static_cast<const btCollisionObject*>(other->body->body.get())
+                                             : other->object.get();
+            if (!o || (other->body && !other->body->inWorld)) continue;
+            const auto* handle = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+            if (!handle || !handle->leaf || !Intersect(handle->leaf->volume, volume)) continue;
+            test(*other);
+        }
     }
+    ++m_reportStep;
     std::sort(m_newPairs.begin(), m_newPairs.end());
     m_newPairs.erase(std::unique(m_newPairs.begin(), m_newPairs.end(),
                                  [](const Pair& x, const Pair& y) { return x.key == y.key; }),

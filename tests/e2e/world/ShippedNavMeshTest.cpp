@@ -4,8 +4,12 @@
 // the mesh or how it is built shows here before it shows as a different chase.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Random.h"
+#include "game/LevelManger.h"
 #include "game/LevelNo.h"
 #include "tests/e2e/world/StreetWorld.h"
 
@@ -78,19 +83,44 @@ TEST_F(ShippedNavMeshTest, TheMeshesOfTheShippedScenesStayAsTheyWere) {
          .seed = 1,
          .expected = {.polygons = 9, .triangles = 14, .hash = 2965776114088638784ull}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        engine::PlayerPrefs::SetInt(k_levelNoKey, c.levelsWon);
-        engine::Random::InitState(c.seed);
-        std::string error;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(c.scene, &error)) << error;
-        host.Frame(k_dt); // the builder lays the track out, then the mesh is built
-        ASSERT_TRUE(engine::NavMesh::isBuilt());
-        MeshDigest got = Digest();
-        EXPECT_EQ(got.polygons, c.expected.polygons);
-        EXPECT_EQ(got.triangles, c.expected.triangles);
-        EXPECT_EQ(got.hash, c.expected.hash);
-    }
+    // A cache folder of the test's own, empty at first: in the first round the first street level builds its
+    // fixed part afresh and the later ones find it kept; in the second every scene's is kept. Every mesh must
+    // be the pinned one either way.
+    const std::filesystem::path cache =
+        std::filesystem::temp_directory_path() / ("kestmoor-navmesh-cache-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(cache);
+    const char* previous = std::getenv("XDG_CACHE_HOME");
+    const std::string restore = previous ? previous : "";
+    ::setenv("XDG_CACHE_HOME", cache.string().c_str(), 1);
+    // The builder's pick depends on its last one: the second round replays each case's from the first.
+    int lastPick[std::size(cases)] = {};
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[k];
+            if (round == 0)
+                lastPick[k] = LevelManger::lastRandomNumber;
+            else
+                LevelManger::lastRandomNumber = lastPick[k];
+            SCOPED_TRACE(std::string(c.name) + (round == 0 ? ", first round" : ", second round"));
+            engine::PlayerPrefs::SetInt(k_levelNoKey, c.levelsWon);
+            engine::Random::InitState(c.seed);
+            std::string error;
+            ASSERT_TRUE(engine::SceneManager::LoadSceneNow(c.scene, &error)) << error;
+            // The builder lays the track out, then the mesh is built if the level has police; a level
+            // without them builds the same mesh when asked.
+            host.Frame(k_dt);
+            engine::NavMesh::EnsureBuilt();
+            ASSERT_TRUE(engine::NavMesh::isBuilt());
+            MeshDigest got = Digest();
+            EXPECT_EQ(got.polygons, c.expected.polygons);
+            EXPECT_EQ(got.triangles, c.expected.triangles);
+            EXPECT_EQ(got.hash, c.expected.hash);
+        }
+    if (previous)
+        ::setenv("XDG_CACHE_HOME", restore.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
+    std::filesystem::remove_all(cache);
 }
 
 } // namespace

@@ -103,6 +103,44 @@ TEST_F(NavMeshTest, KeepsTheSettingsAgentRadiusFromWalls) {
     }
 }
 
+// A scene with settings but no agent has no use for its mesh at load: it is built when first asked for, from
+// the geometry as it then stands; a scene with an agent (switched off, as a patrolling one is) has it built
+// at its first frame, before anything else can change.
+TEST_F(NavMeshTest, TheMeshIsBuiltAtTheFirstFrameOnlyWhenTheSceneHasAnAgent) {
+    struct Case {
+        const char* name;
+        bool agent;
+        bool walkableWhereABlockCameLater;
+    };
+    const Case cases[] = {
+        {.name = "settings and an agent", .agent = true, .walkableWhereABlockCameLater = true},
+        {.name = "settings alone", .agent = false, .walkableWhereABlockCameLater = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Host local;
+        World& w = local.world();
+        GameObject& floor = w.CreateGameObject("Floor");
+        floor.transform().setPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().setSize({20, 1, 20});
+        w.CreateGameObject("Settings").AddComponent<NavMeshSettings>();
+        if (c.agent) {
+            GameObject& police = w.CreateGameObject("Agent");
+            police.transform().setPosition({-8, 0, -8});
+            police.AddComponent<NavMeshAgent>().setEnabled(false);
+        }
+        local.Frame(k_dt);
+        // A block laid after the first frame: only a mesh built after it knows it is there.
+        GameObject& block = w.CreateGameObject("Block");
+        block.transform().setPosition({0, 1, 0});
+        block.AddComponent<BoxCollider>().setSize({4, 2, 4});
+        local.Frame(k_dt);
+        NavMeshHit hit;
+        EXPECT_EQ(NavMesh::SamplePosition({0, 0, 0}, 0.2f, hit), c.walkableWhereABlockCameLater);
+        EXPECT_TRUE(NavMesh::isBuilt());
+    }
+}
+
 TEST_F(NavMeshTest, WithoutAnAgentOrSettingsNothingIsBuilt) {
     Floor(0.0f, 10.0f);
     host.Frame(k_dt);

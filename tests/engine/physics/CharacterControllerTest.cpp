@@ -216,6 +216,78 @@ TEST_F(CharacterControllerTest, MovesThroughSmallWorlds) {
     }
 }
 
+// A character standing still repeats the same move every frame (pressed onto the ground) and takes the last
+// one's outcome again while nothing near it changes: each change near it must still move it, and each move
+// must still report what it touches.
+TEST_F(CharacterControllerTest, AStandingCharacterFollowsEveryChangeUnderIt) {
+    BoxCollider& ground = Box("Ground", {0, -0.5f, 0}, {4, 1, 4});
+    Box("Far", {40, -0.5f, 0}, {4, 1, 4});
+    CharacterController& cc = Character({0, 0, 0});
+    HitLog& log = cc.gameObject().AddComponent<HitLog>();
+    CharacterController& other = Character({20, 0, 0});
+    const Vector3 pressed{0, k_press * k_dt, 0};
+    for (int i = 0; i < 10; ++i) {
+        cc.Move(pressed);
+        host.Frame(k_dt);
+    }
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        float feet; // where the capsule's bottom ends, within the resting gap
+        bool grounded;
+        const char* hit; // the collider the move reports, or null
+    };
+    const Step steps[] = {
+        {"standing", [] {}, 0.0f, true, "Ground"},
+        {"standing again", [] {}, 0.0f, true, "Ground"},
+        {"another character walks far away",
+         [&] {
+             other.Move({0.3f, 0, 0});
+         },
+         0.0f, true, "Ground"},
+        {"the ground sinks a little",
+         [&] {
+             ground.transform().setPosition({0, -0.55f, 0});
+         },
+         -0.05f, true, "Ground"},
+        {"the ground rises under it",
+         [&] {
+             ground.transform().setPosition({0, -0.45f, 0});
+         },
+         0.05f, true, "Ground"},
+        {"a slab slides in under its feet",
+         [&] {
+             Box("Slab", {0, 0.0f, 0}, {1, 0.2f, 1});
+         },
+         0.1f, true, "Slab"},
+        {"standing on the slab", [] {}, 0.1f, true, "Slab"},
+        {"standing on it again", [] {}, 0.1f, true, "Slab"},
+        {"the ground and slab are taken away",
+         [&] {
+             ground.setEnabled(false);
+             for (std::size_t i = 0; i < world().objectCount(); ++i)
+                 if (world().objectAt(i).name == "Slab")
+                     world().objectAt(i).GetComponent<BoxCollider>()->setEnabled(false);
+         },
+         0.1f + k_press * k_dt, false, nullptr},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        st.change();
+        log.entries.clear();
+        cc.Move(pressed);
+        EXPECT_NEAR(Feet(cc), st.feet, 0.012f);
+        EXPECT_EQ(cc.isGrounded(), st.grounded);
+        if (st.hit) {
+            ASSERT_FALSE(log.entries.empty());
+            EXPECT_EQ(log.entries[0].hit.collider->gameObject().name, st.hit);
+        } else {
+            EXPECT_TRUE(log.entries.empty());
+        }
+        host.Frame(k_dt);
+    }
+}
+
 TEST_F(CharacterControllerTest, SlidesAlongAWallAndReportsItOncePerMove) {
     Floor();
     BoxCollider& wall = Box("Wall", {2.5f, 1, 0}, {1, 4, 40}); // face at x = 2

@@ -278,6 +278,74 @@ TEST_F(QueryTest, LayerMasksAndTriggerSettingsChooseWhatCounts) {
     }
 }
 
+// A probe asked again and again with the same arguments (a standing character's) is answered from what it
+// found before while nothing near it changes: every change near it, or of what it looked at, must show.
+TEST_F(QueryTest, ARepeatedProbeSeesEveryChangeNearIt) {
+    BoxCollider& step = Box("Step", {0, 0.5f, 0}, {2, 1, 2});
+    BoxCollider& far = Box("Far", {30, 0.5f, 0}, {2, 1, 2});
+    GameObject& mover = world().CreateGameObject("Mover");
+    mover.transform().setPosition({10, 0.5f, 10});
+    SphereCollider& ball = mover.AddComponent<SphereCollider>();
+    ball.setRadius(0.5f);
+    const int k_notLayer5 = ~(1 << 5);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        const char* collider; // what the probe hits then, or null
+    };
+    const Step steps[] = {
+        {"the first probe", [] {}, "Step"},
+        {"asked again", [] {}, "Step"},
+        {"something far away moves",
+         [&] {
+             far.transform().setPosition({31, 0.5f, 0});
+         },
+         "Step"},
+        {"the step moves out from under it",
+         [&] {
+             step.transform().setPosition({5, 0.5f, 0});
+         },
+         nullptr},
+        {"asked again", [] {}, nullptr},
+        {"a ball rolls in under it",
+         [&] {
+             mover.transform().setPosition({0, 0.8f, 0});
+         },
+         "Mover"},
+        {"the ball goes to a layer the probe leaves out", [&] { mover.layer = 5; }, nullptr},
+        {"and back", [&] { mover.layer = 0; }, "Mover"},
+        {"the ball is switched off", [&] { ball.setEnabled(false); }, nullptr},
+        {"the step comes back",
+         [&] {
+             step.transform().setPosition({0, 0.5f, 0});
+         },
+         "Step"},
+        {"and grows up to the ball's height",
+         [&] {
+             step.setSize({2, 1.6f, 2});
+         },
+         "Step"},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        st.change();
+        for (int again = 0; again < 2; ++again) {
+            RaycastHit hit;
+            const bool cast = Physics::SphereCast({0, 3, 0}, 0.25f, Vector3::down(), hit, 5.0f, k_notLayer5,
+                                                  QueryTriggerInteraction::Ignore);
+            RaycastHit rayHit;
+            const bool ray = Physics::Raycast({0, 3, 0}, Vector3::down(), rayHit, 5.0f, k_notLayer5,
+                                              QueryTriggerInteraction::Ignore);
+            ASSERT_EQ(cast, st.collider != nullptr);
+            ASSERT_EQ(ray, st.collider != nullptr);
+            if (!st.collider) continue;
+            EXPECT_EQ(hit.collider->gameObject().name, st.collider);
+            EXPECT_EQ(rayHit.collider->gameObject().name, st.collider);
+            EXPECT_NEAR(rayHit.point.y, hit.collider->bounds().max().y, 1e-4f);
+        }
+    }
+}
+
 TEST_F(QueryTest, OverlapSphereFillsAtMostTheBuffer) {
     // Eight boxes on a ring of radius 2 around the origin, one far away.
     for (int i = 0; i < 8; ++i) {

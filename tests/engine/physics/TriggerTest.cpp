@@ -110,6 +110,63 @@ TEST_F(TriggerTest, EnterStayExitOnBothSides) {
     }
 }
 
+// A pair where nothing moves is not tested again each step: every change of either side must still end it
+// or start it, and while nothing changes it stays.
+TEST_F(TriggerTest, AStillPairFollowsEveryChangeOfEitherSide) {
+    BoxCollider& zone = Logged(Box("Zone", {0, 0, 0}, {2, 2, 2}));
+    zone.setIsTrigger(true);
+    BoxCollider& crate = Logged(Box("Crate", {1.2f, 0, 0}, {1, 1, 1}));
+    const Lines entered = {"Zone.Enter(Crate)", "Crate.Enter(Zone)", "Zone.Stay(Crate)", "Crate.Stay(Zone)"};
+    const Lines stayed = {"Zone.Stay(Crate)", "Crate.Stay(Zone)"};
+    const Lines left = {"Zone.Exit(Crate)", "Crate.Exit(Zone)"};
+    // A collider switched back on takes part anew, after every collider that stayed: it is told second.
+    const Lines enteredAnew = {"Crate.Enter(Zone)", "Zone.Enter(Crate)", "Crate.Stay(Zone)",
+                               "Zone.Stay(Crate)"};
+    const Lines stayedAnew = {"Crate.Stay(Zone)", "Zone.Stay(Crate)"};
+    const Lines leftAnew = {"Crate.Exit(Zone)", "Zone.Exit(Crate)"};
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        Lines expected;
+    };
+    const Step steps[] = {
+        {"the first step", [] {}, entered},
+        {"nothing moves", [] {}, stayed},
+        {"nothing moves again", [] {}, stayed},
+        {"the zone shrinks off the crate",
+         [&] {
+             zone.setSize({1, 1, 1});
+         },
+         left},
+        {"nothing moves apart", [] {}, {}},
+        {"the zone grows back",
+         [&] {
+             zone.setSize({2, 2, 2});
+         },
+         entered},
+        {"the crate becomes the zone's child", [&] { crate.transform().SetParent(&zone.transform()); }, left},
+        {"and leaves it", [&] { crate.transform().SetParent(nullptr); }, entered},
+        {"the zone is switched off", [&] { zone.setEnabled(false); }, {}},
+        {"and on", [&] { zone.setEnabled(true); }, enteredAnew},
+        {"the zone moves away",
+         [&] {
+             zone.transform().setPosition({-5, 0, 0});
+         },
+         leftAnew},
+        {"the crate follows it",
+         [&] {
+             crate.transform().setPosition({-5.5f, 0, 0});
+         },
+         enteredAnew},
+        {"both stand still", [] {}, stayedAnew},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.before();
+        EXPECT_EQ(RunStep(), s.expected);
+    }
+}
+
 TEST_F(TriggerTest, WhichPairsAreReported) {
     struct Case {
         const char* name;
