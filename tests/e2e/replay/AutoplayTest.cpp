@@ -104,20 +104,27 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
    "components": [{"type": "BoxCollider", "id": 3}, {"type": "MeshFilter", "primitive": "cube", "id": 4},
                   {"type": "MeshRenderer", "material": "materials/stone.json", "id": 5}]}]})";
     const Case cases[] = {
-        {"a wall too high to jump, across the whole street",
-         [&](const fs::path& a) {
-             std::ofstream(a / "prefabs/street/tall_wall.json") << tallWall;
-             std::ofstream(a / "data/plans/street/tall_wall.json")
-                 << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json",
+        {.name = "a wall too high to jump, across the whole street",
+         .edit =
+             [&](const fs::path& a) {
+                 std::ofstream(a / "prefabs/street/tall_wall.json") << tallWall;
+                 std::ofstream(a / "data/plans/street/tall_wall.json")
+                     << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json",
                        "steps": [{"do": "jump", "at": -2.2}]})";
-             Replace(a / "scenes/street.json", "prefabs/street/spikes.json", "prefabs/street/tall_wall.json");
-         },
-         "timed out (no headway for 5 s)", "tall_wall"},
-        {"a trap with no plan", [](const fs::path& a) { fs::remove(a / "data/plans/street/spikes.json"); },
-         "no plan for prefabs/street/spikes.json", "spikes"},
-        {"a plan that asks for a move nobody has",
-         [](const fs::path& a) { Replace(a / "data/plans/street/spikes.json", "\"jump\"", "\"fly\""); },
-         "a step is one of run, lane, jump, crouch, wait, climb, swim, brake", "spikes"},
+                 Replace(a / "scenes/street.json", "prefabs/street/spikes.json",
+                         "prefabs/street/tall_wall.json");
+             },
+         .reason = "timed out (no headway for 5 s)",
+         .trap = "tall_wall"},
+        {.name = "a trap with no plan",
+         .edit = [](const fs::path& a) { fs::remove(a / "data/plans/street/spikes.json"); },
+         .reason = "no plan for prefabs/street/spikes.json",
+         .trap = "spikes"},
+        {.name = "a plan that asks for a move nobody has",
+         .edit =
+             [](const fs::path& a) { Replace(a / "data/plans/street/spikes.json", "\"jump\"", "\"fly\""); },
+         .reason = "a step is one of run, lane, jump, crouch, wait, climb, swim, brake",
+         .trap = "spikes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,19 +182,42 @@ TEST(AutoplayTest, ConesAndDronesThatCanOnlyBePassedByWaitingArePassedByWaiting)
         std::string line; // how the level's line of the table begins, or ends with ("...")
     };
     const Case cases[] = {
-        {"the police car, waited for", "3-3", "22", false, "", "", 0,
-         "3      20022  won      pepper_cart police_car leaning_wall leaning_wall spring_trench flooded_road "
-         "pole_wall"},
-        {"the police car, run past in its lane", "3-3", "22", false, "police_car",
-         R"({"type": "TrapPlan", "template": "prefabs/street/police_car.json",
+        {.name = "the police car, waited for",
+         .level = "3-3",
+         .seed = "22",
+         .dronesEverywhere = false,
+         .plan = "",
+         .planText = "",
+         .status = 0,
+         .line = "3      20022  won      pepper_cart police_car leaning_wall leaning_wall spring_trench "
+                 "flooded_road pole_wall"},
+        {.name = "the police car, run past in its lane",
+         .level = "3-3",
+         .seed = "22",
+         .dronesEverywhere = false,
+         .plan = "police_car",
+         .planText = R"({"type": "TrapPlan", "template": "prefabs/street/police_car.json",
              "steps": [{"do": "lane", "x": 5.6, "from": -8.5, "to": 3}]})",
-         1, "...slot 5 (police_car): caught by police"},
-        {"drones, waited for", "1-1", "", true, "", "", 0,
-         "1      1      won      drones drones drones drones drones"},
-        {"drones, run past in their lane", "1-1", "", true, "drones",
-         R"({"type": "TrapPlan", "template": "prefabs/street/drones.json",
+         .status = 1,
+         .line = "...slot 5 (police_car): caught by police"},
+        {.name = "drones, waited for",
+         .level = "1-1",
+         .seed = "",
+         .dronesEverywhere = true,
+         .plan = "",
+         .planText = "",
+         .status = 0,
+         .line = "1      1      won      drones drones drones drones drones"},
+        {.name = "drones, run past in their lane",
+         .level = "1-1",
+         .seed = "",
+         .dronesEverywhere = true,
+         .plan = "drones",
+         .planText = R"({"type": "TrapPlan", "template": "prefabs/street/drones.json",
              "steps": [{"do": "lane", "x": 5.6, "from": -7.5, "to": 3}]})",
-         1, "1      1      lost     drones drones drones drones drones: slot 4 (drones): caught by drone"},
+         .status = 1,
+         .line =
+             "1      1      lost     drones drones drones drones drones: slot 4 (drones): caught by drone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -74,11 +74,17 @@ TEST_F(AnimatorTest, AControllerGivesItsParametersAndTheirDefaults) {
         float value;
     };
     const Case cases[] = {
-        {"a state", "State", AnimatorParameterType::Int, 0},
-        {"a pace starting at its floor", "Pace", AnimatorParameterType::Float, 0.3f},
-        {"starting alive", "Health", AnimatorParameterType::Int, 1},
-        {"a speed", "Lateral Speed", AnimatorParameterType::Float, 0},
-        {"an int takes its default rounded", "Count", AnimatorParameterType::Int, 3},
+        {.name = "a state", .parameter = "State", .kind = AnimatorParameterType::Int, .value = 0},
+        {.name = "a pace starting at its floor",
+         .parameter = "Pace",
+         .kind = AnimatorParameterType::Float,
+         .value = 0.3f},
+        {.name = "starting alive", .parameter = "Health", .kind = AnimatorParameterType::Int, .value = 1},
+        {.name = "a speed", .parameter = "Lateral Speed", .kind = AnimatorParameterType::Float, .value = 0},
+        {.name = "an int takes its default rounded",
+         .parameter = "Count",
+         .kind = AnimatorParameterType::Int,
+         .value = 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,28 +152,37 @@ TEST_F(ControllerFileTest, ABadControllerFileIsRefusedWithThePlace) {
         const char* where;
     };
     const Case cases[] = {
-        {"unknown parameter type",
-         R"({"type": "AnimatorController", "parameters": [{"name": "State", "type": "integer"}]})",
-         "parameters[0].type: expected \"float\", \"int\" or \"bool\""},
-        {"nameless parameter", R"({"type": "AnimatorController", "parameters": [{"type": "int"}]})",
-         "parameters[0].name: a parameter needs a name"},
-        {"declared twice",
-         R"({"type": "AnimatorController", "parameters": [{"name": "A"}, {"name": "A", "type": "bool"}]})",
-         "parameters[1].name: 'A' is declared twice"},
-        {"unknown pose", R"({"type": "AnimatorController", "rig": "walker", "statePoses": ["idle", "wlak"]})",
-         "statePoses[1]: unknown walker pose 'wlak' (idle, patrol, run, catch)"},
-        {"another rig's pose", R"({"type": "AnimatorController", "rig": "walker", "statePoses": ["crawl"]})",
-         "statePoses[0]: unknown walker pose 'crawl'"},
-        {"poses without a rig", R"({"type": "AnimatorController", "statePoses": ["idle"]})",
-         "statePoses: poses need a \"rig\" ("},
-        {"a rig nobody registered", R"({"type": "AnimatorController", "rig": "spider"})",
-         "rig: unknown rig \"spider\" (registered: "},
-        {"state poses for a rig whose poses follow other parameters",
-         R"({"type": "AnimatorController", "rig": "crawler", "statePoses": ["crawl"]})",
-         "statePoses: a crawler's pose follows its speed, not a state"},
-        {"unknown field", R"({"type": "AnimatorController", "states": []})", "unknown field 'states'"},
-        {"wrong value type", R"({"type": "AnimatorController", "parameters": [{"name": "S", "value": "x"}]})",
-         "$.parameters[0].value: expected a number"},
+        {.name = "unknown parameter type",
+         .text = R"({"type": "AnimatorController", "parameters": [{"name": "State", "type": "integer"}]})",
+         .where = "parameters[0].type: expected \"float\", \"int\" or \"bool\""},
+        {.name = "nameless parameter",
+         .text = R"({"type": "AnimatorController", "parameters": [{"type": "int"}]})",
+         .where = "parameters[0].name: a parameter needs a name"},
+        {.name = "declared twice",
+         .text =
+             R"({"type": "AnimatorController", "parameters": [{"name": "A"}, {"name": "A", "type": "bool"}]})",
+         .where = "parameters[1].name: 'A' is declared twice"},
+        {.name = "unknown pose",
+         .text = R"({"type": "AnimatorController", "rig": "walker", "statePoses": ["idle", "wlak"]})",
+         .where = "statePoses[1]: unknown walker pose 'wlak' (idle, patrol, run, catch)"},
+        {.name = "another rig's pose",
+         .text = R"({"type": "AnimatorController", "rig": "walker", "statePoses": ["crawl"]})",
+         .where = "statePoses[0]: unknown walker pose 'crawl'"},
+        {.name = "poses without a rig",
+         .text = R"({"type": "AnimatorController", "statePoses": ["idle"]})",
+         .where = "statePoses: poses need a \"rig\" ("},
+        {.name = "a rig nobody registered",
+         .text = R"({"type": "AnimatorController", "rig": "spider"})",
+         .where = "rig: unknown rig \"spider\" (registered: "},
+        {.name = "state poses for a rig whose poses follow other parameters",
+         .text = R"({"type": "AnimatorController", "rig": "crawler", "statePoses": ["crawl"]})",
+         .where = "statePoses: a crawler's pose follows its speed, not a state"},
+        {.name = "unknown field",
+         .text = R"({"type": "AnimatorController", "states": []})",
+         .where = "unknown field 'states'"},
+        {.name = "wrong value type",
+         .text = R"({"type": "AnimatorController", "parameters": [{"name": "S", "value": "x"}]})",
+         .where = "$.parameters[0].value: expected a number"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -191,8 +206,9 @@ TEST_F(ControllerFileTest, AGoodControllerMapsStatesToPoses) {
         int state;
         const char* pose;
     };
-    const Case cases[] = {{0, "patrol"}, {1, "idle"},   {2, "run"},
-                          {3, "catch"},  {4, "patrol"}, {-1, "patrol"}};
+    const Case cases[] = {{.state = 0, .pose = "patrol"}, {.state = 1, .pose = "idle"},
+                          {.state = 2, .pose = "run"},    {.state = 3, .pose = "catch"},
+                          {.state = 4, .pose = "patrol"}, {.state = -1, .pose = "patrol"}};
     for (const Case& k : cases)
         EXPECT_EQ(c->PoseForState(k.state), k.pose) << k.state;
 }
