@@ -183,10 +183,6 @@ PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
     m_world->setGravity(m_gravity);
     gContactAddedCallback = &InternalEdgeCallback;
     m_stack.reserve(256);
-    m_pairs.reserve(256);
-    m_newPairs.reserve(256);
-    m_oldPairs.reserve(256);
-    m_movers.reserve(256);
     m_controllerOverlaps.reserve(64);
     Host* host = Host::current();
     if (host && &host->world() == &world) {
@@ -234,7 +230,7 @@ void PhysicsScene::AddCollider(Collider& c) {
 void PhysicsScene::RemoveCollider(Collider& c) {
     ColliderProxy* p = c.m_proxy;
     if (!p) return;
-    MovedAnywhere(); // what a sweep met may be gone
+    m_changes.MovedAnywhere(); // what a sweep met may be gone
     c.m_proxy = nullptr;
     Detach(*p);
     std::erase(m_triggers, p);
@@ -244,7 +240,7 @@ void PhysicsScene::RemoveCollider(Collider& c) {
     p->dead = true;
     m_hasDead = true;
     // Its trigger pairs end here, without an exit report.
-    if (!m_dispatching) FreeDead();
+    if (!m_triggerReports.dispatching()) FreeDead();
 }
 
 void PhysicsScene::ColliderChanged(Collider& c) {
@@ -278,7 +274,7 @@ void PhysicsScene::RemoveBody(Rigidbody& rb) {
     b->dead = true;
     m_hasDead = true;
     m_structureDirty = true;
-    if (!m_dispatching) FreeDead();
+    if (!m_triggerReports.dispatching()) FreeDead();
 }
 
 void PhysicsScene::BodyChanged(Rigidbody& rb) {
@@ -295,10 +291,9 @@ ColliderProxy* PhysicsScene::proxyOf(const Collider& c) const {
 }
 
 void PhysicsScene::FreeDead() {
-    if (!m_hasDead || m_dispatching) return;
+    if (!m_hasDead || m_triggerReports.dispatching()) return;
     m_hasDead = false;
-    std::erase_if(m_pairs, [](const Pair& p) { return p.a->dead || p.b->dead; });
-    std::erase_if(m_oldPairs, [](const Pair& p) { return p.a->dead || p.b->dead; });
+    m_triggerReports.ForgetDead();
     std::erase_if(m_proxies, [](const std::unique_ptr<ColliderProxy>& p) { return p->dead; });
     std::erase_if(m_bodies, [](const std::unique_ptr<BodyProxy>& b) { return b->dead; });
 }
@@ -402,10 +397,10 @@ void PhysicsScene::Detach(ColliderProxy& p) {
 
 void PhysicsScene::Attach(ColliderProxy& p) {
     if (!p.shape) return;
-    p.movedBeforeReport = m_reportStep;
+    p.movedBeforeReport = m_triggerReports.reportStep();
     p.boundsFresh = false;
     if (BodyProxy* b = DesiredBody(p)) {
-        ObstacleChangedAnywhere(); // the body is rebuilt with it
+        m_changes.ObstacleChangedAnywhere(); // the body is rebuilt with it
         p.body = b;
         b->colliders.push_back(&p);
         b->dirty = true;
@@ -440,9 +435,9 @@ void PhysicsScene::Attach(ColliderProxy& p) {
     }
     const btBroadphaseProxy* handle = p.object->getBroadphaseHandle();
     if (handle)
-        ObstacleChanged(handle->m_aabbMin, handle->m_aabbMax);
+        m_changes.ObstacleChanged(handle->m_aabbMin, handle->m_aabbMax);
     else
-        ObstacleChangedAnywhere();
+        m_changes.ObstacleChangedAnywhere();
     p.syncedVersion = p.transform->worldVersion();
 }
 
@@ -456,7 +451,7 @@ void PhysicsScene::RemoveBodyFromWorld(BodyProxy& b) {
 void PhysicsScene::RebuildBody(BodyProxy& b) {
     b.dirty = false;
     b.boundsFresh = false;
-    ObstacleChangedAnywhere();
+    m_changes.ObstacleChangedAnywhere();
     Rigidbody& rb = *b.rigidbody;
     btVector3 linear = ToBt(rb.m_velocity), angular = ToBt(rb.m_angularVelocity);
     if (b.body) {
@@ -544,7 +539,7 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
 void PhysicsScene::PlaceStandalone(ColliderProxy& p, bool moved) {
     const btTransform before = p.worldPose;
     p.worldPose = ShapeFrame(p);
-    p.movedBeforeReport = m_reportStep;
+    p.movedBeforeReport = m_triggerReports.reportStep();
     if (!p.object) return;
     const btBroadphaseProxy* handle = p.object->getBroadphaseHandle();
     const btVector3 beforeMin = handle ? handle->m_aabbMin : btVector3(0, 0, 0);
@@ -558,32 +553,32 @@ void PhysicsScene::PlaceStandalone(ColliderProxy& p, bool moved) {
     p.boundsFresh = true;
     if (!p.isController) {
         if (handle)
-            ObstacleMoved(*p.object, beforeMin, beforeMax);
+            m_changes.ObstacleMoved(*p.object, beforeMin, beforeMax);
         else
-            ObstacleChangedAnywhere();
+            m_changes.ObstacleChangedAnywhere();
     } else if (moved && p.worldPose == before) {
         // A move that left the controller where it was changes nothing a query could see.
     } else if (handle) {
         btVector3 mn = beforeMin, mx = beforeMax;
         mn.setMin(handle->m_aabbMin);
         mx.setMax(handle->m_aabbMax);
-        Moved(mn, mx, &p);
+        m_changes.Moved(mn, mx, &p);
     } else {
-        MovedAnywhere();
+        m_changes.MovedAnywhere();
     }
 }
 
-void PhysicsScene::Moved(const btVector3& mn, const btVector3& mx, const ColliderProxy* by) {
+void ChangeLog::Moved(const btVector3& mn, const btVector3& mx, const ColliderProxy* by) {
     ++m_motionCount;
     m_motionLog[m_motionCount % k_motionLog] = {mn, mx, by};
 }
 
-void PhysicsScene::MovedAnywhere() {
+void ChangeLog::MovedAnywhere() {
     Moved(btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
           btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), nullptr);
 }
 
-bool PhysicsScene::MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const ColliderProxy* self) const {
+bool ChangeLog::MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const ColliderProxy* self) const {
     if (count == m_motionCount) return false;
     if (count > m_motionCount || m_motionCount - count > k_motionLog) return true;
     for (std::uint64_t n = count + 1; n <= m_motionCount; ++n) {
@@ -596,18 +591,18 @@ bool PhysicsScene::MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const
     return false;
 }
 
-void PhysicsScene::ObstacleChanged(const btVector3& mn, const btVector3& mx) {
+void ChangeLog::ObstacleChanged(const btVector3& mn, const btVector3& mx) {
     ++m_obstacleEpoch;
     m_obstacleLog[m_obstacleEpoch % k_obstacleLog] = {mn, mx};
 }
 
-void PhysicsScene::ObstacleChangedAnywhere() {
+void ChangeLog::ObstacleChangedAnywhere() {
     ObstacleChanged(btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
                     btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT));
 }
 
-void PhysicsScene::ObstacleMoved(const btCollisionObject& o, const btVector3& beforeMin,
-                                 const btVector3& beforeMax) {
+void ChangeLog::ObstacleMoved(const btCollisionObject& o, const btVector3& beforeMin,
+                              const btVector3& beforeMax) {
     const btBroadphaseProxy* handle = o.getBroadphaseHandle();
     if (!handle) return ObstacleChangedAnywhere();
     btVector3 mn = beforeMin, mx = beforeMax;
@@ -616,7 +611,7 @@ void PhysicsScene::ObstacleMoved(const btCollisionObject& o, const btVector3& be
     ObstacleChanged(mn, mx);
 }
 
-bool PhysicsScene::ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3 mx) const {
+bool ChangeLog::ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3 mx) const {
     if (epoch == m_obstacleEpoch) return false;
     if (epoch > m_obstacleEpoch || m_obstacleEpoch - epoch > k_obstacleLog) return true;
     for (std::uint64_t e = epoch + 1; e <= m_obstacleEpoch; ++e) {
@@ -708,9 +703,9 @@ void PhysicsScene::Sync(ColliderProxy* only) {
         m_world->updateSingleAabb(b.body.get());
         b.boundsFresh = true;
         if (handle)
-            ObstacleMoved(*b.body, beforeMin, beforeMax);
+            m_changes.ObstacleMoved(*b.body, beforeMin, beforeMax);
         else
-            ObstacleChangedAnywhere();
+            m_changes.ObstacleChangedAnywhere();
     }
     m_syncedChanges = Transform::changeCount();
 }

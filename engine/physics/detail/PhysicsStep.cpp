@@ -52,9 +52,9 @@ void PhysicsScene::FixedStep() {
                 m_world->updateSingleAabb(&body);
                 b.boundsFresh = true;
                 if (handle)
-                    ObstacleMoved(body, beforeMin, beforeMax);
+                    m_changes.ObstacleMoved(body, beforeMin, beforeMax);
                 else
-                    ObstacleChangedAnywhere();
+                    m_changes.ObstacleChangedAnywhere();
             }
         } else {
             btVector3 f = ToBt(b.force + b.acceleration * b.rigidbody->mass());
@@ -87,7 +87,7 @@ void PhysicsScene::FixedStep() {
                 }
         }
     }
-    ReportTriggers();
+    m_triggerReports.Report(*this, m_triggers, m_proxies);
     FreeDead();
 }
 
@@ -114,9 +114,9 @@ void PhysicsScene::WriteBackBodies() {
                 body.setInterpolationWorldTransform(t);
                 m_world->updateSingleAabb(&body);
                 if (handle)
-                    ObstacleMoved(body, beforeMin, beforeMax);
+                    m_changes.ObstacleMoved(body, beforeMin, beforeMax);
                 else
-                    ObstacleChangedAnywhere();
+                    m_changes.ObstacleChangedAnywhere();
                 moved = true;
             } else {
                 moved = body.isActive();
@@ -137,7 +137,7 @@ void PhysicsScene::WriteBackBodies() {
     if (inStep) m_syncedChanges = Transform::changeCount();
     // A body the simulation moved may now be where a controller's sweep goes (kinematic ones are logged as
     // obstacles where they move).
-    if (anyDynamicMoved) MovedAnywhere();
+    if (anyDynamicMoved) m_changes.MovedAnywhere();
 }
 
 } // namespace engine::detail
