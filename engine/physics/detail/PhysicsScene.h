@@ -293,6 +293,81 @@ private:
     std::uint64_t m_reportStep = 1;
 };
 
+// The Bullet objects standing for the scene's colliders and rigid bodies: which there are, a collider's shape
+// built from its description, its object in the world on its own or its part of a body, and a body's object
+// built from its colliders.
+class Proxies {
+public:
+    Proxies(btDiscreteDynamicsWorld& world, ChangeLog& changes) : m_world(&world), m_changes(&changes) {}
+
+    ColliderProxy& AddCollider(Collider& c);
+    // Takes a collider's object out of the world; it is freed at the next FreeDead.
+    void RemoveCollider(ColliderProxy& p);
+    BodyProxy& AddBody(Rigidbody& rb);
+    void RemoveBody(BodyProxy& b);
+    bool hasDead() const { return m_hasDead; }
+    void FreeDead();
+    void Clear();
+
+    // Whether a collider or body joined, left or changed since the last rebuild.
+    bool structureDirty() const { return m_structureDirty; }
+    void SetStructureDirty(bool dirty) { m_structureDirty = dirty; }
+
+    void BuildShape(ColliderProxy& p);
+    void Detach(ColliderProxy& p);
+    // Puts a collider into the world, on its own or as part of its body; 'reportStep' is the trigger report
+    // it joins before.
+    void Attach(ColliderProxy& p, std::uint64_t reportStep);
+    void RebuildBody(BodyProxy& b, const btVector3& gravity);
+    void RemoveBodyFromWorld(BodyProxy& b);
+    static BodyProxy* DesiredBody(const ColliderProxy& p);
+
+    const std::vector<std::unique_ptr<ColliderProxy>>& colliders() const { return m_colliders; }
+    const std::vector<std::unique_ptr<BodyProxy>>& bodies() const { return m_bodies; }
+    const std::vector<ColliderProxy*>& triggers() const { return m_triggers; }
+    const std::vector<ColliderProxy*>& controllers() const { return m_controllers; }
+
+private:
+    btDiscreteDynamicsWorld* m_world;
+    ChangeLog* m_changes;
+    std::vector<std::unique_ptr<ColliderProxy>> m_colliders;
+    std::vector<std::unique_ptr<BodyProxy>> m_bodies;
+    std::vector<ColliderProxy*> m_triggers;
+    std::vector<ColliderProxy*> m_controllers;
+    std::uint32_t m_nextId = 1;
+    bool m_structureDirty = false;
+    bool m_hasDead = false;
+};
+
+// The transforms and the Bullet world kept in step: poses moved by code, shapes changed and bodies built
+// brought into the world, and the bodies' poses after a step written back into their transforms.
+class BodySync {
+public:
+    BodySync(btDiscreteDynamicsWorld& world, Proxies& proxies, ChangeLog& changes,
+             const TriggerTracker& reports, const btVector3& gravity)
+        : m_world(&world), m_proxies(&proxies), m_changes(&changes), m_reports(&reports),
+          m_gravity(&gravity) {}
+
+    // See PhysicsScene::Sync (dead proxies already freed).
+    void Sync(ColliderProxy* only);
+    // Puts a standalone collider's object where its transform is; 'moved' when a controller's Move took it
+    // there (rather than code putting it there).
+    void PlaceStandalone(ColliderProxy& p, bool moved);
+    // See PhysicsScene::ControllerMoved.
+    void ControllerMoved(ColliderProxy& p, std::uint64_t changesBefore);
+    // After a step: the bodies' new poses into their transforms.
+    void WriteBackBodies();
+
+private:
+    btDiscreteDynamicsWorld* m_world;
+    Proxies* m_proxies;
+    ChangeLog* m_changes;
+    const TriggerTracker* m_reports;
+    const btVector3* m_gravity;
+    std::uint64_t m_syncedChanges =
+        ~std::uint64_t(0); // Transform::changeCount() when poses were last mirrored
+};
+
 class PhysicsScene final : public World::Extension, public Subsystem {
 public:
     explicit PhysicsScene(World& world);
@@ -385,17 +460,7 @@ public:
     template <class Fn> void ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn);
 
 private:
-    void BuildShape(ColliderProxy& p);
-    void Detach(ColliderProxy& p);
-    void Attach(ColliderProxy& p);
-    void RebuildBody(BodyProxy& b);
-    void RemoveBodyFromWorld(BodyProxy& b);
-    // Puts a standalone collider's object where its transform is; 'moved' when a controller's Move took it
-    // there (rather than code putting it there).
-    void PlaceStandalone(ColliderProxy& p, bool moved);
-    void WriteBackBodies();
     void FreeDead();
-    BodyProxy* DesiredBody(const ColliderProxy& p) const;
     bool Accepts(const ColliderProxy& p, const QueryFilter& f) const;
 
     World& m_owner;
@@ -406,18 +471,11 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
 
-    std::vector<std::unique_ptr<ColliderProxy>> m_proxies;
-    std::vector<std::unique_ptr<BodyProxy>> m_bodies;
-    std::vector<ColliderProxy*> m_triggers;
-    std::vector<ColliderProxy*> m_controllers;
-    std::vector<const ColliderProxy*> m_controllerOverlaps; // found by the last step's contacts
-    std::uint32_t m_nextId = 1;
-    bool m_structureDirty = false;
     ChangeLog m_changes;
+    std::unique_ptr<Proxies> m_proxies;
+    std::vector<const ColliderProxy*> m_controllerOverlaps; // found by the last step's contacts
     QueryMemos m_memos;
-    std::uint64_t m_syncedChanges =
-        ~std::uint64_t(0); // Transform::changeCount() when poses were last mirrored
-    bool m_hasDead = false;
+    std::unique_ptr<BodySync> m_bodySync;
     btVector3 m_gravity{0, 0, 0};
 
     TriggerTracker m_triggerReports;
