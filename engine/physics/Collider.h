@@ -12,6 +12,7 @@ class Rigidbody;
 
 namespace detail {
 class PhysicsScene;
+class Proxies;
 struct ColliderProxy;
 struct ShapeDesc;
 template <class T> struct PhysicsAuthoring;
@@ -58,6 +59,7 @@ protected:
 
 private:
     friend class detail::PhysicsScene;
+    friend class detail::Proxies;
     template <class T> friend struct detail::PhysicsAuthoring;
     detail::ColliderProxy* m_proxy = nullptr; // owned by the physics scene while the collider takes part
 };

@@ -14,6 +14,7 @@ namespace engine {
 
 namespace detail {
 class PhysicsScene;
+class Proxies;
 struct BodyProxy;
 template <class T> struct PhysicsAuthoring;
 } // namespace detail
@@ -80,6 +81,7 @@ public:
 
 private:
     friend class detail::PhysicsScene;
+    friend class detail::Proxies;
     template <class T> friend struct detail::PhysicsAuthoring;
     float m_mass = 1.0f;
     float m_drag = 0.0f;

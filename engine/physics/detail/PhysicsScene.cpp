@@ -179,14 +179,12 @@ PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
                                               m_config.get());
     // Boxes are updated when they move (by code, or by the step for awake bodies), not all every step.
     m_world->setForceUpdateAllAabbs(false);
+    m_proxies = std::make_unique<Proxies>(*m_world, m_changes);
+    m_bodySync = std::make_unique<BodySync>(*m_world, *m_proxies, m_changes, m_triggerReports, m_gravity);
     m_gravity = ToBt(Physics::gravity);
     m_world->setGravity(m_gravity);
     gContactAddedCallback = &InternalEdgeCallback;
     m_stack.reserve(256);
-    m_pairs.reserve(256);
-    m_newPairs.reserve(256);
-    m_oldPairs.reserve(256);
-    m_movers.reserve(256);
     m_controllerOverlaps.reserve(64);
     Host* host = Host::current();
     if (host && &host->world() == &world) {
@@ -197,16 +195,15 @@ PhysicsScene::PhysicsScene(World& world) : m_owner(world) {
 
 PhysicsScene::~PhysicsScene() {
     if (m_host) m_host->RemoveSubsystem(*this);
-    for (auto& p : m_proxies) {
+    for (auto& p : m_proxies->colliders()) {
         if (p->collider) p->collider->m_proxy = nullptr;
         if (p->object) m_world->removeCollisionObject(p->object.get());
     }
-    for (auto& b : m_bodies) {
+    for (auto& b : m_proxies->bodies()) {
         if (b->rigidbody) b->rigidbody->m_proxy = nullptr;
         if (b->inWorld) m_world->removeRigidBody(b->body.get());
     }
-    m_proxies.clear();
-    m_bodies.clear();
+    m_proxies->Clear();
 }
 
 PhysicsScene* PhysicsScene::Current() {
@@ -219,72 +216,90 @@ PhysicsScene* PhysicsScene::Current() {
 
 void PhysicsScene::AddCollider(Collider& c) {
     if (c.m_proxy) return;
+    c.m_proxy = &m_proxies->AddCollider(c);
+}
+
+ColliderProxy& Proxies::AddCollider(Collider& c) {
     auto p = std::make_unique<ColliderProxy>();
     p->collider = &c;
     p->transform = &c.transform();
     p->id = m_nextId++;
     p->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
     if (p->isController) p->memo = std::make_unique<MoveMemo>();
-    c.m_proxy = p.get();
+    ColliderProxy& added = *p;
     if (p->isController) m_controllers.push_back(p.get());
-    m_proxies.push_back(std::move(p));
+    m_colliders.push_back(std::move(p));
     m_structureDirty = true;
+    return added;
 }
 
 void PhysicsScene::RemoveCollider(Collider& c) {
     ColliderProxy* p = c.m_proxy;
     if (!p) return;
-    MovedAnywhere(); // what a sweep met may be gone
+    m_changes.MovedAnywhere(); // what a sweep met may be gone
     c.m_proxy = nullptr;
-    Detach(*p);
-    std::erase(m_triggers, p);
-    std::erase(m_controllers, p);
+    m_proxies->RemoveCollider(*p);
     std::erase(m_controllerOverlaps, p);
-    p->collider = nullptr;
-    p->dead = true;
-    m_hasDead = true;
     // Its trigger pairs end here, without an exit report.
-    if (!m_dispatching) FreeDead();
+    if (!m_triggerReports.dispatching()) FreeDead();
+}
+
+void Proxies::RemoveCollider(ColliderProxy& p) {
+    Detach(p);
+    std::erase(m_triggers, &p);
+    std::erase(m_controllers, &p);
+    p.collider = nullptr;
+    p.dead = true;
+    m_hasDead = true;
 }
 
 void PhysicsScene::ColliderChanged(Collider& c) {
     if (!c.m_proxy) return;
     c.m_proxy->dirty = true;
-    m_structureDirty = true;
+    m_proxies->SetStructureDirty(true);
 }
 
 void PhysicsScene::AddBody(Rigidbody& rb) {
     if (rb.m_proxy) return;
+    rb.m_proxy = &m_proxies->AddBody(rb);
+}
+
+BodyProxy& Proxies::AddBody(Rigidbody& rb) {
     auto b = std::make_unique<BodyProxy>();
     b->rigidbody = &rb;
     b->transform = &rb.transform();
-    rb.m_proxy = b.get();
+    BodyProxy& added = *b;
     m_bodies.push_back(std::move(b));
     m_structureDirty = true;
+    return added;
 }
 
 void PhysicsScene::RemoveBody(Rigidbody& rb) {
     BodyProxy* b = rb.m_proxy;
     if (!b) return;
     rb.m_proxy = nullptr;
-    for (ColliderProxy* p : b->colliders) {
+    m_proxies->RemoveBody(*b);
+    if (!m_triggerReports.dispatching()) FreeDead();
+}
+
+void Proxies::RemoveBody(BodyProxy& b) {
+    for (ColliderProxy* p : b.colliders) {
         p->body = nullptr;
         p->childIndex = -1;
         p->dirty = true;
     }
-    b->colliders.clear();
-    RemoveBodyFromWorld(*b);
-    b->rigidbody = nullptr;
-    b->dead = true;
+    b.colliders.clear();
+    RemoveBodyFromWorld(b);
+    b.rigidbody = nullptr;
+    b.dead = true;
     m_hasDead = true;
     m_structureDirty = true;
-    if (!m_dispatching) FreeDead();
 }
 
 void PhysicsScene::BodyChanged(Rigidbody& rb) {
     if (!rb.m_proxy) return;
     rb.m_proxy->dirty = true;
-    m_structureDirty = true;
+    m_proxies->SetStructureDirty(true);
 }
 
 BodyProxy* PhysicsScene::bodyOf(const Rigidbody& rb) const {
@@ -295,24 +310,32 @@ ColliderProxy* PhysicsScene::proxyOf(const Collider& c) const {
 }
 
 void PhysicsScene::FreeDead() {
-    if (!m_hasDead || m_dispatching) return;
+    if (!m_proxies->hasDead() || m_triggerReports.dispatching()) return;
+    m_triggerReports.ForgetDead();
+    m_proxies->FreeDead();
+}
+
+void Proxies::FreeDead() {
     m_hasDead = false;
-    std::erase_if(m_pairs, [](const Pair& p) { return p.a->dead || p.b->dead; });
-    std::erase_if(m_oldPairs, [](const Pair& p) { return p.a->dead || p.b->dead; });
-    std::erase_if(m_proxies, [](const std::unique_ptr<ColliderProxy>& p) { return p->dead; });
+    std::erase_if(m_colliders, [](const std::unique_ptr<ColliderProxy>& p) { return p->dead; });
     std::erase_if(m_bodies, [](const std::unique_ptr<BodyProxy>& b) { return b->dead; });
+}
+
+void Proxies::Clear() {
+    m_colliders.clear();
+    m_bodies.clear();
 }
 
 // ---- building ----
 
-BodyProxy* PhysicsScene::DesiredBody(const ColliderProxy& p) const {
+BodyProxy* Proxies::DesiredBody(const ColliderProxy& p) {
     if (p.isController || p.desc.kind == ShapeKind::Mesh || p.desc.kind == ShapeKind::None) return nullptr;
     if (p.collider->isTrigger()) return nullptr;
     Rigidbody* rb = p.collider->attachedRigidbody();
     return rb ? rb->m_proxy : nullptr;
 }
 
-void PhysicsScene::BuildShape(ColliderProxy& p) {
+void Proxies::BuildShape(ColliderProxy& p) {
     p.collider->DescribeShape(p.desc);
     p.scale = p.transform->lossyScale();
     p.scaled = ScaleShape(p.desc, p.scale);
@@ -384,7 +407,7 @@ void PhysicsScene::BuildShape(ColliderProxy& p) {
     p.dirty = false;
 }
 
-void PhysicsScene::Detach(ColliderProxy& p) {
+void Proxies::Detach(ColliderProxy& p) {
     if (p.body) {
         BodyProxy* b = p.body;
         std::erase(b->colliders, &p);
@@ -400,12 +423,12 @@ void PhysicsScene::Detach(ColliderProxy& p) {
     std::erase(m_triggers, &p);
 }
 
-void PhysicsScene::Attach(ColliderProxy& p) {
+void Proxies::Attach(ColliderProxy& p, std::uint64_t reportStep) {
     if (!p.shape) return;
-    p.movedBeforeReport = m_reportStep;
+    p.movedBeforeReport = reportStep;
     p.boundsFresh = false;
     if (BodyProxy* b = DesiredBody(p)) {
-        ObstacleChangedAnywhere(); // the body is rebuilt with it
+        m_changes->ObstacleChangedAnywhere(); // the body is rebuilt with it
         p.body = b;
         b->colliders.push_back(&p);
         b->dirty = true;
@@ -440,23 +463,23 @@ void PhysicsScene::Attach(ColliderProxy& p) {
     }
     const btBroadphaseProxy* handle = p.object->getBroadphaseHandle();
     if (handle)
-        ObstacleChanged(handle->m_aabbMin, handle->m_aabbMax);
+        m_changes->ObstacleChanged(handle->m_aabbMin, handle->m_aabbMax);
     else
-        ObstacleChangedAnywhere();
+        m_changes->ObstacleChangedAnywhere();
     p.syncedVersion = p.transform->worldVersion();
 }
 
-void PhysicsScene::RemoveBodyFromWorld(BodyProxy& b) {
+void Proxies::RemoveBodyFromWorld(BodyProxy& b) {
     if (b.inWorld) {
         m_world->removeRigidBody(b.body.get());
         b.inWorld = false;
     }
 }
 
-void PhysicsScene::RebuildBody(BodyProxy& b) {
+void Proxies::RebuildBody(BodyProxy& b, const btVector3& gravity) {
     b.dirty = false;
     b.boundsFresh = false;
-    ObstacleChangedAnywhere();
+    m_changes->ObstacleChangedAnywhere();
     Rigidbody& rb = *b.rigidbody;
     btVector3 linear = ToBt(rb.m_velocity), angular = ToBt(rb.m_angularVelocity);
     if (b.body) {
@@ -534,17 +557,17 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
                               k_groupDynamic | k_groupStatic | k_groupKinematic | k_groupCharacter);
     // addRigidBody gives the world's gravity; a body that does not use it gets none.
     body.setFlags(rb.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    body.setGravity(rb.useGravity() ? m_gravity : btVector3(0, 0, 0));
+    body.setGravity(rb.useGravity() ? gravity : btVector3(0, 0, 0));
     b.inWorld = true;
     b.syncedVersion = b.transform->worldVersion();
     for (ColliderProxy* p : b.colliders)
         p->syncedVersion = p->transform->worldVersion();
 }
 
-void PhysicsScene::PlaceStandalone(ColliderProxy& p, bool moved) {
+void BodySync::PlaceStandalone(ColliderProxy& p, bool moved) {
     const btTransform before = p.worldPose;
     p.worldPose = ShapeFrame(p);
-    p.movedBeforeReport = m_reportStep;
+    p.movedBeforeReport = m_reports->reportStep();
     if (!p.object) return;
     const btBroadphaseProxy* handle = p.object->getBroadphaseHandle();
     const btVector3 beforeMin = handle ? handle->m_aabbMin : btVector3(0, 0, 0);
@@ -558,32 +581,32 @@ void PhysicsScene::PlaceStandalone(ColliderProxy& p, bool moved) {
     p.boundsFresh = true;
     if (!p.isController) {
         if (handle)
-            ObstacleMoved(*p.object, beforeMin, beforeMax);
+            m_changes->ObstacleMoved(*p.object, beforeMin, beforeMax);
         else
-            ObstacleChangedAnywhere();
+            m_changes->ObstacleChangedAnywhere();
     } else if (moved && p.worldPose == before) {
         // A move that left the controller where it was changes nothing a query could see.
     } else if (handle) {
         btVector3 mn = beforeMin, mx = beforeMax;
         mn.setMin(handle->m_aabbMin);
         mx.setMax(handle->m_aabbMax);
-        Moved(mn, mx, &p);
+        m_changes->Moved(mn, mx, &p);
     } else {
-        MovedAnywhere();
+        m_changes->MovedAnywhere();
     }
 }
 
-void PhysicsScene::Moved(const btVector3& mn, const btVector3& mx, const ColliderProxy* by) {
+void ChangeLog::Moved(const btVector3& mn, const btVector3& mx, const ColliderProxy* by) {
     ++m_motionCount;
     m_motionLog[m_motionCount % k_motionLog] = {mn, mx, by};
 }
 
-void PhysicsScene::MovedAnywhere() {
+void ChangeLog::MovedAnywhere() {
     Moved(btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
           btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), nullptr);
 }
 
-bool PhysicsScene::MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const ColliderProxy* self) const {
+bool ChangeLog::MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const ColliderProxy* self) const {
     if (count == m_motionCount) return false;
     if (count > m_motionCount || m_motionCount - count > k_motionLog) return true;
     for (std::uint64_t n = count + 1; n <= m_motionCount; ++n) {
@@ -596,18 +619,18 @@ bool PhysicsScene::MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const
     return false;
 }
 
-void PhysicsScene::ObstacleChanged(const btVector3& mn, const btVector3& mx) {
+void ChangeLog::ObstacleChanged(const btVector3& mn, const btVector3& mx) {
     ++m_obstacleEpoch;
     m_obstacleLog[m_obstacleEpoch % k_obstacleLog] = {mn, mx};
 }
 
-void PhysicsScene::ObstacleChangedAnywhere() {
+void ChangeLog::ObstacleChangedAnywhere() {
     ObstacleChanged(btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT),
                     btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT));
 }
 
-void PhysicsScene::ObstacleMoved(const btCollisionObject& o, const btVector3& beforeMin,
-                                 const btVector3& beforeMax) {
+void ChangeLog::ObstacleMoved(const btCollisionObject& o, const btVector3& beforeMin,
+                              const btVector3& beforeMax) {
     const btBroadphaseProxy* handle = o.getBroadphaseHandle();
     if (!handle) return ObstacleChangedAnywhere();
     btVector3 mn = beforeMin, mx = beforeMax;
@@ -616,7 +639,7 @@ void PhysicsScene::ObstacleMoved(const btCollisionObject& o, const btVector3& be
     ObstacleChanged(mn, mx);
 }
 
-bool PhysicsScene::ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3 mx) const {
+bool ChangeLog::ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3 mx) const {
     if (epoch == m_obstacleEpoch) return false;
     if (epoch > m_obstacleEpoch || m_obstacleEpoch - epoch > k_obstacleLog) return true;
     for (std::uint64_t e = epoch + 1; e <= m_obstacleEpoch; ++e) {
@@ -632,41 +655,45 @@ bool PhysicsScene::ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3
 
 void PhysicsScene::Sync(ColliderProxy* only) {
     FreeDead();
-    if (m_structureDirty) {
-        m_structureDirty = false;
-        for (auto& up : m_proxies) {
+    m_bodySync->Sync(only);
+}
+
+void BodySync::Sync(ColliderProxy* only) {
+    if (m_proxies->structureDirty()) {
+        m_proxies->SetStructureDirty(false);
+        for (auto& up : m_proxies->colliders()) {
             ColliderProxy& p = *up;
             if (p.dead) continue;
             bool rebuild = p.dirty || p.isTrigger != (p.collider->isTrigger() && !p.isController);
             if (!rebuild) {
-                BodyProxy* want = p.shape ? DesiredBody(p) : nullptr;
+                BodyProxy* want = p.shape ? Proxies::DesiredBody(p) : nullptr;
                 if (want == p.body && (p.body || p.object || !p.shape)) continue;
             }
-            Detach(p);
-            if (rebuild || !p.shape) BuildShape(p);
-            Attach(p);
+            m_proxies->Detach(p);
+            if (rebuild || !p.shape) m_proxies->BuildShape(p);
+            m_proxies->Attach(p, m_reports->reportStep());
         }
-        m_structureDirty = false;
-        for (auto& b : m_bodies)
-            if (!b->dead && b->dirty) RebuildBody(*b);
+        m_proxies->SetStructureDirty(false);
+        for (auto& b : m_proxies->bodies())
+            if (!b->dead && b->dirty) m_proxies->RebuildBody(*b, *m_gravity);
     }
     // Controller settings are plain fields: compare them to what was built.
     auto resize = [&](ColliderProxy& p) {
         const auto& cc = *static_cast<const CharacterController*>(p.collider);
         if (cc.height == p.desc.height && cc.radius == p.desc.radius && cc.center == p.desc.center) return;
-        Detach(p);
-        BuildShape(p);
-        Attach(p);
+        m_proxies->Detach(p);
+        m_proxies->BuildShape(p);
+        m_proxies->Attach(p, m_reports->reportStep());
     };
     if (only) {
         if (only->isController && !only->dead) resize(*only);
     } else {
-        for (ColliderProxy* p : m_controllers)
+        for (ColliderProxy* p : m_proxies->controllers())
             resize(*p);
     }
     // Nothing moved anywhere since the last look: every pose is still right.
     if (Transform::changeCount() == m_syncedChanges) return;
-    for (auto& up : m_proxies) {
+    for (auto& up : m_proxies->colliders()) {
         ColliderProxy& p = *up;
         if (p.dead) continue;
         std::uint32_t v = p.transform->worldVersion();
@@ -674,10 +701,10 @@ void PhysicsScene::Sync(ColliderProxy* only) {
         p.syncedVersion = v;
         Vector3 scale = p.transform->lossyScale();
         // Re-parented under (or away from) a rigid body, or scaled: it joins or leaves a body, or is rebuilt.
-        if (!(scale == p.scale) || DesiredBody(p) != p.body) {
-            Detach(p);
-            BuildShape(p);
-            Attach(p);
+        if (!(scale == p.scale) || Proxies::DesiredBody(p) != p.body) {
+            m_proxies->Detach(p);
+            m_proxies->BuildShape(p);
+            m_proxies->Attach(p, m_reports->reportStep());
             continue;
         }
         if (p.body) {
@@ -686,11 +713,11 @@ void PhysicsScene::Sync(ColliderProxy* only) {
             PlaceStandalone(p, false);
         }
     }
-    for (auto& up : m_bodies) {
+    for (auto& up : m_proxies->bodies()) {
         BodyProxy& b = *up;
         if (b.dead) continue;
         if (b.dirty) {
-            RebuildBody(b);
+            m_proxies->RebuildBody(b, *m_gravity);
             continue;
         }
         std::uint32_t v = b.transform->worldVersion();
@@ -708,9 +735,9 @@ void PhysicsScene::Sync(ColliderProxy* only) {
         m_world->updateSingleAabb(b.body.get());
         b.boundsFresh = true;
         if (handle)
-            ObstacleMoved(*b.body, beforeMin, beforeMax);
+            m_changes->ObstacleMoved(*b.body, beforeMin, beforeMax);
         else
-            ObstacleChangedAnywhere();
+            m_changes->ObstacleChangedAnywhere();
     }
     m_syncedChanges = Transform::changeCount();
 }
@@ -718,11 +745,15 @@ void PhysicsScene::Sync(ColliderProxy* only) {
 void PhysicsScene::ControllerMoved(CharacterController& cc, std::uint64_t changesBefore) {
     ColliderProxy* p = cc.m_proxy;
     if (!p || p->dead) return;
-    PlaceStandalone(*p, true);
-    p->syncedVersion = p->transform->worldVersion();
+    m_bodySync->ControllerMoved(*p, changesBefore);
+}
+
+void BodySync::ControllerMoved(ColliderProxy& p, std::uint64_t changesBefore) {
+    PlaceStandalone(p, true);
+    p.syncedVersion = p.transform->worldVersion();
     // Its own move was the only change since the scene was in step: it still is (unless children moved
     // along).
-    if (changesBefore == m_syncedChanges && p->transform->childCount() == 0)
+    if (changesBefore == m_syncedChanges && p.transform->childCount() == 0)
         m_syncedChanges = Transform::changeCount();
 }
 

@@ -102,7 +102,7 @@ struct ColliderProxy {
     btTransform worldPose;                     // world pose of the shape's frame as last synchronised
     bool isTrigger = false;                    // as built
     bool isController = false;
-    // The trigger report (PhysicsScene::m_reportStep) before which the shape last joined, changed or moved:
+    // The trigger report (TriggerTracker::reportStep) before which the shape last joined, changed or moved:
     // a pair of two colliders that have not since then, neither a body's nor a controller, keeps its result.
     std::uint64_t movedBeforeReport = 0;
     // The broadphase box of a standalone object is the one its pose gives (set by a full update since it
@@ -209,6 +209,165 @@ struct Penetration {
     int triangle = -1; // mesh triangle, or -1
 };
 
+// What changed where in the scene, for those who must tell whether anything they depend on could have:
+// obstacle changes (a collider other than a dynamic body or a controller appearing, changing or moving), and
+// motions (a controller placed, a dynamic body moved, a collider gone), each kept with the box it swept.
+class ChangeLog {
+public:
+    std::uint64_t obstacleEpoch() const { return m_obstacleEpoch; }
+    std::uint64_t motionCount() const { return m_motionCount; }
+    // Bumps the obstacle epoch for a change within the world box [mn, mx], or anywhere.
+    void ObstacleChanged(const btVector3& mn, const btVector3& mx);
+    void ObstacleChangedAnywhere();
+    // The same for a collision object moved from the broadphase box 'before' to the one it has now.
+    void ObstacleMoved(const btCollisionObject& o, const btVector3& beforeMin, const btVector3& beforeMax);
+    void Moved(const btVector3& mn, const btVector3& mx, const ColliderProxy* by);
+    void MovedAnywhere();
+    // Whether an obstacle change since 'epoch' touched the world box [mn, mx]; a change older than the last
+    // k_obstacleLog counts as touching everything.
+    bool ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3 mx) const;
+    // Whether a motion since 'count' touched [mn, mx], leaving out those of the controller 'self'.
+    bool MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const ColliderProxy* self) const;
+
+private:
+    std::uint64_t m_obstacleEpoch = 0;
+    struct ObstacleChange {
+        btVector3 min{0, 0, 0};
+        btVector3 max{0, 0, 0};
+    };
+    static constexpr std::uint64_t k_obstacleLog = 128;
+    ObstacleChange m_obstacleLog[k_obstacleLog]; // the change that made epoch e is at e % k_obstacleLog
+    struct Motion {
+        btVector3 min{0, 0, 0};
+        btVector3 max{0, 0, 0};
+        const ColliderProxy* by = nullptr; // the controller that moved, if one did
+    };
+    static constexpr std::uint64_t k_motionLog = 64;
+    std::uint64_t m_motionCount = 0;
+    Motion m_motionLog[k_motionLog]; // motion n (counted from 1) is at n % k_motionLog
+};
+
+// The remembered answers of repeated queries: a query's memo is the slot its inputs hash to.
+class QueryMemos {
+public:
+    QueryMemo& Slot(QueryMemo::Kind kind, const QueryCapsule& shape, Vector3 dir);
+    // Whether a remembered answer still holds given what changed since it was asked.
+    static bool Holds(const QueryMemo& m, const ChangeLog& changes);
+    // It held up to now: the next look need only go through what changes after this.
+    static void Renew(QueryMemo& m, const ChangeLog& changes);
+
+private:
+    static constexpr std::size_t k_memos = 32;
+    QueryMemo m_memos[k_memos];
+};
+
+class PhysicsScene;
+
+// The trigger pairs overlapping after each step and the Enter, Stay and Exit reports that follow from them.
+class TriggerTracker {
+public:
+    TriggerTracker();
+    // Counts trigger reports; see ColliderProxy::movedBeforeReport.
+    std::uint64_t reportStep() const { return m_reportStep; }
+    // Reports are being sent: colliders that leave now are freed afterwards.
+    bool dispatching() const { return m_dispatching; }
+    // Finds the pairs the triggers overlap now and tells both sides of each.
+    void Report(PhysicsScene& scene, const std::vector<ColliderProxy*>& triggers,
+                const std::vector<std::unique_ptr<ColliderProxy>>& proxies);
+    // Drops the pairs of colliders that left (they end without an exit report).
+    void ForgetDead();
+    void Clear();
+
+private:
+    struct Pair {
+        std::uint64_t key;
+        ColliderProxy* a;
+        ColliderProxy* b;
+        bool operator<(const Pair& o) const { return key < o.key; }
+    };
+    std::vector<Pair> m_pairs;            // overlapping after the last step
+    std::vector<Pair> m_newPairs;         // being found
+    std::vector<Pair> m_oldPairs;         // the step before
+    std::vector<ColliderProxy*> m_movers; // colliders that may have come to or gone from a trigger
+    bool m_dispatching = false;
+    std::uint64_t m_reportStep = 1;
+};
+
+// The Bullet objects standing for the scene's colliders and rigid bodies: which there are, a collider's shape
+// built from its description, its object in the world on its own or its part of a body, and a body's object
+// built from its colliders.
+class Proxies {
+public:
+    Proxies(btDiscreteDynamicsWorld& world, ChangeLog& changes) : m_world(&world), m_changes(&changes) {}
+
+    ColliderProxy& AddCollider(Collider& c);
+    // Takes a collider's object out of the world; it is freed at the next FreeDead.
+    void RemoveCollider(ColliderProxy& p);
+    BodyProxy& AddBody(Rigidbody& rb);
+    void RemoveBody(BodyProxy& b);
+    bool hasDead() const { return m_hasDead; }
+    void FreeDead();
+    void Clear();
+
+    // Whether a collider or body joined, left or changed since the last rebuild.
+    bool structureDirty() const { return m_structureDirty; }
+    void SetStructureDirty(bool dirty) { m_structureDirty = dirty; }
+
+    void BuildShape(ColliderProxy& p);
+    void Detach(ColliderProxy& p);
+    // Puts a collider into the world, on its own or as part of its body; 'reportStep' is the trigger report
+    // it joins before.
+    void Attach(ColliderProxy& p, std::uint64_t reportStep);
+    void RebuildBody(BodyProxy& b, const btVector3& gravity);
+    void RemoveBodyFromWorld(BodyProxy& b);
+    static BodyProxy* DesiredBody(const ColliderProxy& p);
+
+    const std::vector<std::unique_ptr<ColliderProxy>>& colliders() const { return m_colliders; }
+    const std::vector<std::unique_ptr<BodyProxy>>& bodies() const { return m_bodies; }
+    const std::vector<ColliderProxy*>& triggers() const { return m_triggers; }
+    const std::vector<ColliderProxy*>& controllers() const { return m_controllers; }
+
+private:
+    btDiscreteDynamicsWorld* m_world;
+    ChangeLog* m_changes;
+    std::vector<std::unique_ptr<ColliderProxy>> m_colliders;
+    std::vector<std::unique_ptr<BodyProxy>> m_bodies;
+    std::vector<ColliderProxy*> m_triggers;
+    std::vector<ColliderProxy*> m_controllers;
+    std::uint32_t m_nextId = 1;
+    bool m_structureDirty = false;
+    bool m_hasDead = false;
+};
+
+// The transforms and the Bullet world kept in step: poses moved by code, shapes changed and bodies built
+// brought into the world, and the bodies' poses after a step written back into their transforms.
+class BodySync {
+public:
+    BodySync(btDiscreteDynamicsWorld& world, Proxies& proxies, ChangeLog& changes,
+             const TriggerTracker& reports, const btVector3& gravity)
+        : m_world(&world), m_proxies(&proxies), m_changes(&changes), m_reports(&reports),
+          m_gravity(&gravity) {}
+
+    // See PhysicsScene::Sync (dead proxies already freed).
+    void Sync(ColliderProxy* only);
+    // Puts a standalone collider's object where its transform is; 'moved' when a controller's Move took it
+    // there (rather than code putting it there).
+    void PlaceStandalone(ColliderProxy& p, bool moved);
+    // See PhysicsScene::ControllerMoved.
+    void ControllerMoved(ColliderProxy& p, std::uint64_t changesBefore);
+    // After a step: the bodies' new poses into their transforms.
+    void WriteBackBodies();
+
+private:
+    btDiscreteDynamicsWorld* m_world;
+    Proxies* m_proxies;
+    ChangeLog* m_changes;
+    const TriggerTracker* m_reports;
+    const btVector3* m_gravity;
+    std::uint64_t m_syncedChanges =
+        ~std::uint64_t(0); // Transform::changeCount() when poses were last mirrored
+};
+
 class PhysicsScene final : public World::Extension, public Subsystem {
 public:
     explicit PhysicsScene(World& world);
@@ -270,16 +429,20 @@ public:
     bool TakeControllerOverlapFlag(const ColliderProxy* p);
     // Bumped whenever a collider other than a dynamic body or a controller appears, changes or moves: a
     // controller that rested cleanly before cannot be inside anything unless this changed.
-    std::uint64_t obstacleEpoch() const { return m_obstacleEpoch; }
+    std::uint64_t obstacleEpoch() const { return m_changes.obstacleEpoch(); }
     // Whether such a change since 'epoch' touched the world box [mn, mx]: only then can a controller that
     // rested cleanly there be inside something. Each change is kept with the box it swept (where the collider
     // was and where it is); a change older than the last k_obstacleLog counts as touching everything.
-    bool ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3 mx) const;
+    bool ObstaclesChangedNear(std::uint64_t epoch, Vector3 mn, Vector3 mx) const {
+        return m_changes.ObstaclesChangedNear(epoch, mn, mx);
+    }
     // Every other change a controller's sweeps could see (a controller placed, a dynamic body moved, a
     // collider gone) is counted and logged too: whether one since 'count' touched [mn, mx], leaving out those
     // of the controller 'self'.
-    std::uint64_t motionCount() const { return m_motionCount; }
-    bool MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const ColliderProxy* self) const;
+    std::uint64_t motionCount() const { return m_changes.motionCount(); }
+    bool MotionNear(std::uint64_t count, Vector3 mn, Vector3 mx, const ColliderProxy* self) const {
+        return m_changes.MotionNear(count, mn, mx, self);
+    }
 
     btDiscreteDynamicsWorld& world() { return *m_world; }
     World& owner() { return m_owner; }
@@ -297,28 +460,7 @@ public:
     template <class Fn> void ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn);
 
 private:
-    void BuildShape(ColliderProxy& p);
-    void Detach(ColliderProxy& p);
-    void Attach(ColliderProxy& p);
-    void RebuildBody(BodyProxy& b);
-    void RemoveBodyFromWorld(BodyProxy& b);
-    // Puts a standalone collider's object where its transform is; 'moved' when a controller's Move took it
-    // there (rather than code putting it there).
-    void PlaceStandalone(ColliderProxy& p, bool moved);
-    void WriteBackBodies();
-    // Bumps the obstacle epoch for a change within the world box [mn, mx], or anywhere.
-    void ObstacleChanged(const btVector3& mn, const btVector3& mx);
-    void ObstacleChangedAnywhere();
-    // The same for a collision object moved from the broadphase box 'before' to the one it has now.
-    void ObstacleMoved(const btCollisionObject& o, const btVector3& beforeMin, const btVector3& beforeMax);
-    void Moved(const btVector3& mn, const btVector3& mx, const ColliderProxy* by);
-    void MovedAnywhere();
-    QueryMemo& MemoSlot(QueryMemo::Kind kind, const QueryCapsule& shape, Vector3 dir);
-    bool MemoHolds(const QueryMemo& m) const;
-    void Renew(QueryMemo& m) const;
-    void ReportTriggers();
     void FreeDead();
-    BodyProxy* DesiredBody(const ColliderProxy& p) const;
     bool Accepts(const ColliderProxy& p, const QueryFilter& f) const;
 
     World& m_owner;
@@ -329,47 +471,14 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_world;
 
-    std::vector<std::unique_ptr<ColliderProxy>> m_proxies;
-    std::vector<std::unique_ptr<BodyProxy>> m_bodies;
-    std::vector<ColliderProxy*> m_triggers;
-    std::vector<ColliderProxy*> m_controllers;
+    ChangeLog m_changes;
+    std::unique_ptr<Proxies> m_proxies;
     std::vector<const ColliderProxy*> m_controllerOverlaps; // found by the last step's contacts
-    std::uint32_t m_nextId = 1;
-    bool m_structureDirty = false;
-    std::uint64_t m_obstacleEpoch = 0;
-    struct ObstacleChange {
-        btVector3 min{0, 0, 0};
-        btVector3 max{0, 0, 0};
-    };
-    static constexpr std::uint64_t k_obstacleLog = 128;
-    ObstacleChange m_obstacleLog[k_obstacleLog]; // the change that made epoch e is at e % k_obstacleLog
-    struct Motion {
-        btVector3 min{0, 0, 0};
-        btVector3 max{0, 0, 0};
-        const ColliderProxy* by = nullptr; // the controller that moved, if one did
-    };
-    static constexpr std::uint64_t k_motionLog = 64;
-    std::uint64_t m_motionCount = 0;
-    Motion m_motionLog[k_motionLog];           // motion n (counted from 1) is at n % k_motionLog
-    static constexpr std::size_t k_memos = 32; // a query's memo is the slot its inputs hash to
-    QueryMemo m_memos[k_memos];
-    std::uint64_t m_syncedChanges =
-        ~std::uint64_t(0); // Transform::changeCount() when poses were last mirrored
-    bool m_dispatching = false;
-    bool m_hasDead = false;
-    std::uint64_t m_reportStep = 1; // counts trigger reports; see ColliderProxy::movedBeforeReport
+    QueryMemos m_memos;
+    std::unique_ptr<BodySync> m_bodySync;
     btVector3 m_gravity{0, 0, 0};
 
-    struct Pair {
-        std::uint64_t key;
-        ColliderProxy* a;
-        ColliderProxy* b;
-        bool operator<(const Pair& o) const { return key < o.key; }
-    };
-    std::vector<Pair> m_pairs;            // overlapping after the last step
-    std::vector<Pair> m_newPairs;         // being found
-    std::vector<Pair> m_oldPairs;         // the step before
-    std::vector<ColliderProxy*> m_movers; // colliders that may have come to or gone from a trigger
+    TriggerTracker m_triggerReports;
 
     btAlignedObjectArray<const btDbvtNode*> m_stack; // kept for broadphase walks without allocation
 };

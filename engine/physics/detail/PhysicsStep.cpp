@@ -32,11 +32,11 @@ void PhysicsScene::FixedStep() {
     if (g != m_gravity) {
         m_gravity = g;
         m_world->setGravity(g);
-        for (auto& b : m_bodies)
+        for (auto& b : m_proxies->bodies())
             if (b->inWorld && b->rigidbody && b->rigidbody->useGravity()) b->body->setGravity(g);
     }
     const float dt = Time::fixedDeltaTime();
-    for (auto& up : m_bodies) {
+    for (auto& up : m_proxies->bodies()) {
         BodyProxy& b = *up;
         if (b.dead || !b.inWorld) continue;
         btRigidBody& body = *b.body;
@@ -52,9 +52,9 @@ void PhysicsScene::FixedStep() {
                 m_world->updateSingleAabb(&body);
                 b.boundsFresh = true;
                 if (handle)
-                    ObstacleMoved(body, beforeMin, beforeMax);
+                    m_changes.ObstacleMoved(body, beforeMin, beforeMax);
                 else
-                    ObstacleChangedAnywhere();
+                    m_changes.ObstacleChangedAnywhere();
             }
         } else {
             btVector3 f = ToBt(b.force + b.acceleration * b.rigidbody->mass());
@@ -67,7 +67,7 @@ void PhysicsScene::FixedStep() {
         b.acceleration = Vector3::zero();
     }
     m_world->stepSimulation(dt, 0, dt);
-    WriteBackBodies();
+    m_bodySync->WriteBackBodies();
 
     m_controllerOverlaps.clear();
     int manifolds = m_dispatcher->getNumManifolds();
@@ -87,14 +87,14 @@ void PhysicsScene::FixedStep() {
                 }
         }
     }
-    ReportTriggers();
+    m_triggerReports.Report(*this, m_proxies->triggers(), m_proxies->colliders());
     FreeDead();
 }
 
-void PhysicsScene::WriteBackBodies() {
+void BodySync::WriteBackBodies() {
     bool inStep = m_syncedChanges == Transform::changeCount();
     bool anyDynamicMoved = false;
-    for (auto& up : m_bodies) {
+    for (auto& up : m_proxies->bodies()) {
         BodyProxy& b = *up;
         if (b.dead || !b.inWorld) continue;
         btRigidBody& body = *b.body;
@@ -114,9 +114,9 @@ void PhysicsScene::WriteBackBodies() {
                 body.setInterpolationWorldTransform(t);
                 m_world->updateSingleAabb(&body);
                 if (handle)
-                    ObstacleMoved(body, beforeMin, beforeMax);
+                    m_changes->ObstacleMoved(body, beforeMin, beforeMax);
                 else
-                    ObstacleChangedAnywhere();
+                    m_changes->ObstacleChangedAnywhere();
                 moved = true;
             } else {
                 moved = body.isActive();
@@ -137,7 +137,7 @@ void PhysicsScene::WriteBackBodies() {
     if (inStep) m_syncedChanges = Transform::changeCount();
     // A body the simulation moved may now be where a controller's sweep goes (kinematic ones are logged as
     // obstacles where they move).
-    if (anyDynamicMoved) MovedAnywhere();
+    if (anyDynamicMoved) m_changes->MovedAnywhere();
 }
 
 } // namespace engine::detail

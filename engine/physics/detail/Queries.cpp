@@ -383,7 +383,7 @@ bool SameQuery(const QueryMemo& m, QueryMemo::Kind kind, const QueryCapsule& sha
 
 } // namespace
 
-QueryMemo& PhysicsScene::MemoSlot(QueryMemo::Kind kind, const QueryCapsule& shape, Vector3 dir) {
+QueryMemo& QueryMemos::Slot(QueryMemo::Kind kind, const QueryCapsule& shape, Vector3 dir) {
     std::uint64_t h = 14695981039346656037ull; // FNV-1a over the inputs that most often differ
     auto add = [&](const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
@@ -400,8 +400,9 @@ QueryMemo& PhysicsScene::MemoSlot(QueryMemo::Kind kind, const QueryCapsule& shap
     return m_memos[(h ^ (h >> 32)) % k_memos];
 }
 
-bool PhysicsScene::MemoHolds(const QueryMemo& m) const {
-    if (ObstaclesChangedNear(m.epoch, m.min, m.max) || MotionNear(m.motions, m.min, m.max, nullptr))
+bool QueryMemos::Holds(const QueryMemo& m, const ChangeLog& changes) {
+    if (changes.ObstaclesChangedNear(m.epoch, m.min, m.max) ||
+        changes.MotionNear(m.motions, m.min, m.max, nullptr))
         return false;
     // Nothing came, went or changed shape there: the same colliders are looked at, so only their layers
     // (which the game may set at any time) can change what the query accepts.
@@ -412,23 +413,22 @@ bool PhysicsScene::MemoHolds(const QueryMemo& m) const {
     return !m.found || (m.hit.proxy && !m.hit.proxy->dead && m.hit.proxy->collider);
 }
 
-void PhysicsScene::Renew(QueryMemo& m) const {
-    // It held up to now: the next look need only go through what changes after this.
-    m.epoch = m_obstacleEpoch;
-    m.motions = m_motionCount;
+void QueryMemos::Renew(QueryMemo& m, const ChangeLog& changes) {
+    m.epoch = changes.obstacleEpoch();
+    m.motions = changes.motionCount();
 }
 
 bool PhysicsScene::RememberedRaycast(Vector3 origin, Vector3 dir, float maxDistance, const QueryFilter& f,
                                      QueryHit& hit) {
     const QueryCapsule key{origin, origin, 0.0f};
-    QueryMemo& m = MemoSlot(QueryMemo::Kind::Ray, key, dir);
-    if (SameQuery(m, QueryMemo::Kind::Ray, key, dir, maxDistance, f) && MemoHolds(m)) {
-        Renew(m);
+    QueryMemo& m = m_memos.Slot(QueryMemo::Kind::Ray, key, dir);
+    if (SameQuery(m, QueryMemo::Kind::Ray, key, dir, maxDistance, f) && QueryMemos::Holds(m, m_changes)) {
+        QueryMemos::Renew(m, m_changes);
         if (m.found) hit = m.hit;
         return m.found;
     }
     QueryRecord record;
-    const std::uint64_t epoch = m_obstacleEpoch, motions = m_motionCount;
+    const std::uint64_t epoch = m_changes.obstacleEpoch(), motions = m_changes.motionCount();
     const bool found = Raycast(origin, dir, maxDistance, f, hit, &record);
     m.kind = QueryMemo::Kind::None;
     if (record.overflow || (found && hit.tied)) return found;
@@ -451,14 +451,14 @@ bool PhysicsScene::RememberedRaycast(Vector3 origin, Vector3 dir, float maxDista
 
 bool PhysicsScene::RememberedSweep(const QueryCapsule& shape, Vector3 dir, float maxDistance,
                                    const QueryFilter& f, QueryHit& hit) {
-    QueryMemo& m = MemoSlot(QueryMemo::Kind::Sweep, shape, dir);
-    if (SameQuery(m, QueryMemo::Kind::Sweep, shape, dir, maxDistance, f) && MemoHolds(m)) {
-        Renew(m);
+    QueryMemo& m = m_memos.Slot(QueryMemo::Kind::Sweep, shape, dir);
+    if (SameQuery(m, QueryMemo::Kind::Sweep, shape, dir, maxDistance, f) && QueryMemos::Holds(m, m_changes)) {
+        QueryMemos::Renew(m, m_changes);
         if (m.found) hit = m.hit;
         return m.found;
     }
     QueryRecord record;
-    const std::uint64_t epoch = m_obstacleEpoch, motions = m_motionCount;
+    const std::uint64_t epoch = m_changes.obstacleEpoch(), motions = m_changes.motionCount();
     const bool found = Sweep(shape, dir, maxDistance, f, hit, &record);
     m.kind = QueryMemo::Kind::None;
     if (record.overflow || (found && hit.tied)) return found;

@@ -104,7 +104,20 @@ void SendBoth(ColliderProxy& a, ColliderProxy& b, TriggerCall call) {
 
 } // namespace
 
-void PhysicsScene::ReportTriggers() {
+TriggerTracker::TriggerTracker() {
+    m_pairs.reserve(256);
+    m_newPairs.reserve(256);
+    m_oldPairs.reserve(256);
+    m_movers.reserve(256);
+}
+
+void TriggerTracker::ForgetDead() {
+    std::erase_if(m_pairs, [](const Pair& p) { return p.a->dead || p.b->dead; });
+    std::erase_if(m_oldPairs, [](const Pair& p) { return p.a->dead || p.b->dead; });
+}
+
+void TriggerTracker::Report(PhysicsScene& scene, const std::vector<ColliderProxy*>& triggers,
+                            const std::vector<std::unique_ptr<ColliderProxy>>& proxies) {
     m_newPairs.clear();
     // Whether a collider may have come to or gone from a trigger since the last report: it moved, joined or
     // changed shape since, or it is one that moves without being placed (a body's part, a controller).
@@ -119,7 +132,7 @@ void PhysicsScene::ReportTriggers() {
     m_movers.clear();
     bool moversGathered = false;
 
-    for (ColliderProxy* t : m_triggers) {
+    for (ColliderProxy* t : triggers) {
         if (t->dead || !t->object || t->desc.kind == ShapeKind::Mesh) continue;
         SolidShape shape;
         if (!SolidShapeOf(*t, shape)) continue;
@@ -133,7 +146,8 @@ void PhysicsScene::ReportTriggers() {
             m_newPairs.push_back({(std::uint64_t(a->id) << 32) | b->id, a, b});
         };
         if (!stays(*t)) {
-            ForEachCandidate(ToBt(shape.min), ToBt(shape.max), [&](ColliderProxy& other) { test(other); });
+            scene.ForEachCandidate(ToBt(shape.min), ToBt(shape.max),
+                                   [&](ColliderProxy& other) { test(other); });
             continue;
         }
         // The candidates the broadphase would have offered among the movers: those whose leaf box meets the
@@ -141,7 +155,7 @@ void PhysicsScene::ReportTriggers() {
         const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(shape.min), ToBt(shape.max));
         if (!moversGathered) {
             moversGathered = true;
-            for (const auto& up : m_proxies)
+            for (const auto& up : proxies)
                 if (!up->dead && up->shape && !stays(*up)) m_movers.push_back(up.get());
         }
         for (ColliderProxy* other : m_movers) {
@@ -180,9 +194,13 @@ void PhysicsScene::ReportTriggers() {
     m_oldPairs.clear();
 }
 
-void PhysicsScene::SceneUnloaded() {
+void TriggerTracker::Clear() {
     m_pairs.clear();
     m_oldPairs.clear();
+}
+
+void PhysicsScene::SceneUnloaded() {
+    m_triggerReports.Clear();
 }
 
 } // namespace engine::detail
