@@ -61,15 +61,15 @@ TEST_F(PoliceTest, TheStreetConeSeesTheBodyWhereTheConeIsDrawnAndNowhereElse) {
         bool seen;
     };
     const Case cases[] = {
-        {"on the axis halfway along", {0, 0, 0}, true},
-        {"near the tip", {0, 0.8f, 0}, true},
-        {"near the base", {0, -0.9f, 0}, true},
-        {"by the rim of the base", {0.4f, -0.9f, 0}, true},
-        {"beside the narrow end", {0.45f, 0.3f, 0}, false},
-        {"over the narrow end", {0, 0.3f, 0.45f}, false},
-        {"beside the base", {0.6f, -0.9f, 0}, false},
-        {"past the base", {0, -1.1f, 0}, false},
-        {"behind the tip", {0, 1.15f, 0}, false},
+        {.name = "on the axis halfway along", .inMesh = {0, 0, 0}, .seen = true},
+        {.name = "near the tip", .inMesh = {0, 0.8f, 0}, .seen = true},
+        {.name = "near the base", .inMesh = {0, -0.9f, 0}, .seen = true},
+        {.name = "by the rim of the base", .inMesh = {0.4f, -0.9f, 0}, .seen = true},
+        {.name = "beside the narrow end", .inMesh = {0.45f, 0.3f, 0}, .seen = false},
+        {.name = "over the narrow end", .inMesh = {0, 0.3f, 0.45f}, .seen = false},
+        {.name = "beside the base", .inMesh = {0.6f, -0.9f, 0}, .seen = false},
+        {.name = "past the base", .inMesh = {0, -1.1f, 0}, .seen = false},
+        {.name = "behind the tip", .inMesh = {0, 1.15f, 0}, .seen = false},
     };
     // A world of its own for each place: the car, and the player's body put there.
     struct Local : PoliceTest {

@@ -35,12 +35,12 @@ template <class PoseT> struct PoseFigure {
             Vector3 at, size;
         };
         const PartLayout parts[] = {
-            {"Torso", {0, 1.15f, 0}, {0.5f, 0.7f, 0.3f}},
-            {"Head", {0, 1.7f, 0}, {0.35f, 0.35f, 0.35f}},
-            {"ArmL", {-0.35f, 1.2f, 0}, {0.15f, 0.6f, 0.15f}},
-            {"ArmR", {0.35f, 1.2f, 0}, {0.15f, 0.6f, 0.15f}},
-            {"LegL", {-0.13f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}},
-            {"LegR", {0.13f, 0.4f, 0}, {0.2f, 0.8f, 0.2f}},
+            {.name = "Torso", .at = {0, 1.15f, 0}, .size = {0.5f, 0.7f, 0.3f}},
+            {.name = "Head", .at = {0, 1.7f, 0}, .size = {0.35f, 0.35f, 0.35f}},
+            {.name = "ArmL", .at = {-0.35f, 1.2f, 0}, .size = {0.15f, 0.6f, 0.15f}},
+            {.name = "ArmR", .at = {0.35f, 1.2f, 0}, .size = {0.15f, 0.6f, 0.15f}},
+            {.name = "LegL", .at = {-0.13f, 0.4f, 0}, .size = {0.2f, 0.8f, 0.2f}},
+            {.name = "LegR", .at = {0.13f, 0.4f, 0}, .size = {0.2f, 0.8f, 0.2f}},
         };
         for (const PartLayout& p : parts) {
             GameObject& go = host.world().CreateGameObject(p.name);

@@ -85,8 +85,11 @@ protected:
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
             std::string rel = entry.path().lexically_relative(root).generic_string();
-            Target t{rel.rfind("prefabs/", 0) == 0 ? "prefab" : "data asset", rel, entry.path(),
-                     ReadAll(entry.path()), rel};
+            Target t{.reader = rel.rfind("prefabs/", 0) == 0 ? "prefab" : "data asset",
+                     .name = rel,
+                     .file = entry.path(),
+                     .good = ReadAll(entry.path()),
+                     .mustName = rel};
             if (rel == "input.json") {
                 std::string full = entry.path().string();
                 t.reader = "bindings";
@@ -115,8 +118,13 @@ protected:
             std::string name = entry.path().filename().string();
             fs::path file = m_dir / "scripts" / name;
             std::string path = file.string();
-            m_targets.push_back({"script", "script " + name, file, ReadAll(entry.path()), path, false,
-                                 [path](std::string& e) {
+            m_targets.push_back({.reader = "script",
+                                 .name = "script " + name,
+                                 .file = file,
+                                 .good = ReadAll(entry.path()),
+                                 .mustName = path,
+                                 .jsonLines = false,
+                                 .read = [path](std::string& e) {
                                      InputScript s;
                                      return InputScript::Load(path, s, &e);
                                  }});
@@ -141,11 +149,16 @@ protected:
         }
         Input::ResetBindings();
         std::string path = file.string();
-        m_targets.push_back(
-            {"recording", "recording", file, ReadAll(file), path, true, [path](std::string& e) {
-                 Recording r;
-                 return Recording::Load(path, r, &e);
-             }});
+        m_targets.push_back({.reader = "recording",
+                             .name = "recording",
+                             .file = file,
+                             .good = ReadAll(file),
+                             .mustName = path,
+                             .jsonLines = true,
+                             .read = [path](std::string& e) {
+                                 Recording r;
+                                 return Recording::Load(path, r, &e);
+                             }});
     }
 
     // A settings file as the store writes it, with a member of another build beside the values.
@@ -158,7 +171,13 @@ protected:
         nlohmann::ordered_json doc = nlohmann::ordered_json::parse(ReadAll(data / "settings.json"));
         doc["floats"] = {{"volume", 0.75}, {"sensitivity", nlohmann::ordered_json::array({1.5, 2.0})}};
         const fs::path file = data / "settings.json";
-        m_targets.push_back({"settings", "settings", file, doc.dump(4), "", false, [data](std::string&) {
+        m_targets.push_back({.reader = "settings",
+                             .name = "settings",
+                             .file = file,
+                             .good = doc.dump(4),
+                             .mustName = "",
+                             .jsonLines = false,
+                             .read = [data](std::string&) {
                                  // The store never refuses: a damaged file is set aside and defaults read.
                                  PlayerPrefs::SetDataDirectory(data.string());
                                  (void)PlayerPrefs::GetInt("level.3.stars", -1);

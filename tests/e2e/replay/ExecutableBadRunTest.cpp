@@ -253,11 +253,12 @@ TEST(ExecutableBadFilesTest, HouseAdsWithoutTheirWordsExitTwoNamingTheFileAndThe
         const char* expected;
     };
     const Case cases[] = {
-        {"no close text",
-         R"({"type": "HouseAdsContent", "bannerText": "b", "interstitialTitle": "t", "interstitialText": "i",
+        {.name = "no close text",
+         .content =
+             R"({"type": "HouseAdsContent", "bannerText": "b", "interstitialTitle": "t", "interstitialText": "i",
              "rewardedTitle": "r", "rewardedText": "w", "countdownText": "c", "readyText": "y"})",
-         "closeText: missing or empty"},
-        {"no file", nullptr, "no file"},
+         .expected = "closeText: missing or empty"},
+        {.name = "no file", .content = nullptr, .expected = "no file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -89,9 +89,9 @@ TEST_P(PoliceAfterTrapTest, TheCarIsPassedUnseen) {
 std::vector<Case> Cases() {
     std::vector<Case> out;
     for (int place = 0; place < k_places; ++place) {
-        out.push_back({"raft", {k_raftRow}, place});
-        out.push_back({"spring", {k_springRow}, place});
-        out.push_back({"pepper_then_spring", {k_pepperRow, k_springRow}, place});
+        out.push_back({.before = "raft", .rows = {k_raftRow}, .place = place});
+        out.push_back({.before = "spring", .rows = {k_springRow}, .place = place});
+        out.push_back({.before = "pepper_then_spring", .rows = {k_pepperRow, k_springRow}, .place = place});
     }
     return out;
 }

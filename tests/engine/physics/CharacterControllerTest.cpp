@@ -238,38 +238,53 @@ TEST_F(CharacterControllerTest, AStandingCharacterFollowsEveryChangeUnderIt) {
         const char* hit; // the collider the move reports, or null
     };
     const Step steps[] = {
-        {"standing", [] {}, 0.0f, true, "Ground"},
-        {"standing again", [] {}, 0.0f, true, "Ground"},
-        {"another character walks far away",
-         [&] {
-             other.Move({0.3f, 0, 0});
-         },
-         0.0f, true, "Ground"},
-        {"the ground sinks a little",
-         [&] {
-             ground.transform().setPosition({0, -0.55f, 0});
-         },
-         -0.05f, true, "Ground"},
-        {"the ground rises under it",
-         [&] {
-             ground.transform().setPosition({0, -0.45f, 0});
-         },
-         0.05f, true, "Ground"},
-        {"a slab slides in under its feet",
-         [&] {
-             Box("Slab", {0, 0.0f, 0}, {1, 0.2f, 1});
-         },
-         0.1f, true, "Slab"},
-        {"standing on the slab", [] {}, 0.1f, true, "Slab"},
-        {"standing on it again", [] {}, 0.1f, true, "Slab"},
-        {"the ground and slab are taken away",
-         [&] {
-             ground.setEnabled(false);
-             for (std::size_t i = 0; i < world().objectCount(); ++i)
-                 if (world().objectAt(i).name == "Slab")
-                     world().objectAt(i).GetComponent<BoxCollider>()->setEnabled(false);
-         },
-         0.1f + k_press * k_dt, false, nullptr},
+        {.name = "standing", .change = [] {}, .feet = 0.0f, .grounded = true, .hit = "Ground"},
+        {.name = "standing again", .change = [] {}, .feet = 0.0f, .grounded = true, .hit = "Ground"},
+        {.name = "another character walks far away",
+         .change =
+             [&] {
+                 other.Move({0.3f, 0, 0});
+             },
+         .feet = 0.0f,
+         .grounded = true,
+         .hit = "Ground"},
+        {.name = "the ground sinks a little",
+         .change =
+             [&] {
+                 ground.transform().setPosition({0, -0.55f, 0});
+             },
+         .feet = -0.05f,
+         .grounded = true,
+         .hit = "Ground"},
+        {.name = "the ground rises under it",
+         .change =
+             [&] {
+                 ground.transform().setPosition({0, -0.45f, 0});
+             },
+         .feet = 0.05f,
+         .grounded = true,
+         .hit = "Ground"},
+        {.name = "a slab slides in under its feet",
+         .change =
+             [&] {
+                 Box("Slab", {0, 0.0f, 0}, {1, 0.2f, 1});
+             },
+         .feet = 0.1f,
+         .grounded = true,
+         .hit = "Slab"},
+        {.name = "standing on the slab", .change = [] {}, .feet = 0.1f, .grounded = true, .hit = "Slab"},
+        {.name = "standing on it again", .change = [] {}, .feet = 0.1f, .grounded = true, .hit = "Slab"},
+        {.name = "the ground and slab are taken away",
+         .change =
+             [&] {
+                 ground.setEnabled(false);
+                 for (std::size_t i = 0; i < world().objectCount(); ++i)
+                     if (world().objectAt(i).name == "Slab")
+                         world().objectAt(i).GetComponent<BoxCollider>()->setEnabled(false);
+             },
+         .feet = 0.1f + k_press * k_dt,
+         .grounded = false,
+         .hit = nullptr},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.name);

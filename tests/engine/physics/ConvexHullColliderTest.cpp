@@ -247,7 +247,10 @@ TEST_F(ConvexHullColliderTest, ACharacterWalksUpAHullOnlyWhereItIsNotTooSteep) {
         float degrees; // of the wedge's slope, against the controller's limit of 45
         bool climbs;
     };
-    const Case cases[] = {{20, true}, {40, true}, {50, false}, {60, false}};
+    const Case cases[] = {{.degrees = 20, .climbs = true},
+                          {.degrees = 40, .climbs = true},
+                          {.degrees = 50, .climbs = false},
+                          {.degrees = 60, .climbs = false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.degrees << " degrees");
         struct Local : ConvexHullColliderTest {
@@ -293,24 +296,33 @@ TEST_F(ConvexHullColliderTest, SceneFilesBuildItFromPointsOrAMeshAndRefuseAFlatO
         const char* problem; // null: it loads
     };
     const Case cases[] = {
-        {"four points",
-         R"({"type": "ConvexHullCollider", "points": [[0, 0, 0], [2, 0, 0], [0, 2, 0], [0, 0, 2]]})",
-         nullptr},
-        {"a mesh's vertices",
-         R"({"type": "ConvexHullCollider", "mesh": "meshes/tetra.json", "isTrigger": true})", nullptr},
-        {"nothing", R"({"type": "ConvexHullCollider"})", "needs its \"points\""},
-        {"three points", R"({"type": "ConvexHullCollider", "points": [[0, 0, 0], [2, 0, 0], [0, 2, 0]]})",
-         "hold no volume (3 points"},
-        {"points in one plane",
-         R"({"type": "ConvexHullCollider", "points": [[0, 0, 0], [2, 0, 0], [0, 2, 0], [2, 2, 0], [1, 1, 0]]})",
-         "hold no volume (5 points"},
-        {"a flat mesh", R"({"type": "ConvexHullCollider", "mesh": "meshes/flat.json"})",
-         "the mesh's vertices hold no volume"},
-        {"points and a mesh",
-         R"({"type": "ConvexHullCollider", "mesh": "meshes/tetra.json", "points": [[0, 0, 0], [2, 0, 0], [0, 2, 0], [0, 0, 2]]})",
-         "not both"},
-        {"a point of two numbers", R"({"type": "ConvexHullCollider", "points": [[0, 0, 0], [2, 0]]})",
-         "points[1]"},
+        {.name = "four points",
+         .component =
+             R"({"type": "ConvexHullCollider", "points": [[0, 0, 0], [2, 0, 0], [0, 2, 0], [0, 0, 2]]})",
+         .problem = nullptr},
+        {.name = "a mesh's vertices",
+         .component = R"({"type": "ConvexHullCollider", "mesh": "meshes/tetra.json", "isTrigger": true})",
+         .problem = nullptr},
+        {.name = "nothing",
+         .component = R"({"type": "ConvexHullCollider"})",
+         .problem = "needs its \"points\""},
+        {.name = "three points",
+         .component = R"({"type": "ConvexHullCollider", "points": [[0, 0, 0], [2, 0, 0], [0, 2, 0]]})",
+         .problem = "hold no volume (3 points"},
+        {.name = "points in one plane",
+         .component =
+             R"({"type": "ConvexHullCollider", "points": [[0, 0, 0], [2, 0, 0], [0, 2, 0], [2, 2, 0], [1, 1, 0]]})",
+         .problem = "hold no volume (5 points"},
+        {.name = "a flat mesh",
+         .component = R"({"type": "ConvexHullCollider", "mesh": "meshes/flat.json"})",
+         .problem = "the mesh's vertices hold no volume"},
+        {.name = "points and a mesh",
+         .component =
+             R"({"type": "ConvexHullCollider", "mesh": "meshes/tetra.json", "points": [[0, 0, 0], [2, 0, 0], [0, 2, 0], [0, 0, 2]]})",
+         .problem = "not both"},
+        {.name = "a point of two numbers",
+         .component = R"({"type": "ConvexHullCollider", "points": [[0, 0, 0], [2, 0]]})",
+         .problem = "points[1]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

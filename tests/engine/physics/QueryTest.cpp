@@ -294,37 +294,44 @@ TEST_F(QueryTest, ARepeatedProbeSeesEveryChangeNearIt) {
         const char* collider; // what the probe hits then, or null
     };
     const Step steps[] = {
-        {"the first probe", [] {}, "Step"},
-        {"asked again", [] {}, "Step"},
-        {"something far away moves",
-         [&] {
-             far.transform().setPosition({31, 0.5f, 0});
-         },
-         "Step"},
-        {"the step moves out from under it",
-         [&] {
-             step.transform().setPosition({5, 0.5f, 0});
-         },
-         nullptr},
-        {"asked again", [] {}, nullptr},
-        {"a ball rolls in under it",
-         [&] {
-             mover.transform().setPosition({0, 0.8f, 0});
-         },
-         "Mover"},
-        {"the ball goes to a layer the probe leaves out", [&] { mover.layer = 5; }, nullptr},
-        {"and back", [&] { mover.layer = 0; }, "Mover"},
-        {"the ball is switched off", [&] { ball.setEnabled(false); }, nullptr},
-        {"the step comes back",
-         [&] {
-             step.transform().setPosition({0, 0.5f, 0});
-         },
-         "Step"},
-        {"and grows up to the ball's height",
-         [&] {
-             step.setSize({2, 1.6f, 2});
-         },
-         "Step"},
+        {.name = "the first probe", .change = [] {}, .collider = "Step"},
+        {.name = "asked again", .change = [] {}, .collider = "Step"},
+        {.name = "something far away moves",
+         .change =
+             [&] {
+                 far.transform().setPosition({31, 0.5f, 0});
+             },
+         .collider = "Step"},
+        {.name = "the step moves out from under it",
+         .change =
+             [&] {
+                 step.transform().setPosition({5, 0.5f, 0});
+             },
+         .collider = nullptr},
+        {.name = "asked again", .change = [] {}, .collider = nullptr},
+        {.name = "a ball rolls in under it",
+         .change =
+             [&] {
+                 mover.transform().setPosition({0, 0.8f, 0});
+             },
+         .collider = "Mover"},
+        {.name = "the ball goes to a layer the probe leaves out",
+         .change = [&] { mover.layer = 5; },
+         .collider = nullptr},
+        {.name = "and back", .change = [&] { mover.layer = 0; }, .collider = "Mover"},
+        {.name = "the ball is switched off", .change = [&] { ball.setEnabled(false); }, .collider = nullptr},
+        {.name = "the step comes back",
+         .change =
+             [&] {
+                 step.transform().setPosition({0, 0.5f, 0});
+             },
+         .collider = "Step"},
+        {.name = "and grows up to the ball's height",
+         .change =
+             [&] {
+                 step.setSize({2, 1.6f, 2});
+             },
+         .collider = "Step"},
     };
     for (const Step& st : steps) {
         SCOPED_TRACE(st.name);

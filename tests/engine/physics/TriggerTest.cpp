@@ -130,35 +130,43 @@ TEST_F(TriggerTest, AStillPairFollowsEveryChangeOfEitherSide) {
         Lines expected;
     };
     const Step steps[] = {
-        {"the first step", [] {}, entered},
-        {"nothing moves", [] {}, stayed},
-        {"nothing moves again", [] {}, stayed},
-        {"the zone shrinks off the crate",
-         [&] {
-             zone.setSize({1, 1, 1});
-         },
-         left},
-        {"nothing moves apart", [] {}, {}},
-        {"the zone grows back",
-         [&] {
-             zone.setSize({2, 2, 2});
-         },
-         entered},
-        {"the crate becomes the zone's child", [&] { crate.transform().SetParent(&zone.transform()); }, left},
-        {"and leaves it", [&] { crate.transform().SetParent(nullptr); }, entered},
-        {"the zone is switched off", [&] { zone.setEnabled(false); }, {}},
-        {"and on", [&] { zone.setEnabled(true); }, enteredAnew},
-        {"the zone moves away",
-         [&] {
-             zone.transform().setPosition({-5, 0, 0});
-         },
-         leftAnew},
-        {"the crate follows it",
-         [&] {
-             crate.transform().setPosition({-5.5f, 0, 0});
-         },
-         enteredAnew},
-        {"both stand still", [] {}, stayedAnew},
+        {.name = "the first step", .before = [] {}, .expected = entered},
+        {.name = "nothing moves", .before = [] {}, .expected = stayed},
+        {.name = "nothing moves again", .before = [] {}, .expected = stayed},
+        {.name = "the zone shrinks off the crate",
+         .before =
+             [&] {
+                 zone.setSize({1, 1, 1});
+             },
+         .expected = left},
+        {.name = "nothing moves apart", .before = [] {}, .expected = {}},
+        {.name = "the zone grows back",
+         .before =
+             [&] {
+                 zone.setSize({2, 2, 2});
+             },
+         .expected = entered},
+        {.name = "the crate becomes the zone's child",
+         .before = [&] { crate.transform().SetParent(&zone.transform()); },
+         .expected = left},
+        {.name = "and leaves it",
+         .before = [&] { crate.transform().SetParent(nullptr); },
+         .expected = entered},
+        {.name = "the zone is switched off", .before = [&] { zone.setEnabled(false); }, .expected = {}},
+        {.name = "and on", .before = [&] { zone.setEnabled(true); }, .expected = enteredAnew},
+        {.name = "the zone moves away",
+         .before =
+             [&] {
+                 zone.transform().setPosition({-5, 0, 0});
+             },
+         .expected = leftAnew},
+        {.name = "the crate follows it",
+         .before =
+             [&] {
+                 crate.transform().setPosition({-5.5f, 0, 0});
+             },
+         .expected = enteredAnew},
+        {.name = "both stand still", .before = [] {}, .expected = stayedAnew},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

@@ -66,16 +66,18 @@ TEST_F(FontTest, TheAtlasIsMadeOnceAndKept) {
         void (*damage)(const fs::path& file);
     };
     const Case cases[] = {
-        {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
-        {"a byte too long",
-         [](const fs::path& f) { std::ofstream(f, std::ios::app | std::ios::binary) << 'x'; }},
-        {"of another font or version",
-         [](const fs::path& f) {
-             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
-             io.seekp(8); // the key after the magic and the version
-             io.put('\x5a');
-         }},
-        {"not a cache file at all", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "hello"; }},
+        {.name = "cut short", .damage = [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+        {.name = "a byte too long",
+         .damage = [](const fs::path& f) { std::ofstream(f, std::ios::app | std::ios::binary) << 'x'; }},
+        {.name = "of another font or version",
+         .damage =
+             [](const fs::path& f) {
+                 std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+                 io.seekp(8); // the key after the magic and the version
+                 io.put('\x5a');
+             }},
+        {.name = "not a cache file at all",
+         .damage = [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "hello"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

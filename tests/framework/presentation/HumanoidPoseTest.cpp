@@ -35,13 +35,16 @@ TEST_F(HumanoidPoseTest, EachStateShowsItsPose) {
         int state;
         const char* pose;
     };
-    const Case cases[] = {{Idle, "idle"},   {Walk, "walk"},   {Brake, "brake"},       {Crouch, "crouch"},
-                          {Crawl, "crawl"}, {Fall, "fall"},   {WallDrag, "wallDrag"}, {Hurt, "hurt"},
-                          {Die, "die"},     {Climb, "climb"}, {Swim, "swim"},         {-1, "idle"}};
+    const Case cases[] = {{.state = Idle, .pose = "idle"},         {.state = Walk, .pose = "walk"},
+                          {.state = Brake, .pose = "brake"},       {.state = Crouch, .pose = "crouch"},
+                          {.state = Crawl, .pose = "crawl"},       {.state = Fall, .pose = "fall"},
+                          {.state = WallDrag, .pose = "wallDrag"}, {.state = Hurt, .pose = "hurt"},
+                          {.state = Die, .pose = "die"},           {.state = Climb, .pose = "climb"},
+                          {.state = Swim, .pose = "swim"},         {.state = -1, .pose = "idle"}};
     Host host;
     PoseFigure<HumanoidPose> f(host, "animation/Player.json");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pose);
+        SCOPED_TRACE(::testing::Message() << "state " << c.state << ": " << c.pose);
         f.animator->SetInteger("State", c.state);
         f.animator->SetFloat("Lateral Speed", 3.0f);
         host.Frame(k_dt);
@@ -103,7 +106,9 @@ TEST_F(HumanoidPoseTest, CrouchingLowersTheTorsoAndCrawlingLowersItMore) {
         const char* name;
         int state;
     };
-    const Case cases[] = {{"standing", Idle}, {"crouched", Crouch}, {"crawling", Crawl}};
+    const Case cases[] = {{.name = "standing", .state = Idle},
+                          {.name = "crouched", .state = Crouch},
+                          {.name = "crawling", .state = Crawl}};
     float heights[3];
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(cases[i].name);

@@ -35,11 +35,26 @@ TEST_F(PresentationRigsTest, TheShippedControllersGiveTheirParametersAndTheirDef
         float value;
     };
     const Case cases[] = {
-        {"player state", "animation/Player.json", "State", AnimatorParameterType::Int, 0},
-        {"player pace starts at its floor", "animation/Player.json", "Lateral Animation Speed",
-         AnimatorParameterType::Float, 0.3f},
-        {"enemy starts alive", "animation/Enemy.json", "Health", AnimatorParameterType::Int, 1},
-        {"enemy speed", "animation/Enemy.json", "Vertical Speed", AnimatorParameterType::Float, 0},
+        {.name = "player state",
+         .controller = "animation/Player.json",
+         .parameter = "State",
+         .kind = AnimatorParameterType::Int,
+         .value = 0},
+        {.name = "player pace starts at its floor",
+         .controller = "animation/Player.json",
+         .parameter = "Lateral Animation Speed",
+         .kind = AnimatorParameterType::Float,
+         .value = 0.3f},
+        {.name = "enemy starts alive",
+         .controller = "animation/Enemy.json",
+         .parameter = "Health",
+         .kind = AnimatorParameterType::Int,
+         .value = 1},
+        {.name = "enemy speed",
+         .controller = "animation/Enemy.json",
+         .parameter = "Vertical Speed",
+         .kind = AnimatorParameterType::Float,
+         .value = 0},
     };
     engine::Host host;
     for (const Case& c : cases) {
@@ -66,15 +81,15 @@ TEST_F(PresentationRigsTest, AControllerOfEitherRigIsCheckedAgainstItsPoses) {
         const char* where;
     };
     const Case cases[] = {
-        {"unknown pose",
-         R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["idle", "wlak"]})",
-         "statePoses[1]: unknown humanoid pose 'wlak'"},
-        {"a robot pose for a humanoid",
-         R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["catch"]})",
-         "statePoses[0]: unknown humanoid pose 'catch'"},
-        {"state poses for an enemy",
-         R"({"type": "AnimatorController", "rig": "enemy", "statePoses": ["walk"]})",
-         "statePoses: an enemy's pose follows its speeds and health, not a state"},
+        {.name = "unknown pose",
+         .text = R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["idle", "wlak"]})",
+         .where = "statePoses[1]: unknown humanoid pose 'wlak'"},
+        {.name = "a robot pose for a humanoid",
+         .text = R"({"type": "AnimatorController", "rig": "humanoid", "statePoses": ["catch"]})",
+         .where = "statePoses[0]: unknown humanoid pose 'catch'"},
+        {.name = "state poses for an enemy",
+         .text = R"({"type": "AnimatorController", "rig": "enemy", "statePoses": ["walk"]})",
+         .where = "statePoses: an enemy's pose follows its speeds and health, not a state"},
     };
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("kestmoor-rigs-" + std::to_string(::getpid()));
