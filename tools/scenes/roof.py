@@ -1,16 +1,13 @@
-#!/usr/bin/env python3
-"""Writes the roof level (assets/scenes/roof.json).
+"""The roof level (assets/scenes/roof.json).
 
 The roof level is laid out by hand, piece by piece below, not by the level builder (its LevelManger is of the
 Roof type and leaves the scene as it stands). It shares the street's screens, HUD, touch controls and fader.
-Run it again after changing the level: python3 tools/roof/make_roof.py [ASSETS_DIR] writes into the
-repository's assets/ folder, or into ASSETS_DIR (the same layout) when one is given.
+Run python3 -m tools.scenes again after changing the level (see __init__.py).
 """
 import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "street"))
-from make_street import ASSETS, File, fix_children, ui  # noqa: E402
+from .ui import ui
+from .writer import File
 
 TOP = 10.0   # the first rooftops' height above the street
 HIGH = 13.0  # the last two, reached by the pole
@@ -158,11 +155,5 @@ def level():
     return f
 
 
-def main(assets=ASSETS):
-    f = level()
-    fix_children(f)
-    f.write(os.path.join(assets, "scenes", "roof.json"))
-
-
-if __name__ == "__main__":
-    main(*sys.argv[1:2])
+def write(assets):
+    level().write(os.path.join(assets, "scenes", "roof.json"))
