@@ -6,7 +6,7 @@ Run python3 -m tools.scenes again after changing the level (see __init__.py).
 """
 import os
 
-from .ui import ui
+from . import ui
 from .writer import File
 
 TOP = 10.0   # the first rooftops' height above the street
@@ -150,8 +150,8 @@ def level():
                  {"type": "PlayerCamera", "fieldOfView": 55, "offset": [0, 6.0, -11.0]}])
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
-    ui(f, "Over the rooftops to the goal! Jump the gaps, climb the pole "
-          "and leap off it; dodge the police drones.")
+    ui.instance(f, "Over the rooftops to the goal! Jump the gaps, climb the pole "
+                "and leap off it; dodge the police drones.")
     return f
 
 

@@ -9,8 +9,8 @@ import math
 import os
 import random
 
-from .ui import ui
-from .writer import File, prefab
+from . import ui
+from .writer import File, overrides_between, prefab
 
 # The track: slot 0 at FIRST_POINT, then one SPACING further toward -z per slot (up to 10 slots); the player
 # starts one spacing beyond the last slot and runs toward +z. The goal stands past slot 0.
@@ -455,33 +455,68 @@ TRAPS = [
 
 HOUSE_COLOURS = ["cream", "lilac", "terracotta", "teal", "mustard", "brick", "stone", "cream", "lilac", "terracotta"]
 AWNINGS = ["awning_red", "awning_blue", "awning_green"]
+HOUSE_WIDTHS = [7.0, 8.0, 9.0, 10.0]
 
 
-def house(f, side, z0, width, height, colour, awning, rng):
-    """A house front along the street on one side (-1 left, +1 right), from z0 to z0 + width."""
-    depth = 6.0
-    cx = side * (STREET_HALF + depth / 2)
-    cz = z0 + width / 2
-    face = side * STREET_HALF  # x of the front wall
-    out = -side                # toward the street
-    f.obj("House", (cx, height / 2, cz), scale=(depth, height, width),
+# A house front is a prefab for each side of the street, its root where the front meets the pavement at the
+# house's near end (x = side * STREET_HALF, z = its start), authored at HOUSE_DEFAULT's size, colour and
+# awning; a house of another size, colour or awning overrides what differs. Each floor above the shop is an
+# instance of a row of windows for the house's width, a child of the house's instance at the floor's height.
+HOUSE_DEPTH = 6.0
+HOUSE_DEFAULT = {"width": 9.0, "height": 10.0, "colour": HOUSE_COLOURS[0], "awning": AWNINGS[0]}
+SIDES = {-1: "left", 1: "right"}
+
+
+def house_front_path(side):
+    return "prefabs/street/houses/front_" + SIDES[side] + ".json"
+
+
+def house_windows_path(side, width):
+    return "prefabs/street/houses/windows_%s_%d.json" % (SIDES[side], width)
+
+
+def house_front(f, side, width, height, colour, awning):
+    """The front of a house on one side (-1 left, +1 right), width long and height high, from its root on."""
+    cx = side * HOUSE_DEPTH / 2
+    cz = width / 2
+    out = -side  # toward the street
+    f.obj("House", (cx, height / 2, cz), scale=(HOUSE_DEPTH, height, width),
           comps=[{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "cube"},
                  {"type": "MeshRenderer", "material": "materials/" + colour + ".json"}])
-    f.box("Cornice", (cx + out * 0.1, height + 0.1, cz), (depth + 0.4, 0.2, width + 0.1), "trim")
-    f.box("Roof", (cx, height + 0.45, cz), (depth - 0.4, 0.5, width - 0.3), "roof")
-    f.box("Plinth", (face + out * 0.04, 0.45, cz), (0.1, 0.9, width), "trim")
+    f.box("Cornice", (cx + out * 0.1, height + 0.1, cz), (HOUSE_DEPTH + 0.4, 0.2, width + 0.1), "trim")
+    f.box("Roof", (cx, height + 0.45, cz), (HOUSE_DEPTH - 0.4, 0.5, width - 0.3), "roof")
+    f.box("Plinth", (out * 0.04, 0.45, cz), (0.1, 0.9, width), "trim")
     # Shop on the ground floor, windows above.
-    f.box("Door", (face + out * 0.05, 1.25, z0 + 0.9), (0.1, 2.5, 1.1), "door", shadows=False)
-    f.box("Shop Window", (face + out * 0.05, 1.6, cz + 0.6), (0.1, 1.7, width - 3.2), "glass", shadows=False)
-    f.box("Awning", (face + out * 0.7, 2.9, cz + 0.6), (1.5, 0.08, width - 2.8), awning, rot=(0, 0, side * -18))
-    floors = int((height - 3.2) // 2.8)
+    f.box("Door", (out * 0.05, 1.25, 0.9), (0.1, 2.5, 1.1), "door", shadows=False)
+    f.box("Shop Window", (out * 0.05, 1.6, cz + 0.6), (0.1, 1.7, width - 3.2), "glass", shadows=False)
+    f.box("Awning", (out * 0.7, 2.9, cz + 0.6), (1.5, 0.08, width - 2.8), awning, rot=(0, 0, side * -18))
+
+
+def house_windows(f, side, width):
+    """A floor's row of windows with their sills across a front of this width, from the row's root on."""
+    out = -side
     cols = max(1, int(width // 2.4))
-    for fl in range(floors):
-        y = 4.4 + fl * 2.8
-        for c in range(cols):
-            z = z0 + (c + 0.5) * width / cols
-            f.box("Window", (face + out * 0.05, y, z), (0.1, 1.5, 1.0), "glass", shadows=False)
-            f.box("Sill", (face + out * 0.12, y - 0.85, z), (0.24, 0.12, 1.3), "trim")
+    for c in range(cols):
+        z = (c + 0.5) * width / cols
+        f.box("Window", (out * 0.05, 0, z), (0.1, 1.5, 1.0), "glass", shadows=False)
+        f.box("Sill", (out * 0.12, -0.85, z), (0.24, 0.12, 1.3), "trim")
+
+
+def house_front_prefab(side, **look):
+    return prefab("House Front", lambda f: house_front(f, side, **dict(HOUSE_DEFAULT, **look)))
+
+
+def house(f, side, z0, width, height, colour, awning):
+    """A house front along the street on one side (-1 left, +1 right), from z0 to z0 + width: an instance of
+    the side's front, with its floors' rows of windows."""
+    look = {"width": width, "height": height, "colour": colour, "awning": awning}
+    floors = int((height - 3.2) // 2.8)
+    front = f.new_id()
+    rows = [f.new_id() for _ in range(floors)]
+    f.obj("House Front", (side * STREET_HALF, 0, z0), prefab=house_front_path(side), oid=front, children=rows,
+          overrides=overrides_between(house_front_prefab(side), house_front_prefab(side, **look)))
+    for fl, row in enumerate(rows):
+        f.obj("House Windows", (0, 4.4 + fl * 2.8, 0), prefab=house_windows_path(side, width), oid=row)
 
 
 def street():
@@ -530,9 +565,9 @@ def street():
         z = BACK_Z - 2
         i = 0 if side < 0 else 3
         while z < END_Z + 4:
-            width = rng.choice([7.0, 8.0, 9.0, 10.0])
+            width = rng.choice(HOUSE_WIDTHS)
             height = rng.choice([8.5, 10.0, 11.5, 12.5])
-            house(f, side, z, width, height, HOUSE_COLOURS[i % len(HOUSE_COLOURS)], AWNINGS[i % 3], rng)
+            house(f, side, z, width, height, HOUSE_COLOURS[i % len(HOUSE_COLOURS)], AWNINGS[i % 3])
             z += width
             i += 1
         # Street lamps along the pavement (no collider: nothing to snag on).
@@ -568,7 +603,7 @@ def street():
                  {"type": "PlayerCamera", "fieldOfView": 55, "offset": [0, 6.0, -11.0]}])
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
-    ui(f)
+    ui.instance(f)
     return f
 
 
@@ -580,6 +615,10 @@ def write(assets):
         p = prefab(name.replace("_", " ").title(), build)
         p.write(os.path.join(assets, "prefabs", "street", name + ".json"))
         written.add(name)
-    s = street()
-    s.write(os.path.join(assets, "scenes", "street.json"))
+    for side in SIDES:
+        house_front_prefab(side).write(os.path.join(assets, house_front_path(side)))
+        for width in HOUSE_WIDTHS:
+            p = prefab("House Windows", lambda f: house_windows(f, side, width))
+            p.write(os.path.join(assets, house_windows_path(side, width)))
+    street().write(os.path.join(assets, "scenes", "street.json"))
 

@@ -2,7 +2,9 @@
 fader, each on its own canvas under one root, shared by the street and the roof. A level that says something
 else on its help line overrides the help text (HELP_TEXT names it in the prefab's file).
 """
-from .writer import File
+import os
+
+from .writer import File, override
 
 def rect(anchor=(0.5, 0.5), pivot=None, pos=(0, 0), size=(100, 100), stretch=False):
     r = {"type": "RectTransform"}
@@ -100,9 +102,10 @@ def touch_button(f, name, label, font, size, portrait_pos, landscape_pos, drive,
                         drive, aspect(placement(pos=portrait_pos), placement(pos=landscape_pos))])
 
 
-def ui(f, help_line=STREET_HELP):
-    # The HUD, the game's screens, the touch controls and the fader, each on its own canvas. Each element says
-    # where it goes on a phone upright (portrait) and on its side or a desktop (landscape).
+def canvases(f, help_line):
+    """The HUD, the game's screens, the touch controls and the fader, each on its own canvas, and the help
+    line's label. Each element says where it goes on a phone upright (portrait) and on its side or a desktop
+    (landscape)."""
     labels = []
     for i, (name, colour, x, width) in enumerate(HUD_ROWS):
         t = text(f, name, "", (16, -TOP - 30 * i), (width, 30), HUD_FONT, colour, align="upperLeft",
@@ -110,7 +113,7 @@ def ui(f, help_line=STREET_HELP):
         t["components"][0]["pivot"] = [0, 1]
         labels.append(t)
     lives, coins, health = labels
-    f.obj("HUD", children=[lives["id"], coins["id"], health["id"]],
+    hud = f.obj("HUD", children=[lives["id"], coins["id"], health["id"]],
           comps=[rect(stretch=True), overlay(1),
                  {"type": "HUD", "lives": lives["components"][1]["id"], "coins": coins["components"][1]["id"],
                   "health": health["components"][1]["id"], "livesFormat": "LIVES  00",
@@ -134,7 +137,7 @@ def ui(f, help_line=STREET_HELP):
     retry_button = button(f, "Retry Button", "Retry", (0, -52), (0.75, 0.3, 0.25, 1), ui_id, "Retry", "Start")
     over_panel = panel(f, "Game Over Panel", (0.05, 0.07, 0.12, 0.85), (320, 230), [over_title, retry_button],
                        layout=aspect(placement(size=(320, 230)), placement(size=(420, 230))))
-    f.obj("Screens", oid=screens_id, children=[level_panel["id"], help_panel["id"], win_panel["id"], over_panel["id"]],
+    screens = f.obj("Screens", oid=screens_id, children=[level_panel["id"], help_panel["id"], win_panel["id"], over_panel["id"]],
           comps=[rect(stretch=True), overlay(5),
                  {"type": "UIGame", "id": ui_id, "GameOverPanel": over_panel["id"], "GameWin": win_panel["id"],
                   "LevelNoPanel": level_panel["id"], "Help": help_panel["id"]}])
@@ -156,8 +159,32 @@ def ui(f, help_line=STREET_HELP):
                        {"type": "VirtualButton", "buttonName": "X"}, 36)
     crouch = touch_button(f, "Button Crouch", "Crouch", 16, (76, 64), (-166, 60), (-176, 60),
                           {"type": "VirtualAxisButton", "axisName": "LeftTrigger"}, 24)
-    f.obj("Touch Controls", children=[stick["id"], jump["id"], run["id"], crouch["id"]],
+    touch = f.obj("Touch Controls", children=[stick["id"], jump["id"], run["id"], crouch["id"]],
           comps=[rect(stretch=True), overlay(0)])
-    f.obj("Fader", comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 10},
+    fader = f.obj("Fader", comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 10},
                           {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": False},
                           {"type": "Fader", "speed": 1}])
+    return [hud, screens, touch, fader], help_text
+
+
+PREFAB = "prefabs/ui/level_ui.json"
+
+
+def level_ui():
+    """The prefab's file, and the ids in it that levels override."""
+    f = File()
+    root = f.obj("Level UI")
+    tops, help_text = canvases(f, STREET_HELP)
+    root["children"] = [o["id"] for o in tops]
+    return f, {"help": help_text["id"]}
+
+
+def instance(f, help_line=STREET_HELP):
+    """The level UI in a level, with its own help line."""
+    _, ids = level_ui()
+    overrides = [] if help_line == STREET_HELP else [override(help_line, "text", "Text", ids["help"])]
+    return f.obj("Level UI", prefab=PREFAB, overrides=overrides)
+
+
+def write(assets):
+    level_ui()[0].write(os.path.join(assets, PREFAB))

@@ -91,3 +91,22 @@ def override(value, field, component=None, object=None):
     o["field"] = field
     o["value"] = value
     return o
+
+
+def overrides_between(authored, changed):
+    """The overrides that make an instance of the prefab file 'authored' into 'changed': two files built by
+    the same code with other figures, so that they hold the same objects and components under the same ids.
+    Each transform, and each component field, that differs is overridden with the changed value."""
+    out = []
+    for a, c in zip(authored.objects, changed.objects, strict=True):
+        assert a["id"] == c["id"] and a["name"] == c["name"], "the two files differ in their objects"
+        moved = {k: v for k, v in c["transform"].items() if a["transform"].get(k) != v}
+        if moved:
+            out.append(override(moved, "transform", object=a["id"]))
+        for ac, cc in zip(a.get("components", []), c.get("components", []), strict=True):
+            assert ac["id"] == cc["id"] and ac["type"] == cc["type"], "the two files differ in their components"
+            for field, value in cc.items():
+                if ac.get(field) != value:
+                    out.append(override(value, field, ac["type"], a["id"]))
+            assert set(ac) <= set(cc), "a field of the prefab cannot be taken away by an override"
+    return out
