@@ -2,7 +2,7 @@
 import os
 import sys
 
-from . import roof, street, title, ui
+from . import parts, roof, street, title, ui
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -11,7 +11,7 @@ def main(args):
     if len(args) > 1:
         sys.exit("usage: python3 -m tools.scenes [ASSETS_DIR]")
     assets = args[0] if args else ASSETS
-    for generator in (ui, street, roof, title):
+    for generator in (ui, parts, street, roof, title):
         generator.write(assets)
 
 

@@ -6,7 +6,7 @@ Run python3 -m tools.scenes again after changing the level (see __init__.py).
 """
 import os
 
-from . import ui
+from . import parts, ui
 from .writer import File
 
 TOP = 10.0   # the first rooftops' height above the street
@@ -71,17 +71,6 @@ def drone(f, z, top, speed, start=0.0):
                                      {"type": "EnemyDrone", "Drone": d, "id": f.new_id()}]})
 
 
-def pole(f, x, z, height):
-    look = f.new_id()
-    f.obj("Pole", (x, 0, z), children=[look],
-          comps=[{"type": "CapsuleCollider", "center": [0, height / 2, 0], "radius": 0.3, "height": height},
-                 {"type": "Pole"}])
-    f.objects.append({"id": look, "name": "Pole Look", "_child": True,
-                      "transform": {"position": [0, height / 2, 0], "scale": [0.6, height / 2, 0.6]},
-                      "components": [{"type": "MeshFilter", "primitive": "cylinder", "id": f.new_id()},
-                                     {"type": "MeshRenderer", "material": "materials/mustard.json", "id": f.new_id()}]})
-
-
 def level():
     f = File()
     f.obj("Render Settings", comps=[{"type": "RenderSettings", "skyTopColor": [0.18, 0.22, 0.5],
@@ -131,7 +120,7 @@ def level():
     drone(f, 21.0, TOP, 3.0, start=4.2)
     drone(f, 50.0, HIGH, 2.5)
     # The pole in the gap before the high roof: jump onto it, climb above the roof, turn round it and leap off.
-    pole(f, 0.0, 28.0, HIGH + 2.5)
+    parts.pole(f, (0.0, 0, 28.0), HIGH + 2.5)
 
     # The goal on the last roof.
     goal_z = 54.0

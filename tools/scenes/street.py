@@ -9,7 +9,7 @@ import math
 import os
 import random
 
-from . import ui
+from . import parts, ui
 from .writer import File, overrides_between, prefab
 
 # The track: slot 0 at FIRST_POINT, then one SPACING further toward -z per slot (up to 10 slots); the player
@@ -81,21 +81,7 @@ def food(size, material, stand_material, name):
         for x in (-1.4, 1.4):
             f.box("Pole", (x, 1.6, 0.8), (0.08, 1.4, 0.08), "metal_dark")
         for x in (-4.2, 4.2):
-            look = f.new_id()
-            fid = f.new_id()
-            item = f.obj(name, (x, 1.0, 0), oid=fid,
-                         comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.8},
-                                {"type": "Food", "id": fid + 10000},
-                                {"type": "Collectable", "times": 1, "display": look, "clip": "sounds/coin.wav",
-                                 "onCollect": [{"target": fid + 10000, "component": "Food", "method": "ChangeSize",
-                                                "args": [size]}]}],
-                         children=[look])
-            f.objects.append({"id": look, "name": name + " Look", "_child": True,
-                              "transform": {"position": [0, 0, 0], "scale": [0.7, 0.5, 0.7]},
-                              "components": [{"type": "MeshFilter", "primitive": "sphere", "id": f.new_id()},
-                                             {"type": "MeshRenderer", "material": "materials/" + material + ".json", "id": f.new_id()},
-                                             {"type": "Rotator", "space": 0, "eulers": [0, 120, 0], "id": f.new_id()},
-                                             {"type": "Floater", "speed": 2, "amplitude": 0.3, "id": f.new_id()}]})
+            parts.food(f, name, (x, 1.0, 0), size, material)
     return build
 
 
@@ -145,18 +131,7 @@ def bonus_coins(f):
     for k in range(5):
         z = -1.5 + k * 1.5
         y = 1.2 + 3.2 * (1 - ((k - 2) / 2.5) ** 2)
-        look = f.new_id()
-        cid = f.new_id()
-        f.obj("Coin", (0, y, z), oid=cid, children=[look],
-              comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.7},
-                     {"type": "ScoreController", "id": cid + 10000},
-                     {"type": "Collectable", "times": 1, "display": look, "clip": "sounds/coin.wav",
-                      "onCollect": [{"target": cid + 10000, "component": "ScoreController", "method": "AddCoins", "args": [1]}]}])
-        f.objects.append({"id": look, "name": "Coin Look", "_child": True,
-                          "transform": {"position": [0, 0, 0], "rotation": [90, 0, 0], "scale": [0.9, 0.12, 0.9]},
-                          "components": [{"type": "MeshFilter", "primitive": "cylinder", "id": f.new_id()},
-                                         {"type": "MeshRenderer", "material": "materials/coin.json", "id": f.new_id()},
-                                         {"type": "Rotator", "space": 0, "eulers": [0, 180, 0], "id": f.new_id()}]})
+        parts.coin(f, (0, y, z))
 
 
 # The cars that may stand in the police car's slot, one of them shown (RandomCarPath picks it as the level
@@ -368,20 +343,7 @@ def updraft_wall(f):
     for z in (-1.9, 0.7):
         f.box("Draft Post", (-1.6, 3.6, z), (0.1, 7.2, 0.1), "trim", primitive="cylinder")
         f.box("Draft Post", (1.6, 3.6, z), (0.1, 7.2, 0.1), "trim", primitive="cylinder")
-    look = f.new_id()
-    fid = f.new_id()
-    f.obj("Burger", (0, 3.0, -0.6), oid=fid,
-          comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.8},
-                 {"type": "Food", "id": fid + 10000},
-                 {"type": "Collectable", "times": 1, "display": look, "clip": "sounds/coin.wav",
-                  "onCollect": [{"target": fid + 10000, "component": "Food", "method": "ChangeSize", "args": [1]}]}],
-          children=[look])
-    f.objects.append({"id": look, "name": "Burger Look", "_child": True,
-                      "transform": {"position": [0, 0, 0], "scale": [0.7, 0.5, 0.7]},
-                      "components": [{"type": "MeshFilter", "primitive": "sphere", "id": f.new_id()},
-                                     {"type": "MeshRenderer", "material": "materials/mustard.json", "id": f.new_id()},
-                                     {"type": "Rotator", "space": 0, "eulers": [0, 120, 0], "id": f.new_id()},
-                                     {"type": "Floater", "speed": 2, "amplitude": 0.6, "id": f.new_id()}]})
+    parts.food(f, "Burger", (0, 3.0, -0.6), 1, "mustard", amplitude=0.6)
 
 
 def pole_wall(f):
@@ -389,14 +351,7 @@ def pole_wall(f):
     # the pole, climb above the wall, circle round to the wall's side and leap off over it.
     f.box("High Wall", (0, 3.1, 1.0), (2 * STREET_HALF, 6.2, 0.6), "brick", solid=True)
     f.box("High Wall Coping", (0, 6.25, 1.0), (2 * STREET_HALF + 0.2, 0.1, 0.8), "stone")
-    look = f.new_id()
-    f.obj("Pole", (0, 0, -0.6), children=[look],
-          comps=[{"type": "CapsuleCollider", "center": [0, 4.0, 0], "radius": 0.3, "height": 8.0},
-                 {"type": "Pole"}])
-    f.objects.append({"id": look, "name": "Pole Look", "_child": True,
-                      "transform": {"position": [0, 4.0, 0], "scale": [0.6, 4.0, 0.6]},
-                      "components": [{"type": "MeshFilter", "primitive": "cylinder", "id": f.new_id()},
-                                     {"type": "MeshRenderer", "material": "materials/mustard.json", "id": f.new_id()}]})
+    parts.pole(f, (0, 0, -0.6), 8.0)
     f.box("Pole Lamp", (0, 8.1, -0.6), (0.7, 0.25, 0.7), "lamp_glow")
 
 

@@ -93,20 +93,34 @@ def override(value, field, component=None, object=None):
     return o
 
 
-def overrides_between(authored, changed):
+def overrides_between(authored, changed, root=None):
     """The overrides that make an instance of the prefab file 'authored' into 'changed': two files built by
-    the same code with other figures, so that they hold the same objects and components under the same ids.
-    Each transform, and each component field, that differs is overridden with the changed value."""
+    the same code with other figures, so that they hold the same objects and components under the same ids,
+    the first object the root. Each name (but the root's, which the instance gives), transform (the root's
+    too is the instance's) and component field that differs is overridden with the changed value. An event
+    binding that targets the root or a component on it targets the instance, 'root' (its id in the file that
+    holds the instance)."""
+    root_ids = {authored.objects[0]["id"]} | {c["id"] for c in authored.objects[0].get("components", [])}
+
+    def retarget(value):
+        if isinstance(value, list) and value and all(isinstance(b, dict) and "target" in b for b in value):
+            assert root is not None and all(b["target"] in root_ids for b in value), \
+                "an overridden binding targets what the instance's file cannot name"
+            return [dict(b, target=root) for b in value]
+        return value
+
     out = []
-    for a, c in zip(authored.objects, changed.objects, strict=True):
-        assert a["id"] == c["id"] and a["name"] == c["name"], "the two files differ in their objects"
-        moved = {k: v for k, v in c["transform"].items() if a["transform"].get(k) != v}
-        if moved:
+    for k, (a, c) in enumerate(zip(authored.objects, changed.objects, strict=True)):
+        assert a["id"] == c["id"], "the two files differ in their objects"
+        if k > 0 and a["name"] != c["name"]:
+            out.append(override(c["name"], "name", object=a["id"]))
+        moved = {key: v for key, v in c["transform"].items() if a["transform"].get(key) != v}
+        if k > 0 and moved:
             out.append(override(moved, "transform", object=a["id"]))
         for ac, cc in zip(a.get("components", []), c.get("components", []), strict=True):
             assert ac["id"] == cc["id"] and ac["type"] == cc["type"], "the two files differ in their components"
             for field, value in cc.items():
                 if ac.get(field) != value:
-                    out.append(override(value, field, ac["type"], a["id"]))
+                    out.append(override(retarget(value), field, ac["type"], a["id"]))
             assert set(ac) <= set(cc), "a field of the prefab cannot be taken away by an override"
     return out
