@@ -4,6 +4,7 @@ given. The files are data written from code: change the code, run it, and check 
 
   writer.py  the one writer: objects, their ids, prefab instances and overrides, and the JSON
   ui.py      the level UI prefab the street and the roof share (prefabs/ui/level_ui.json)
+  parts.py   the parts the traps and the roof repeat: food, coin, pole (prefabs/street/parts/)
   street.py  the street (scenes/street.json), its house fronts and its trap prefabs (prefabs/street/)
   roof.py    the roof level (scenes/roof.json)
   title.py   the title scene (scenes/title.json)

@@ -1,7 +1,8 @@
 """The roof level (assets/scenes/roof.json).
 
 The roof level is laid out by hand, piece by piece below, not by the level builder (its LevelManger is of the
-Roof type and leaves the scene as it stands). It shares the street's screens, HUD, touch controls and fader.
+Roof type and leaves the scene as it stands). It shares the street's level UI (ui.py) and its climbing pole
+(parts.py).
 Run python3 -m tools.scenes again after changing the level (see __init__.py).
 """
 import os

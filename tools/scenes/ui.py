@@ -1,6 +1,6 @@
 """The level UI (assets/prefabs/ui/level_ui.json): the HUD, the game's screens, the touch controls and the
 fader, each on its own canvas under one root, shared by the street and the roof. A level that says something
-else on its help line overrides the help text (HELP_TEXT names it in the prefab's file).
+else on its help line overrides the help text's (instance()).
 """
 import os
 
@@ -114,10 +114,10 @@ def canvases(f, help_line):
         labels.append(t)
     lives, coins, health = labels
     hud = f.obj("HUD", children=[lives["id"], coins["id"], health["id"]],
-          comps=[rect(stretch=True), overlay(1),
-                 {"type": "HUD", "lives": lives["components"][1]["id"], "coins": coins["components"][1]["id"],
-                  "health": health["components"][1]["id"], "livesFormat": "LIVES  00",
-                  "coinsFormat": "COINS  000", "healthFormat": "HEALTH  0"}])
+                comps=[rect(stretch=True), overlay(1),
+                       {"type": "HUD", "lives": lives["components"][1]["id"], "coins": coins["components"][1]["id"],
+                        "health": health["components"][1]["id"], "livesFormat": "LIVES  00",
+                        "coinsFormat": "COINS  000", "healthFormat": "HEALTH  0"}])
 
     ui_id = f.new_id()
     screens_id = f.new_id()
@@ -137,10 +137,11 @@ def canvases(f, help_line):
     retry_button = button(f, "Retry Button", "Retry", (0, -52), (0.75, 0.3, 0.25, 1), ui_id, "Retry", "Start")
     over_panel = panel(f, "Game Over Panel", (0.05, 0.07, 0.12, 0.85), (320, 230), [over_title, retry_button],
                        layout=aspect(placement(size=(320, 230)), placement(size=(420, 230))))
-    screens = f.obj("Screens", oid=screens_id, children=[level_panel["id"], help_panel["id"], win_panel["id"], over_panel["id"]],
-          comps=[rect(stretch=True), overlay(5),
-                 {"type": "UIGame", "id": ui_id, "GameOverPanel": over_panel["id"], "GameWin": win_panel["id"],
-                  "LevelNoPanel": level_panel["id"], "Help": help_panel["id"]}])
+    screens = f.obj("Screens", oid=screens_id,
+                    children=[level_panel["id"], help_panel["id"], win_panel["id"], over_panel["id"]],
+                    comps=[rect(stretch=True), overlay(5),
+                           {"type": "UIGame", "id": ui_id, "GameOverPanel": over_panel["id"],
+                            "GameWin": win_panel["id"], "LevelNoPanel": level_panel["id"], "Help": help_panel["id"]}])
 
     # The stick at the bottom left for the left thumb; Jump, Run and Crouch at the bottom right for the right
     # one, Jump the largest and nearest the corner. Crouch holds the trigger axis that C and the controller's
@@ -160,10 +161,10 @@ def canvases(f, help_line):
     crouch = touch_button(f, "Button Crouch", "Crouch", 16, (76, 64), (-166, 60), (-176, 60),
                           {"type": "VirtualAxisButton", "axisName": "LeftTrigger"}, 24)
     touch = f.obj("Touch Controls", children=[stick["id"], jump["id"], run["id"], crouch["id"]],
-          comps=[rect(stretch=True), overlay(0)])
+                  comps=[rect(stretch=True), overlay(0)])
     fader = f.obj("Fader", comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 10},
-                          {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": False},
-                          {"type": "Fader", "speed": 1}])
+                                  {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": False},
+                                  {"type": "Fader", "speed": 1}])
     return [hud, screens, touch, fader], help_text
 
 
