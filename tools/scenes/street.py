@@ -1,19 +1,16 @@
-#!/usr/bin/env python3
-"""Writes the street level (assets/scenes/street.json) and its trap prefabs (assets/prefabs/street/).
+"""The street level (assets/scenes/street.json), its house fronts and its trap prefabs (assets/prefabs/street/).
 
 The street is authored from code because it is long and regular: a road with pavements and kerbs between two
 rows of house fronts, closed at both ends. The level builder lays the traps out on it when the level starts.
-Run it again after changing the street: python3 tools/street/make_street.py [ASSETS_DIR] writes into the
-repository's assets/ folder, or into ASSETS_DIR (the same layout) when one is given.
+Run python3 -m tools.scenes again after changing the street (see __init__.py).
 """
 import itertools
-import json
 import math
 import os
 import random
-import sys
 
-ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+from . import parts, ui
+from .writer import File, overrides_between, prefab
 
 # The track: slot 0 at FIRST_POINT, then one SPACING further toward -z per slot (up to 10 slots); the player
 # starts one spacing beyond the last slot and runs toward +z. The goal stands past slot 0.
@@ -29,86 +26,9 @@ STREET_HALF = 7.0            # pavements to 7; the house fronts stand there
 KERB = 0.15                  # pavement height above the road (below the player's step)
 
 
-class File:
-    def __init__(self):
-        self.objects = []
-        self.next_id = 1
-
-    def new_id(self):
-        i = self.next_id
-        self.next_id += 1
-        return i
-
-    def obj(self, name, pos=(0, 0, 0), rot=None, scale=None, comps=(), children=(), tag=None, active=True,
-            prefab=None, oid=None):
-        o = {"id": oid if oid is not None else self.new_id(), "name": name}
-        if prefab:
-            o["prefab"] = prefab
-        if tag:
-            o["tag"] = tag
-        if not active:
-            o["active"] = False
-        t = {"position": [round(v, 4) for v in pos]}
-        if rot:
-            t["rotation"] = list(rot)
-        if scale:
-            t["scale"] = [round(v, 4) for v in scale]
-        o["transform"] = t
-        if children:
-            o["children"] = list(children)
-        cs = []
-        for c in comps:
-            c = dict(c)
-            c.setdefault("id", self.new_id())
-            cs.append(c)
-        if cs:
-            o["components"] = cs
-        self.objects.append(o)
-        return o
-
-    def box(self, name, pos, scale, material, solid=False, rot=None, primitive="cube", shadows=True):
-        comps = [{"type": "MeshFilter", "primitive": primitive},
-                 {"type": "MeshRenderer", "material": "materials/" + material + ".json"}]
-        if not shadows:
-            comps[1]["castShadows"] = False
-        if solid:
-            comps.insert(0, {"type": "BoxCollider"})
-        return self.obj(name, pos, rot, scale, comps)
-
-    def write(self, path):
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write('{"objects": [\n')
-            f.write(",\n".join("  " + json.dumps(o) for o in self.objects))
-            f.write("\n]}\n")
-
-
-def group(f, name, pos, build, rot=None):
-    """An empty root with the objects build() adds as its children (positions relative to the root)."""
-    first = len(f.objects)
-    root = f.obj(name, pos, rot)
-    build()
-    root["children"] = [o["id"] for o in f.objects[first + 1:] if o.get("_top", True)]
-    return root
-
-
 # ---- trap prefabs -------------------------------------------------------------------------------------------
 # Each stands at its slot (local origin on the road's centre line at the slot's z) and spans the street.
 # Every one can be passed by a player who reads it: jump, crawl, steer round, or take the spring or the lift.
-
-def prefab(name, build):
-    f = File()
-    root = f.obj(name)
-    start = len(f.objects)
-    build(f)
-    root["children"] = [o["id"] for o in f.objects[start:] if not o.pop("_child", False)]
-    return f
-
-
-def child(o):
-    o["_child"] = True
-    return o
-
 
 def cones(f):
     # A row of cones across the street, a hurting strip under them: jump it.
@@ -161,21 +81,7 @@ def food(size, material, stand_material, name):
         for x in (-1.4, 1.4):
             f.box("Pole", (x, 1.6, 0.8), (0.08, 1.4, 0.08), "metal_dark")
         for x in (-4.2, 4.2):
-            look = File.new_id(f)
-            fid = f.new_id()
-            item = f.obj(name, (x, 1.0, 0), oid=fid,
-                         comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.8},
-                                {"type": "Food", "id": fid + 10000},
-                                {"type": "Collectable", "times": 1, "display": look, "clip": "sounds/coin.wav",
-                                 "onCollect": [{"target": fid + 10000, "component": "Food", "method": "ChangeSize",
-                                                "args": [size]}]}],
-                         children=[look])
-            f.objects.append({"id": look, "name": name + " Look", "_child": True,
-                              "transform": {"position": [0, 0, 0], "scale": [0.7, 0.5, 0.7]},
-                              "components": [{"type": "MeshFilter", "primitive": "sphere", "id": f.new_id()},
-                                             {"type": "MeshRenderer", "material": "materials/" + material + ".json", "id": f.new_id()},
-                                             {"type": "Rotator", "space": 0, "eulers": [0, 120, 0], "id": f.new_id()},
-                                             {"type": "Floater", "speed": 2, "amplitude": 0.3, "id": f.new_id()}]})
+            parts.food(f, name, (x, 1.0, 0), size, material)
     return build
 
 
@@ -225,18 +131,7 @@ def bonus_coins(f):
     for k in range(5):
         z = -1.5 + k * 1.5
         y = 1.2 + 3.2 * (1 - ((k - 2) / 2.5) ** 2)
-        look = f.new_id()
-        cid = f.new_id()
-        f.obj("Coin", (0, y, z), oid=cid, children=[look],
-              comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.7},
-                     {"type": "ScoreController", "id": cid + 10000},
-                     {"type": "Collectable", "times": 1, "display": look, "clip": "sounds/coin.wav",
-                      "onCollect": [{"target": cid + 10000, "component": "ScoreController", "method": "AddCoins", "args": [1]}]}])
-        f.objects.append({"id": look, "name": "Coin Look", "_child": True,
-                          "transform": {"position": [0, 0, 0], "rotation": [90, 0, 0], "scale": [0.9, 0.12, 0.9]},
-                          "components": [{"type": "MeshFilter", "primitive": "cylinder", "id": f.new_id()},
-                                         {"type": "MeshRenderer", "material": "materials/coin.json", "id": f.new_id()},
-                                         {"type": "Rotator", "space": 0, "eulers": [0, 180, 0], "id": f.new_id()}]})
+        parts.coin(f, (0, y, z))
 
 
 # The cars that may stand in the police car's slot, one of them shown (RandomCarPath picks it as the level
@@ -448,20 +343,7 @@ def updraft_wall(f):
     for z in (-1.9, 0.7):
         f.box("Draft Post", (-1.6, 3.6, z), (0.1, 7.2, 0.1), "trim", primitive="cylinder")
         f.box("Draft Post", (1.6, 3.6, z), (0.1, 7.2, 0.1), "trim", primitive="cylinder")
-    look = f.new_id()
-    fid = f.new_id()
-    f.obj("Burger", (0, 3.0, -0.6), oid=fid,
-          comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.8},
-                 {"type": "Food", "id": fid + 10000},
-                 {"type": "Collectable", "times": 1, "display": look, "clip": "sounds/coin.wav",
-                  "onCollect": [{"target": fid + 10000, "component": "Food", "method": "ChangeSize", "args": [1]}]}],
-          children=[look])
-    f.objects.append({"id": look, "name": "Burger Look", "_child": True,
-                      "transform": {"position": [0, 0, 0], "scale": [0.7, 0.5, 0.7]},
-                      "components": [{"type": "MeshFilter", "primitive": "sphere", "id": f.new_id()},
-                                     {"type": "MeshRenderer", "material": "materials/mustard.json", "id": f.new_id()},
-                                     {"type": "Rotator", "space": 0, "eulers": [0, 120, 0], "id": f.new_id()},
-                                     {"type": "Floater", "speed": 2, "amplitude": 0.6, "id": f.new_id()}]})
+    parts.food(f, "Burger", (0, 3.0, -0.6), 1, "mustard", amplitude=0.6)
 
 
 def pole_wall(f):
@@ -469,14 +351,7 @@ def pole_wall(f):
     # the pole, climb above the wall, circle round to the wall's side and leap off over it.
     f.box("High Wall", (0, 3.1, 1.0), (2 * STREET_HALF, 6.2, 0.6), "brick", solid=True)
     f.box("High Wall Coping", (0, 6.25, 1.0), (2 * STREET_HALF + 0.2, 0.1, 0.8), "stone")
-    look = f.new_id()
-    f.obj("Pole", (0, 0, -0.6), children=[look],
-          comps=[{"type": "CapsuleCollider", "center": [0, 4.0, 0], "radius": 0.3, "height": 8.0},
-                 {"type": "Pole"}])
-    f.objects.append({"id": look, "name": "Pole Look", "_child": True,
-                      "transform": {"position": [0, 4.0, 0], "scale": [0.6, 4.0, 0.6]},
-                      "components": [{"type": "MeshFilter", "primitive": "cylinder", "id": f.new_id()},
-                                     {"type": "MeshRenderer", "material": "materials/mustard.json", "id": f.new_id()}]})
+    parts.pole(f, (0, 0, -0.6), 8.0)
     f.box("Pole Lamp", (0, 8.1, -0.6), (0.7, 0.25, 0.7), "lamp_glow")
 
 
@@ -535,33 +410,68 @@ TRAPS = [
 
 HOUSE_COLOURS = ["cream", "lilac", "terracotta", "teal", "mustard", "brick", "stone", "cream", "lilac", "terracotta"]
 AWNINGS = ["awning_red", "awning_blue", "awning_green"]
+HOUSE_WIDTHS = [7.0, 8.0, 9.0, 10.0]
 
 
-def house(f, side, z0, width, height, colour, awning, rng):
-    """A house front along the street on one side (-1 left, +1 right), from z0 to z0 + width."""
-    depth = 6.0
-    cx = side * (STREET_HALF + depth / 2)
-    cz = z0 + width / 2
-    face = side * STREET_HALF  # x of the front wall
-    out = -side                # toward the street
-    f.obj("House", (cx, height / 2, cz), scale=(depth, height, width),
+# A house front is a prefab for each side of the street, its root where the front meets the pavement at the
+# house's near end (x = side * STREET_HALF, z = its start), authored at HOUSE_DEFAULT's size, colour and
+# awning; a house of another size, colour or awning overrides what differs. Each floor above the shop is an
+# instance of a row of windows for the house's width, a child of the house's instance at the floor's height.
+HOUSE_DEPTH = 6.0
+HOUSE_DEFAULT = {"width": 9.0, "height": 10.0, "colour": HOUSE_COLOURS[0], "awning": AWNINGS[0]}
+SIDES = {-1: "left", 1: "right"}
+
+
+def house_front_path(side):
+    return "prefabs/street/houses/front_" + SIDES[side] + ".json"
+
+
+def house_windows_path(side, width):
+    return "prefabs/street/houses/windows_%s_%d.json" % (SIDES[side], width)
+
+
+def house_front(f, side, width, height, colour, awning):
+    """The front of a house on one side (-1 left, +1 right), width long and height high, from its root on."""
+    cx = side * HOUSE_DEPTH / 2
+    cz = width / 2
+    out = -side  # toward the street
+    f.obj("House", (cx, height / 2, cz), scale=(HOUSE_DEPTH, height, width),
           comps=[{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "cube"},
                  {"type": "MeshRenderer", "material": "materials/" + colour + ".json"}])
-    f.box("Cornice", (cx + out * 0.1, height + 0.1, cz), (depth + 0.4, 0.2, width + 0.1), "trim")
-    f.box("Roof", (cx, height + 0.45, cz), (depth - 0.4, 0.5, width - 0.3), "roof")
-    f.box("Plinth", (face + out * 0.04, 0.45, cz), (0.1, 0.9, width), "trim")
+    f.box("Cornice", (cx + out * 0.1, height + 0.1, cz), (HOUSE_DEPTH + 0.4, 0.2, width + 0.1), "trim")
+    f.box("Roof", (cx, height + 0.45, cz), (HOUSE_DEPTH - 0.4, 0.5, width - 0.3), "roof")
+    f.box("Plinth", (out * 0.04, 0.45, cz), (0.1, 0.9, width), "trim")
     # Shop on the ground floor, windows above.
-    f.box("Door", (face + out * 0.05, 1.25, z0 + 0.9), (0.1, 2.5, 1.1), "door", shadows=False)
-    f.box("Shop Window", (face + out * 0.05, 1.6, cz + 0.6), (0.1, 1.7, width - 3.2), "glass", shadows=False)
-    f.box("Awning", (face + out * 0.7, 2.9, cz + 0.6), (1.5, 0.08, width - 2.8), awning, rot=(0, 0, side * -18))
-    floors = int((height - 3.2) // 2.8)
+    f.box("Door", (out * 0.05, 1.25, 0.9), (0.1, 2.5, 1.1), "door", shadows=False)
+    f.box("Shop Window", (out * 0.05, 1.6, cz + 0.6), (0.1, 1.7, width - 3.2), "glass", shadows=False)
+    f.box("Awning", (out * 0.7, 2.9, cz + 0.6), (1.5, 0.08, width - 2.8), awning, rot=(0, 0, side * -18))
+
+
+def house_windows(f, side, width):
+    """A floor's row of windows with their sills across a front of this width, from the row's root on."""
+    out = -side
     cols = max(1, int(width // 2.4))
-    for fl in range(floors):
-        y = 4.4 + fl * 2.8
-        for c in range(cols):
-            z = z0 + (c + 0.5) * width / cols
-            f.box("Window", (face + out * 0.05, y, z), (0.1, 1.5, 1.0), "glass", shadows=False)
-            f.box("Sill", (face + out * 0.12, y - 0.85, z), (0.24, 0.12, 1.3), "trim")
+    for c in range(cols):
+        z = (c + 0.5) * width / cols
+        f.box("Window", (out * 0.05, 0, z), (0.1, 1.5, 1.0), "glass", shadows=False)
+        f.box("Sill", (out * 0.12, -0.85, z), (0.24, 0.12, 1.3), "trim")
+
+
+def house_front_prefab(side, **look):
+    return prefab("House Front", lambda f: house_front(f, side, **dict(HOUSE_DEFAULT, **look)))
+
+
+def house(f, side, z0, width, height, colour, awning):
+    """A house front along the street on one side (-1 left, +1 right), from z0 to z0 + width: an instance of
+    the side's front, with its floors' rows of windows."""
+    look = {"width": width, "height": height, "colour": colour, "awning": awning}
+    floors = int((height - 3.2) // 2.8)
+    front = f.new_id()
+    rows = [f.new_id() for _ in range(floors)]
+    f.obj("House Front", (side * STREET_HALF, 0, z0), prefab=house_front_path(side), oid=front, children=rows,
+          overrides=overrides_between(house_front_prefab(side), house_front_prefab(side, **look)))
+    for fl, row in enumerate(rows):
+        f.obj("House Windows", (0, 4.4 + fl * 2.8, 0), prefab=house_windows_path(side, width), oid=row)
 
 
 def street():
@@ -610,9 +520,9 @@ def street():
         z = BACK_Z - 2
         i = 0 if side < 0 else 3
         while z < END_Z + 4:
-            width = rng.choice([7.0, 8.0, 9.0, 10.0])
+            width = rng.choice(HOUSE_WIDTHS)
             height = rng.choice([8.5, 10.0, 11.5, 12.5])
-            house(f, side, z, width, height, HOUSE_COLOURS[i % len(HOUSE_COLOURS)], AWNINGS[i % 3], rng)
+            house(f, side, z, width, height, HOUSE_COLOURS[i % len(HOUSE_COLOURS)], AWNINGS[i % 3])
             z += width
             i += 1
         # Street lamps along the pavement (no collider: nothing to snag on).
@@ -648,189 +558,22 @@ def street():
                  {"type": "PlayerCamera", "fieldOfView": 55, "offset": [0, 6.0, -11.0]}])
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
-    ui(f)
+    ui.instance(f)
     return f
 
 
-def rect(anchor=(0.5, 0.5), pivot=None, pos=(0, 0), size=(100, 100), stretch=False):
-    r = {"type": "RectTransform"}
-    if stretch:
-        return r
-    r.update({"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot or anchor),
-              "anchoredPosition": list(pos), "sizeDelta": list(size)})
-    return r
-
-
-def fill(inset=(0, 0)):
-    """A rectangle that fills its parent's, less 'inset' across and up."""
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-inset[0], -inset[1]]}
-
-
-def placement(anchor=None, pivot=None, pos=None, size=None, anchor_max=None):
-    """One arrangement of an AspectLayout: the RectTransform values that differ from the authored ones."""
-    p = {}
-    if anchor is not None:
-        p["anchorMin"] = list(anchor)
-        p["anchorMax"] = list(anchor_max or anchor)
-    if pivot is not None:
-        p["pivot"] = list(pivot)
-    if pos is not None:
-        p["anchoredPosition"] = list(pos)
-    if size is not None:
-        p["sizeDelta"] = list(size)
-    return p
-
-
-def aspect(portrait, landscape):
-    return {"type": "AspectLayout", "portrait": portrait, "landscape": landscape}
-
-
-def text(f, name, s, pos, size, font, colour=(1, 1, 1, 1), bold=True, align="middleCenter", anchor=(0.5, 0.5),
-         fit=None, extra=()):
-    """A label at 'pos', 'size' large; with no size it fills its parent less 'pos' (its padding). With 'fit'
-    it is drawn smaller, down to that size, when its text would not fit its box."""
-    t = {"type": "Text", "text": s, "fontSize": font, "bold": bold, "color": list(colour), "alignment": align,
-         "shadowOffset": 2, "raycastTarget": False}
-    if fit:
-        t.update({"bestFit": True, "minFontSize": fit})
-    r = rect(anchor, None, pos, size) if size is not None else fill(pos)
-    return f.obj(name, comps=[r, t] + list(extra))
-
-
-def panel(f, name, colour, size, children, active=False, pos=(0, 0), layout=None):
-    comps = [rect((0.5, 0.5), None, pos, size), {"type": "Image", "color": list(colour), "cornerRadius": 20}]
-    if layout:
-        comps.append(layout)
-    o = f.obj(name, active=active, comps=comps)
-    o["children"] = [c["id"] for c in children]
-    return o
-
-
-def button(f, name, label, pos, colour, target, method, submit):
-    lab = text(f, name + " Label", label, (16, 8), None, 30, fit=16)
-    o = f.obj(name, comps=[rect((0.5, 0.5), None, pos, (200, 64)),
-                           {"type": "Image", "color": list(colour), "cornerRadius": 18},
-                           {"type": "Button", "submitButton": submit,
-                            "onClick": [{"target": target, "component": "UIGame", "method": method, "args": []}]}])
-    o["children"] = [lab["id"]]
-    return o
-
-
-def overlay(sorting=0, safe=True):
-    """An overlay canvas in density-independent units: 48 of them are a thumb's width on any phone."""
-    c = {"type": "Canvas", "scaleMode": "density", "sortingOrder": sorting}
-    if safe:
-        c["fitsSafeArea"] = True
-    return c
-
-
-STREET_HELP = ("Run to the goal! Jump cones, spikes and barriers; crawl under boards; "
-               "take springs, rafts and updrafts; keep out of the police's sight.")
-
-# The screens' arrangements, in density-independent units (a phone upright is 360 to 412 wide, on its side 360
-# to 412 high). The top 64 are the ad banner's (56) and a margin; the HUD sits below it at the top left, the
-# pause button at the top right. The touch controls take the bottom corners. Upright the help box stands under
-# the HUD and the level number under it, clear of the player in the middle of the screen; on its side the
-# level number is at the top and the help box between the controls.
-TOP = 64
-HUD_FONT = 22
-HUD_ROWS = (("HUD Lives", (1, 1, 1, 1), 16, 150), ("HUD Coins", (1.0, 0.86, 0.36, 1), 170, 170),
-            ("HUD Health", (1.0, 0.55, 0.55, 1), 344, 160))
-PORTRAIT_HELP_TOP = TOP + 100  # upright: the help box's top, under the HUD (the player stands mid-screen)
-LANDSCAPE_SIDE = 240            # on its side: what each bottom corner keeps for its controls
-
-
-def touch_button(f, name, label, font, size, portrait_pos, landscape_pos, drive, radius):
-    lab = text(f, name + " Label", label, (8, 8), None, font, fit=11)
-    return f.obj(name, children=[lab["id"]],
-                 comps=[rect((1, 0), (0.5, 0.5), landscape_pos, size),
-                        {"type": "Image", "color": [1, 1, 1, 0.3], "cornerRadius": radius},
-                        drive, aspect(placement(pos=portrait_pos), placement(pos=landscape_pos))])
-
-
-def ui(f, help_line=STREET_HELP):
-    # The HUD, the game's screens, the touch controls and the fader, each on its own canvas. Each element says
-    # where it goes on a phone upright (portrait) and on its side or a desktop (landscape).
-    labels = []
-    for i, (name, colour, x, width) in enumerate(HUD_ROWS):
-        t = text(f, name, "", (16, -TOP - 30 * i), (width, 30), HUD_FONT, colour, align="upperLeft",
-                 anchor=(0, 1), extra=[aspect(placement(pos=(16, -TOP - 30 * i)), placement(pos=(x, -TOP)))])
-        t["components"][0]["pivot"] = [0, 1]
-        labels.append(t)
-    lives, coins, health = labels
-    f.obj("HUD", children=[lives["id"], coins["id"], health["id"]],
-          comps=[rect(stretch=True), overlay(1),
-                 {"type": "HUD", "lives": lives["components"][1]["id"], "coins": coins["components"][1]["id"],
-                  "health": health["components"][1]["id"], "livesFormat": "LIVES  00",
-                  "coinsFormat": "COINS  000", "healthFormat": "HEALTH  0"}])
-
-    ui_id = f.new_id()
-    screens_id = f.new_id()
-    level_text = text(f, "Level Text", "", (20, 8), None, 40, fit=20)
-    level_panel = panel(f, "Level No Panel", (0.05, 0.07, 0.12, 0.55), (300, 64), [level_text], active=True,
-                        layout=aspect(placement((0.5, 1), (0.5, 1), (0, -PORTRAIT_HELP_TOP - 124)),
-                                      placement((0.5, 1), (0.5, 1), (0, -TOP - 40))))
-    help_text = text(f, "Help Text", help_line, (24, 16), None, 17, bold=False, fit=11)
-    help_panel = panel(f, "Help", (0.05, 0.07, 0.12, 0.5), (-32, 112), [help_text], active=True,
-                       layout=aspect(placement((0, 1), (0.5, 1), (0, -PORTRAIT_HELP_TOP), (-32, 112), (1, 1)),
-                                     placement((0, 0), (0.5, 0), (0, 16), (-2 * LANDSCAPE_SIDE, 112), (1, 0))))
-    win_title = text(f, "Win Title", "Level complete!", (0, 48), (290, 56), 40, (1.0, 0.86, 0.36, 1), fit=20)
-    next_button = button(f, "Next Button", "Next", (0, -52), (0.2, 0.62, 0.3, 1), ui_id, "Retry", "Start")
-    win_panel = panel(f, "Win Panel", (0.05, 0.07, 0.12, 0.85), (320, 230), [win_title, next_button],
-                      layout=aspect(placement(size=(320, 230)), placement(size=(420, 230))))
-    over_title = text(f, "Game Over Title", "Caught!", (0, 48), (290, 56), 40, (1.0, 0.5, 0.45, 1), fit=20)
-    retry_button = button(f, "Retry Button", "Retry", (0, -52), (0.75, 0.3, 0.25, 1), ui_id, "Retry", "Start")
-    over_panel = panel(f, "Game Over Panel", (0.05, 0.07, 0.12, 0.85), (320, 230), [over_title, retry_button],
-                       layout=aspect(placement(size=(320, 230)), placement(size=(420, 230))))
-    f.obj("Screens", oid=screens_id, children=[level_panel["id"], help_panel["id"], win_panel["id"], over_panel["id"]],
-          comps=[rect(stretch=True), overlay(5),
-                 {"type": "UIGame", "id": ui_id, "GameOverPanel": over_panel["id"], "GameWin": win_panel["id"],
-                  "LevelNoPanel": level_panel["id"], "Help": help_panel["id"]}])
-
-    # The stick at the bottom left for the left thumb; Jump, Run and Crouch at the bottom right for the right
-    # one, Jump the largest and nearest the corner. Crouch holds the trigger axis that C and the controller's
-    # left trigger drive, so a finger crawls under the roadworks board as a held key does.
-    knob_rect = f.new_id()
-    knob = f.obj("Knob", comps=[{"type": "RectTransform", "id": knob_rect, "sizeDelta": [60, 60]},
-                                {"type": "Image", "color": [1, 1, 1, 0.6], "cornerRadius": 30}])
-    stick = f.obj("Thumb Stick", children=[knob["id"]],
-                  comps=[rect((0, 0), (0.5, 0.5), (96, 110), (140, 140)),
-                         {"type": "Image", "color": [1, 1, 1, 0.25], "cornerRadius": 70},
-                         {"type": "VirtualThumbStick", "stick": knob_rect},
-                         aspect(placement(pos=(81, 130), size=(130, 130)), placement(pos=(96, 110), size=(140, 140)))])
-    jump = touch_button(f, "Button A", "Jump", 20, (84, 84), (-58, 84), (-68, 84),
-                        {"type": "VirtualButton", "buttonName": "A"}, 42)
-    run = touch_button(f, "Button X", "Run", 18, (72, 72), (-64, 176), (-84, 196),
-                       {"type": "VirtualButton", "buttonName": "X"}, 36)
-    crouch = touch_button(f, "Button Crouch", "Crouch", 16, (76, 64), (-166, 60), (-176, 60),
-                          {"type": "VirtualAxisButton", "axisName": "LeftTrigger"}, 24)
-    f.obj("Touch Controls", children=[stick["id"], jump["id"], run["id"], crouch["id"]],
-          comps=[rect(stretch=True), overlay(0)])
-    f.obj("Fader", comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 10},
-                          {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": False},
-                          {"type": "Fader", "speed": 1}])
-
-
-def fix_children(f):
-    """Objects listed as someone's child are not roots; the loader takes the children lists as they stand."""
-    for o in f.objects:
-        o.pop("_child", None)
-        o.pop("_top", None)
-
-
-def main(assets=ASSETS):
+def write(assets):
     written = set()
     for name, build, _, _, _ in TRAPS:
         if build is None or name in written:
             continue
         p = prefab(name.replace("_", " ").title(), build)
-        fix_children(p)
         p.write(os.path.join(assets, "prefabs", "street", name + ".json"))
         written.add(name)
-    s = street()
-    fix_children(s)
-    s.write(os.path.join(assets, "scenes", "street.json"))
+    for side in SIDES:
+        house_front_prefab(side).write(os.path.join(assets, house_front_path(side)))
+        for width in HOUSE_WIDTHS:
+            p = prefab("House Windows", lambda f: house_windows(f, side, width))
+            p.write(os.path.join(assets, house_windows_path(side, width)))
+    street().write(os.path.join(assets, "scenes", "street.json"))
 
-
-if __name__ == "__main__":
-    main(*sys.argv[1:2])

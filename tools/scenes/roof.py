@@ -1,16 +1,14 @@
-#!/usr/bin/env python3
-"""Writes the roof level (assets/scenes/roof.json).
+"""The roof level (assets/scenes/roof.json).
 
 The roof level is laid out by hand, piece by piece below, not by the level builder (its LevelManger is of the
-Roof type and leaves the scene as it stands). It shares the street's screens, HUD, touch controls and fader.
-Run it again after changing the level: python3 tools/roof/make_roof.py [ASSETS_DIR] writes into the
-repository's assets/ folder, or into ASSETS_DIR (the same layout) when one is given.
+Roof type and leaves the scene as it stands). It shares the street's level UI (ui.py) and its climbing pole
+(parts.py).
+Run python3 -m tools.scenes again after changing the level (see __init__.py).
 """
 import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "street"))
-from make_street import ASSETS, File, fix_children, ui  # noqa: E402
+from . import parts, ui
+from .writer import File
 
 TOP = 10.0   # the first rooftops' height above the street
 HIGH = 13.0  # the last two, reached by the pole
@@ -74,17 +72,6 @@ def drone(f, z, top, speed, start=0.0):
                                      {"type": "EnemyDrone", "Drone": d, "id": f.new_id()}]})
 
 
-def pole(f, x, z, height):
-    look = f.new_id()
-    f.obj("Pole", (x, 0, z), children=[look],
-          comps=[{"type": "CapsuleCollider", "center": [0, height / 2, 0], "radius": 0.3, "height": height},
-                 {"type": "Pole"}])
-    f.objects.append({"id": look, "name": "Pole Look", "_child": True,
-                      "transform": {"position": [0, height / 2, 0], "scale": [0.6, height / 2, 0.6]},
-                      "components": [{"type": "MeshFilter", "primitive": "cylinder", "id": f.new_id()},
-                                     {"type": "MeshRenderer", "material": "materials/mustard.json", "id": f.new_id()}]})
-
-
 def level():
     f = File()
     f.obj("Render Settings", comps=[{"type": "RenderSettings", "skyTopColor": [0.18, 0.22, 0.5],
@@ -134,7 +121,7 @@ def level():
     drone(f, 21.0, TOP, 3.0, start=4.2)
     drone(f, 50.0, HIGH, 2.5)
     # The pole in the gap before the high roof: jump onto it, climb above the roof, turn round it and leap off.
-    pole(f, 0.0, 28.0, HIGH + 2.5)
+    parts.pole(f, (0.0, 0, 28.0), HIGH + 2.5)
 
     # The goal on the last roof.
     goal_z = 54.0
@@ -153,16 +140,10 @@ def level():
                  {"type": "PlayerCamera", "fieldOfView": 55, "offset": [0, 6.0, -11.0]}])
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
-    ui(f, "Over the rooftops to the goal! Jump the gaps, climb the pole "
-          "and leap off it; dodge the police drones.")
+    ui.instance(f, "Over the rooftops to the goal! Jump the gaps, climb the pole "
+                "and leap off it; dodge the police drones.")
     return f
 
 
-def main(assets=ASSETS):
-    f = level()
-    fix_children(f)
-    f.write(os.path.join(assets, "scenes", "roof.json"))
-
-
-if __name__ == "__main__":
-    main(*sys.argv[1:2])
+def write(assets):
+    level().write(os.path.join(assets, "scenes", "roof.json"))

@@ -1,0 +1,191 @@
+"""The level UI (assets/prefabs/ui/level_ui.json): the HUD, the game's screens, the touch controls and the
+fader, each on its own canvas under one root, shared by the street and the roof. A level that says something
+else on its help line overrides the help text's (instance()).
+"""
+import os
+
+from .writer import File, override
+
+def rect(anchor=(0.5, 0.5), pivot=None, pos=(0, 0), size=(100, 100), stretch=False):
+    r = {"type": "RectTransform"}
+    if stretch:
+        return r
+    r.update({"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot or anchor),
+              "anchoredPosition": list(pos), "sizeDelta": list(size)})
+    return r
+
+
+def fill(inset=(0, 0)):
+    """A rectangle that fills its parent's, less 'inset' across and up."""
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-inset[0], -inset[1]]}
+
+
+def placement(anchor=None, pivot=None, pos=None, size=None, anchor_max=None):
+    """One arrangement of an AspectLayout: the RectTransform values that differ from the authored ones."""
+    p = {}
+    if anchor is not None:
+        p["anchorMin"] = list(anchor)
+        p["anchorMax"] = list(anchor_max or anchor)
+    if pivot is not None:
+        p["pivot"] = list(pivot)
+    if pos is not None:
+        p["anchoredPosition"] = list(pos)
+    if size is not None:
+        p["sizeDelta"] = list(size)
+    return p
+
+
+def aspect(portrait, landscape):
+    return {"type": "AspectLayout", "portrait": portrait, "landscape": landscape}
+
+
+def text(f, name, s, pos, size, font, colour=(1, 1, 1, 1), bold=True, align="middleCenter", anchor=(0.5, 0.5),
+         fit=None, extra=()):
+    """A label at 'pos', 'size' large; with no size it fills its parent less 'pos' (its padding). With 'fit'
+    it is drawn smaller, down to that size, when its text would not fit its box."""
+    t = {"type": "Text", "text": s, "fontSize": font, "bold": bold, "color": list(colour), "alignment": align,
+         "shadowOffset": 2, "raycastTarget": False}
+    if fit:
+        t.update({"bestFit": True, "minFontSize": fit})
+    r = rect(anchor, None, pos, size) if size is not None else fill(pos)
+    return f.obj(name, comps=[r, t] + list(extra))
+
+
+def panel(f, name, colour, size, children, active=False, pos=(0, 0), layout=None):
+    comps = [rect((0.5, 0.5), None, pos, size), {"type": "Image", "color": list(colour), "cornerRadius": 20}]
+    if layout:
+        comps.append(layout)
+    o = f.obj(name, active=active, comps=comps)
+    o["children"] = [c["id"] for c in children]
+    return o
+
+
+def button(f, name, label, pos, colour, target, method, submit):
+    lab = text(f, name + " Label", label, (16, 8), None, 30, fit=16)
+    o = f.obj(name, comps=[rect((0.5, 0.5), None, pos, (200, 64)),
+                           {"type": "Image", "color": list(colour), "cornerRadius": 18},
+                           {"type": "Button", "submitButton": submit,
+                            "onClick": [{"target": target, "component": "UIGame", "method": method, "args": []}]}])
+    o["children"] = [lab["id"]]
+    return o
+
+
+def overlay(sorting=0, safe=True):
+    """An overlay canvas in density-independent units: 48 of them are a thumb's width on any phone."""
+    c = {"type": "Canvas", "scaleMode": "density", "sortingOrder": sorting}
+    if safe:
+        c["fitsSafeArea"] = True
+    return c
+
+
+STREET_HELP = ("Run to the goal! Jump cones, spikes and barriers; crawl under boards; "
+               "take springs, rafts and updrafts; keep out of the police's sight.")
+
+# The screens' arrangements, in density-independent units (a phone upright is 360 to 412 wide, on its side 360
+# to 412 high). The top 64 are the ad banner's (56) and a margin; the HUD sits below it at the top left, the
+# pause button at the top right. The touch controls take the bottom corners. Upright the help box stands under
+# the HUD and the level number under it, clear of the player in the middle of the screen; on its side the
+# level number is at the top and the help box between the controls.
+TOP = 64
+HUD_FONT = 22
+HUD_ROWS = (("HUD Lives", (1, 1, 1, 1), 16, 150), ("HUD Coins", (1.0, 0.86, 0.36, 1), 170, 170),
+            ("HUD Health", (1.0, 0.55, 0.55, 1), 344, 160))
+PORTRAIT_HELP_TOP = TOP + 100  # upright: the help box's top, under the HUD (the player stands mid-screen)
+LANDSCAPE_SIDE = 240            # on its side: what each bottom corner keeps for its controls
+
+
+def touch_button(f, name, label, font, size, portrait_pos, landscape_pos, drive, radius):
+    lab = text(f, name + " Label", label, (8, 8), None, font, fit=11)
+    return f.obj(name, children=[lab["id"]],
+                 comps=[rect((1, 0), (0.5, 0.5), landscape_pos, size),
+                        {"type": "Image", "color": [1, 1, 1, 0.3], "cornerRadius": radius},
+                        drive, aspect(placement(pos=portrait_pos), placement(pos=landscape_pos))])
+
+
+def canvases(f, help_line):
+    """The HUD, the game's screens, the touch controls and the fader, each on its own canvas, and the help
+    line's label. Each element says where it goes on a phone upright (portrait) and on its side or a desktop
+    (landscape)."""
+    labels = []
+    for i, (name, colour, x, width) in enumerate(HUD_ROWS):
+        t = text(f, name, "", (16, -TOP - 30 * i), (width, 30), HUD_FONT, colour, align="upperLeft",
+                 anchor=(0, 1), extra=[aspect(placement(pos=(16, -TOP - 30 * i)), placement(pos=(x, -TOP)))])
+        t["components"][0]["pivot"] = [0, 1]
+        labels.append(t)
+    lives, coins, health = labels
+    hud = f.obj("HUD", children=[lives["id"], coins["id"], health["id"]],
+                comps=[rect(stretch=True), overlay(1),
+                       {"type": "HUD", "lives": lives["components"][1]["id"], "coins": coins["components"][1]["id"],
+                        "health": health["components"][1]["id"], "livesFormat": "LIVES  00",
+                        "coinsFormat": "COINS  000", "healthFormat": "HEALTH  0"}])
+
+    ui_id = f.new_id()
+    screens_id = f.new_id()
+    level_text = text(f, "Level Text", "", (20, 8), None, 40, fit=20)
+    level_panel = panel(f, "Level No Panel", (0.05, 0.07, 0.12, 0.55), (300, 64), [level_text], active=True,
+                        layout=aspect(placement((0.5, 1), (0.5, 1), (0, -PORTRAIT_HELP_TOP - 124)),
+                                      placement((0.5, 1), (0.5, 1), (0, -TOP - 40))))
+    help_text = text(f, "Help Text", help_line, (24, 16), None, 17, bold=False, fit=11)
+    help_panel = panel(f, "Help", (0.05, 0.07, 0.12, 0.5), (-32, 112), [help_text], active=True,
+                       layout=aspect(placement((0, 1), (0.5, 1), (0, -PORTRAIT_HELP_TOP), (-32, 112), (1, 1)),
+                                     placement((0, 0), (0.5, 0), (0, 16), (-2 * LANDSCAPE_SIDE, 112), (1, 0))))
+    win_title = text(f, "Win Title", "Level complete!", (0, 48), (290, 56), 40, (1.0, 0.86, 0.36, 1), fit=20)
+    next_button = button(f, "Next Button", "Next", (0, -52), (0.2, 0.62, 0.3, 1), ui_id, "Retry", "Start")
+    win_panel = panel(f, "Win Panel", (0.05, 0.07, 0.12, 0.85), (320, 230), [win_title, next_button],
+                      layout=aspect(placement(size=(320, 230)), placement(size=(420, 230))))
+    over_title = text(f, "Game Over Title", "Caught!", (0, 48), (290, 56), 40, (1.0, 0.5, 0.45, 1), fit=20)
+    retry_button = button(f, "Retry Button", "Retry", (0, -52), (0.75, 0.3, 0.25, 1), ui_id, "Retry", "Start")
+    over_panel = panel(f, "Game Over Panel", (0.05, 0.07, 0.12, 0.85), (320, 230), [over_title, retry_button],
+                       layout=aspect(placement(size=(320, 230)), placement(size=(420, 230))))
+    screens = f.obj("Screens", oid=screens_id,
+                    children=[level_panel["id"], help_panel["id"], win_panel["id"], over_panel["id"]],
+                    comps=[rect(stretch=True), overlay(5),
+                           {"type": "UIGame", "id": ui_id, "GameOverPanel": over_panel["id"],
+                            "GameWin": win_panel["id"], "LevelNoPanel": level_panel["id"], "Help": help_panel["id"]}])
+
+    # The stick at the bottom left for the left thumb; Jump, Run and Crouch at the bottom right for the right
+    # one, Jump the largest and nearest the corner. Crouch holds the trigger axis that C and the controller's
+    # left trigger drive, so a finger crawls under the roadworks board as a held key does.
+    knob_rect = f.new_id()
+    knob = f.obj("Knob", comps=[{"type": "RectTransform", "id": knob_rect, "sizeDelta": [60, 60]},
+                                {"type": "Image", "color": [1, 1, 1, 0.6], "cornerRadius": 30}])
+    stick = f.obj("Thumb Stick", children=[knob["id"]],
+                  comps=[rect((0, 0), (0.5, 0.5), (96, 110), (140, 140)),
+                         {"type": "Image", "color": [1, 1, 1, 0.25], "cornerRadius": 70},
+                         {"type": "VirtualThumbStick", "stick": knob_rect},
+                         aspect(placement(pos=(81, 130), size=(130, 130)), placement(pos=(96, 110), size=(140, 140)))])
+    jump = touch_button(f, "Button A", "Jump", 20, (84, 84), (-58, 84), (-68, 84),
+                        {"type": "VirtualButton", "buttonName": "A"}, 42)
+    run = touch_button(f, "Button X", "Run", 18, (72, 72), (-64, 176), (-84, 196),
+                       {"type": "VirtualButton", "buttonName": "X"}, 36)
+    crouch = touch_button(f, "Button Crouch", "Crouch", 16, (76, 64), (-166, 60), (-176, 60),
+                          {"type": "VirtualAxisButton", "axisName": "LeftTrigger"}, 24)
+    touch = f.obj("Touch Controls", children=[stick["id"], jump["id"], run["id"], crouch["id"]],
+                  comps=[rect(stretch=True), overlay(0)])
+    fader = f.obj("Fader", comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 10},
+                                  {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": False},
+                                  {"type": "Fader", "speed": 1}])
+    return [hud, screens, touch, fader], help_text
+
+
+PREFAB = "prefabs/ui/level_ui.json"
+
+
+def level_ui():
+    """The prefab's file, and the ids in it that levels override."""
+    f = File()
+    root = f.obj("Level UI")
+    tops, help_text = canvases(f, STREET_HELP)
+    root["children"] = [o["id"] for o in tops]
+    return f, {"help": help_text["id"]}
+
+
+def instance(f, help_line=STREET_HELP):
+    """The level UI in a level, with its own help line."""
+    _, ids = level_ui()
+    overrides = [] if help_line == STREET_HELP else [override(help_line, "text", "Text", ids["help"])]
+    return f.obj("Level UI", prefab=PREFAB, overrides=overrides)
+
+
+def write(assets):
+    level_ui()[0].write(os.path.join(assets, PREFAB))
