@@ -22,19 +22,21 @@ class Player;
 namespace engine {
 class GameObject;
 }
+class LevelManger;
 
 // One step of a composed track, its places in world coordinates (each move sets the ones its step has).
 struct TrackStep {
     const PlanStep* step = nullptr;
     PlanMove move = PlanMove::Run; // which of PlanStep's alternatives *step holds
     int slot = 0;
-    float across = 1.0f, originX = 0.0f;     // the trap's x axis along the world's (-1 turned) and its origin
-    float x = 0.0f;                          // lane, run: the lane
-    float from = 0.0f, to = 0.0f;            // lane, crouch, brake: the span of z; run: the z it steers until
-    float at = 0.0f;                         // jump, wait, climb, swim: the place
-    float near = 0.0f;                       // wait: the z the watched piece must reach
-    float above = 0.0f;                      // climb: the height to reach, in world y
-    float beyond = 0.0f;                     // wait: the z the watched piece must be beyond
+    float across = 1.0f;          // the trap's x axis along the world's (-1 turned round)
+    float x = 0.0f;               // lane, run: the lane
+    float from = 0.0f, to = 0.0f; // lane, crouch, brake: the span of z; run: the z it steers until
+    float at = 0.0f;              // jump, wait, climb, swim: the place
+    float near = 0.0f;            // wait: the z the watched piece must reach
+    float above = 0.0f;           // climb: the height to reach, in world y
+    float leftOf = 0.0f;          // wait: the x the watched piece must be left of, as the trap faces
+    float beyond = 0.0f;          // wait: the z the watched piece must be beyond
     engine::Ref<engine::GameObject> watched; // a wait's or a climb's piece, the one of its own trap
     long long pressedAt = -1;                // jump, climb: the frame jump was last pressed; wait: begun
     int stage = 0;     // climb: 0 short of it, 1 jumped, 2 climbing, 3 circling, 4 off; brake: 1 flying;
@@ -65,6 +67,10 @@ public:
 
 private:
     bool Compose();
+    // Lays the plan of the trap in 'slot' out on the track, its places read from the template through the
+    // placed trap's transform; false, with the problem, for a place the template lacks (nothing is laid).
+    bool LayOut(const TrapPlan& plan, const std::string& path, const LevelManger& level, std::size_t slot,
+                std::string& error);
     // One frame of a brake: true while it holds the stick back (the flight not yet down).
     static bool BrakeStep(TrackStep& ts, engine::Vector3 p, bool grounded);
     // One frame of a wait: true while the player stands for it.
