@@ -1,12 +1,12 @@
 #pragma once
 // The autoplayer: a scripted input device that plays a street level the way a good player would. Once the
-// level's builder has laid out the track it composes the plans of the slots in order (each plan placed at
-// its slot's origin), then every frame reads where the player stands and sets the named controls, exactly
-// as a script given with --input does, so a recording of its run replays like any other. Where the lanes of
-// two slots overlap, the slot the player is at (SlotAt) steers: the trap behind is passed, and a wait of the
-// trap ahead is stood in that trap's own lane. Only a raft still carrying the player keeps it on the lane of
-// the raft's trap until it steps off. It exists only while an autoplay runs; the game's frame never asks for
-// it.
+// level's builder has laid out the track it composes the plans of the slots in order (the places each plan
+// names read from its template through the transform its trap was placed with), then every frame reads
+// where the player stands and sets the named controls, exactly as a script given with --input does, so a
+// recording of its run replays like any other. Where the lanes of two slots overlap, the slot the player is
+// at (SlotAt) steers: the trap behind is passed, and a wait of the trap ahead is stood in that trap's own
+// lane. Only a raft still carrying the player keeps it on the lane of the raft's trap until it steps off. It
+// exists only while an autoplay runs; the game's frame never asks for it.
 #include <string>
 #include <vector>
 
