@@ -105,6 +105,8 @@ void LevelManger::Start() {
     const int rows = int(TrapElement.size());
     m_builtRows.clear();
     m_builtRows.reserve(std::size_t(count));
+    m_builtTraps.clear();
+    m_builtTraps.reserve(std::size_t(count));
     int built = 0;
     for (int i = 0; i < count; ++i) {
         Nextpoint = DistencePoints * float(i);
@@ -120,7 +122,7 @@ void LevelManger::Start() {
                                     std::to_string(i) + "; the track ends there");
             break;
         }
-        Place(TrapElement[std::size_t(idx)]);
+        m_builtTraps.push_back(Place(TrapElement[std::size_t(idx)]));
         if (drawn) TrapElement[std::size_t(idx)].Limt -= 1;
         m_builtRows.push_back(idx);
         ++built;
@@ -130,12 +132,13 @@ void LevelManger::Start() {
         p->setPosition({PlayerPostion.x, PlayerPostion.y, FirstPoint - DistencePoints * float(built)});
 }
 
-void LevelManger::Place(const Trap& row) {
-    if (!row.Template) return; // a row without a trap leaves its slot empty (refused at load for scene files)
+engine::GameObject* LevelManger::Place(const Trap& row) {
+    if (!row.Template)
+        return nullptr; // a row without a trap leaves its slot empty (refused at load for scenes)
     // Placed as it is made, so the trap wakes where it stands.
-    gameObject().world().Instantiate(*row.Template,
-                                     row.PostionOffset + Vector3{0.0f, 0.0f, FirstPoint - Nextpoint},
-                                     Quaternion::Euler(row.RotationOffset));
+    return &gameObject().world().Instantiate(*row.Template,
+                                             row.PostionOffset + Vector3{0.0f, 0.0f, FirstPoint - Nextpoint},
+                                             Quaternion::Euler(row.RotationOffset));
 }
 
 bool LevelManger::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {

@@ -67,12 +67,16 @@ public:
 
     // The row of each slot the last build filled, slot 0 first (what a trace or a test reads of the track).
     const std::vector<int>& builtRows() const { return m_builtRows; }
+    // The trap created in each of those slots, slot 0 first (empty for a row without a Template): where the
+    // builder placed it, for whoever lays out something along the track (the autoplayer's plans).
+    const std::vector<engine::Ref<engine::GameObject>>& builtTraps() const { return m_builtTraps; }
 
 protected:
-    // Creates the trap of one row at slot distance Nextpoint.
-    virtual void Place(const Trap& row);
+    // Creates the trap of one row at slot distance Nextpoint; the trap made, or null for a row without one.
+    virtual engine::GameObject* Place(const Trap& row);
 
 private:
     float Nextpoint = 0.0f; // distance of the current slot from FirstPoint; after the build, of the last one
     std::vector<int> m_builtRows;
+    std::vector<engine::Ref<engine::GameObject>> m_builtTraps;
 };

@@ -6,9 +6,9 @@
 #include <limits>
 #include <variant>
 
+#include "devtools/autoplay/TrapPlaces.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
-#include "engine/math/Quaternion.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "framework/core/Tags.h"
@@ -93,78 +93,124 @@ bool AutoPlayer::Compose() {
             error = "no plan for " + m_templates.back();
         else if (!(plan = engine::Assets::Load<TrapPlan>(PlanPathFor(path), &error)))
             error = "the plan for " + path + " cannot be used: " + error;
+        else if (!LayOut(*plan, path, *level, slot, error))
+            error = "the plan for " + path + " cannot be used: " + error;
         if (!error.empty()) {
             // The player meets the slots from the last one down: the problem told is the first met.
             m_problem = error;
             m_problemSlot = int(slot);
-            continue;
-        }
-        const Trap& t = level->TrapElement[row];
-        float originX = t.PostionOffset.x;
-        float originZ = t.PostionOffset.z + m_firstPoint - m_spacing * float(slot);
-        // Along the run the plan's z stays as authored; across it a turned trap mirrors its lanes.
-        engine::Quaternion turn = engine::Quaternion::Euler(t.RotationOffset);
-        float across = (turn * engine::Vector3{1.0f, 0.0f, 0.0f}).x;
-        for (const PlanStep& step : plan->steps) {
-            TrackStep ts;
-            ts.step = &step;
-            ts.move = MoveOf(step);
-            ts.slot = int(slot);
-            ts.across = across;
-            ts.originX = originX;
-            // Jumps, crouches and climbs take the timing variation; the rest stand where they are written.
-            switch (ts.move) {
-            case PlanMove::Run: {
-                const PlanRun& s = std::get<PlanRun>(step);
-                ts.x = originX + across * s.x;
-                ts.to = originZ + s.to;
-                break;
-            }
-            case PlanMove::Lane: {
-                const PlanLane& s = std::get<PlanLane>(step);
-                ts.x = originX + across * s.x;
-                ts.from = originZ + s.from;
-                ts.to = originZ + s.to;
-                break;
-            }
-            case PlanMove::Jump:
-                ts.at = originZ + std::get<PlanJump>(step).at + m_shift;
-                break;
-            case PlanMove::Crouch: {
-                const PlanCrouch& s = std::get<PlanCrouch>(step);
-                ts.from = originZ + s.from + m_shift;
-                ts.to = originZ + s.to + m_shift;
-                break;
-            }
-            case PlanMove::Wait: {
-                const PlanWait& s = std::get<PlanWait>(step);
-                ts.at = originZ + s.at;
-                ts.near = originZ + s.near;
-                ts.beyond = originZ + (s.beyond == PlanWait::k_unset ? -1e6f : s.beyond);
-                ts.watched = PieceNear(world, s.object, originX, originZ);
-                break;
-            }
-            case PlanMove::Climb: {
-                const PlanClimb& s = std::get<PlanClimb>(step);
-                ts.at = originZ + s.at + m_shift;
-                ts.above = t.PostionOffset.y + s.above;
-                ts.watched = PieceNear(world, s.object, originX, originZ);
-                break;
-            }
-            case PlanMove::Swim:
-                ts.at = originZ + std::get<PlanSwim>(step).at;
-                break;
-            case PlanMove::Brake: {
-                const PlanBrake& s = std::get<PlanBrake>(step);
-                ts.from = originZ + s.from;
-                ts.to = originZ + s.to;
-                break;
-            }
-            }
-            m_track.push_back(ts);
         }
     }
     m_composed = true;
+    return true;
+}
+
+bool AutoPlayer::LayOut(const TrapPlan& plan, const std::string& path, const LevelManger& level,
+                        std::size_t slot, std::string& error) {
+    const Trap& t = level.TrapElement[std::size_t(level.builtRows()[slot])];
+    const engine::GameObject* placed =
+        slot < level.builtTraps().size() ? level.builtTraps()[slot].get() : nullptr;
+    if (!placed) {
+        error = "the trap of slot " + std::to_string(slot) + " is not in the level";
+        return false;
+    }
+    const TrapPlaces places(path, *t.Template, placed->transform().localToWorldMatrix());
+    // Where the piece a step watches is looked for: the one of this slot's trap, nearest its origin.
+    float originX = t.PostionOffset.x;
+    float originZ = t.PostionOffset.z + m_firstPoint - m_spacing * float(slot);
+    std::vector<TrackStep> laid;
+    laid.reserve(plan.steps.size());
+    for (std::size_t i = 0; i < plan.steps.size(); ++i) {
+        const PlanStep& step = plan.steps[i];
+        // The world point of a place the step names by 'field'; false with the step's JSON path told.
+        auto place = [&](const char* field, const std::string& name, engine::Vector3& at) {
+            std::string problem;
+            if (places.Find(name, at, problem)) return true;
+            error =
+                "assets/" + plan.path() + ": $.steps[" + std::to_string(i) + "]." + field + ": " + problem;
+            return false;
+        };
+        TrackStep ts;
+        ts.step = &step;
+        ts.move = MoveOf(step);
+        ts.slot = int(slot);
+        ts.across = places.across();
+        engine::Vector3 at;
+        // Jumps, crouches and climbs take the timing variation; the rest stand where they are written. A span
+        // runs along the run from its place's z, however the trap is turned.
+        switch (ts.move) {
+        case PlanMove::Run: {
+            const PlanRun& s = std::get<PlanRun>(step);
+            if (!place("at", s.at, at)) return false;
+            ts.x = at.x;
+            ts.to = at.z;
+            break;
+        }
+        case PlanMove::Lane: {
+            const PlanLane& s = std::get<PlanLane>(step);
+            if (!place("at", s.at, at)) return false;
+            ts.x = at.x;
+            ts.from = at.z + s.from;
+            ts.to = at.z + s.to;
+            break;
+        }
+        case PlanMove::Jump:
+            if (!place("at", std::get<PlanJump>(step).at, at)) return false;
+            ts.at = at.z + m_shift;
+            break;
+        case PlanMove::Crouch: {
+            const PlanCrouch& s = std::get<PlanCrouch>(step);
+            if (!place("at", s.at, at)) return false;
+            ts.from = at.z + s.from + m_shift;
+            ts.to = at.z + s.to + m_shift;
+            break;
+        }
+        case PlanMove::Wait: {
+            const PlanWait& s = std::get<PlanWait>(step);
+            if (!place("at", s.at, at)) return false;
+            ts.at = at.z;
+            engine::Vector3 q;
+            if (!s.near.empty()) {
+                if (!place("near", s.near, q)) return false;
+                ts.near = q.z;
+            }
+            if (!s.leftOf.empty()) {
+                if (!place("leftOf", s.leftOf, q)) return false;
+                ts.leftOf = q.x;
+            }
+            ts.beyond = -1e6f; // no bound toward the goal unless the plan names one
+            if (!s.beyond.empty()) {
+                if (!place("beyond", s.beyond, q)) return false;
+                ts.beyond = q.z;
+            }
+            ts.watched = PieceNear(m_host.world(), s.object, originX, originZ);
+            break;
+        }
+        case PlanMove::Climb: {
+            const PlanClimb& s = std::get<PlanClimb>(step);
+            if (!place("at", s.at, at)) return false;
+            ts.at = at.z + m_shift;
+            engine::Vector3 top;
+            if (!place("above", s.above, top)) return false;
+            ts.above = top.y;
+            ts.watched = PieceNear(m_host.world(), s.object, originX, originZ);
+            break;
+        }
+        case PlanMove::Swim:
+            if (!place("at", std::get<PlanSwim>(step).at, at)) return false;
+            ts.at = at.z;
+            break;
+        case PlanMove::Brake: {
+            const PlanBrake& s = std::get<PlanBrake>(step);
+            if (!place("at", s.at, at)) return false;
+            ts.from = at.z + s.from;
+            ts.to = at.z + s.to;
+            break;
+        }
+        }
+        laid.push_back(ts);
+    }
+    m_track.insert(m_track.end(), laid.begin(), laid.end());
     return true;
 }
 
@@ -223,8 +269,8 @@ bool AutoPlayer::WaitStep(TrackStep& ts, engine::Vector3 p, bool riding, long lo
         // A place is taken as the piece comes into it, never while it is about to leave: one already there
         // when the wait begins is let go round and waited for again.
         bool there = false;
-        if (s.leftOf != PlanWait::k_unset)
-            there = (q.x - ts.originX) * ts.across < s.leftOf && q.z > ts.beyond;
+        if (!s.leftOf.empty())
+            there = (q.x - ts.leftOf) * ts.across < 0.0f && q.z > ts.beyond;
         else if (s.clear > 0.0f)
             there = std::hypot(q.x - p.x, q.z - p.z) > s.clear;
         else

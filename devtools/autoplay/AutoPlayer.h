@@ -1,12 +1,12 @@
 #pragma once
 // The autoplayer: a scripted input device that plays a street level the way a good player would. Once the
-// level's builder has laid out the track it composes the plans of the slots in order (each plan placed at
-// its slot's origin), then every frame reads where the player stands and sets the named controls, exactly
-// as a script given with --input does, so a recording of its run replays like any other. Where the lanes of
-// two slots overlap, the slot the player is at (SlotAt) steers: the trap behind is passed, and a wait of the
-// trap ahead is stood in that trap's own lane. Only a raft still carrying the player keeps it on the lane of
-// the raft's trap until it steps off. It exists only while an autoplay runs; the game's frame never asks for
-// it.
+// level's builder has laid out the track it composes the plans of the slots in order (the places each plan
+// names read from its template through the transform its trap was placed with), then every frame reads
+// where the player stands and sets the named controls, exactly as a script given with --input does, so a
+// recording of its run replays like any other. Where the lanes of two slots overlap, the slot the player is
+// at (SlotAt) steers: the trap behind is passed, and a wait of the trap ahead is stood in that trap's own
+// lane. Only a raft still carrying the player keeps it on the lane of the raft's trap until it steps off. It
+// exists only while an autoplay runs; the game's frame never asks for it.
 #include <string>
 #include <vector>
 
@@ -22,19 +22,21 @@ class Player;
 namespace engine {
 class GameObject;
 }
+class LevelManger;
 
 // One step of a composed track, its places in world coordinates (each move sets the ones its step has).
 struct TrackStep {
     const PlanStep* step = nullptr;
     PlanMove move = PlanMove::Run; // which of PlanStep's alternatives *step holds
     int slot = 0;
-    float across = 1.0f, originX = 0.0f;     // the trap's x axis along the world's (-1 turned) and its origin
-    float x = 0.0f;                          // lane, run: the lane
-    float from = 0.0f, to = 0.0f;            // lane, crouch, brake: the span of z; run: the z it steers until
-    float at = 0.0f;                         // jump, wait, climb, swim: the place
-    float near = 0.0f;                       // wait: the z the watched piece must reach
-    float above = 0.0f;                      // climb: the height to reach, in world y
-    float beyond = 0.0f;                     // wait: the z the watched piece must be beyond
+    float across = 1.0f;          // the trap's x axis along the world's (-1 turned round)
+    float x = 0.0f;               // lane, run: the lane
+    float from = 0.0f, to = 0.0f; // lane, crouch, brake: the span of z; run: the z it steers until
+    float at = 0.0f;              // jump, wait, climb, swim: the place
+    float near = 0.0f;            // wait: the z the watched piece must reach
+    float above = 0.0f;           // climb: the height to reach, in world y
+    float leftOf = 0.0f;          // wait: the x the watched piece must be left of, as the trap faces
+    float beyond = 0.0f;          // wait: the z the watched piece must be beyond
     engine::Ref<engine::GameObject> watched; // a wait's or a climb's piece, the one of its own trap
     long long pressedAt = -1;                // jump, climb: the frame jump was last pressed; wait: begun
     int stage = 0;     // climb: 0 short of it, 1 jumped, 2 climbing, 3 circling, 4 off; brake: 1 flying;
@@ -65,6 +67,10 @@ public:
 
 private:
     bool Compose();
+    // Lays the plan of the trap in 'slot' out on the track, its places read from the template through the
+    // placed trap's transform; false, with the problem, for a place the template lacks (nothing is laid).
+    bool LayOut(const TrapPlan& plan, const std::string& path, const LevelManger& level, std::size_t slot,
+                std::string& error);
     // One frame of a brake: true while it holds the stick back (the flight not yet down).
     static bool BrakeStep(TrackStep& ts, engine::Vector3 p, bool grounded);
     // One frame of a wait: true while the player stands for it.

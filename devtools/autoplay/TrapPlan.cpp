@@ -8,16 +8,41 @@
 
 namespace {
 
+// A place as a file writes it: the name of an object of the trap's template.
+struct AuthoredPlace {
+    std::string name;
+};
+
 // A step as a file writes it: every field any move has, before it is read as its move.
 struct AuthoredStep {
-    static constexpr float k_unset = PlanWait::k_unset;
     std::string Do;
-    float x = 0.0f, width = 0.0f, from = 0.0f, to = 0.0f, at = 0.0f;
+    AuthoredPlace at, near, leftOf, beyond, above;
+    float width = 0.0f, from = 0.0f, to = 0.0f;
     int hold = PlanJump{}.hold;
     std::string object;
-    float near = k_unset, within = PlanWait{}.within, clear = 0.0f, leftOf = k_unset, beyond = k_unset;
-    float above = 0.0f;
+    float within = PlanWait{}.within, clear = 0.0f;
 };
+
+} // namespace
+
+namespace engine {
+
+// A place is a name: a number there is a coordinate, which a plan takes from its template instead.
+template <> struct FieldCodec<AuthoredPlace> {
+    static bool Read(const Json& j, AuthoredPlace& out, ReadContext& ctx) {
+        if (!j.is_string() || j.get_ref<const std::string&>().empty())
+            return ctx.Fail("expected the name of a place of the trap's template (a marker such as \"Jump "
+                            "Point\"), got " +
+                            (j.is_string() ? std::string("an empty name") : DescribeJson(j)));
+        out.name = j.get<std::string>();
+        return true;
+    }
+    static void Remap(AuthoredPlace&, const RefRemap&) {}
+};
+
+} // namespace engine
+
+namespace {
 
 constexpr std::pair<const char*, PlanMove> k_moves[] = {
     {"run", PlanMove::Run},       {"lane", PlanMove::Lane},   {"jump", PlanMove::Jump},
@@ -27,16 +52,14 @@ constexpr std::pair<const char*, PlanMove> k_moves[] = {
 
 // The step a file's fields make, or false with the problem (the reader names the step's place).
 bool ToStep(const AuthoredStep& s, PlanStep& out, std::string& problem) {
-    // Every number of a step, left out (k_unset) or within the plan's reach.
+    // Every number of a step that is a length: within the plan's reach.
     const std::pair<const char*, float> numbers[] = {
-        {"x", s.x},           {"width", s.width},   {"from", s.from},     {"to", s.to},
-        {"at", s.at},         {"near", s.near},     {"within", s.within}, {"clear", s.clear},
-        {"leftOf", s.leftOf}, {"beyond", s.beyond}, {"above", s.above},
+        {"width", s.width}, {"from", s.from}, {"to", s.to}, {"within", s.within}, {"clear", s.clear},
     };
     for (const auto& [name, value] : numbers)
-        if (value != AuthoredStep::k_unset && std::fabs(value) > TrapPlan::k_planReach) {
-            problem = std::string("\"") + name + "\" lies farther than " +
-                      std::to_string(int(TrapPlan::k_planReach)) + " from the trap's origin";
+        if (std::fabs(value) > TrapPlan::k_planReach) {
+            problem = std::string("\"") + name + "\" is more than " +
+                      std::to_string(int(TrapPlan::k_planReach)) + " units: farther than any street reaches";
             return false;
         }
     if (s.hold > TrapPlan::k_maxHoldFrames) {
@@ -53,9 +76,13 @@ bool ToStep(const AuthoredStep& s, PlanStep& out, std::string& problem) {
             "\"do\" is '" + s.Do + "'; a step is one of run, lane, jump, crouch, wait, climb, swim, brake";
         return false;
     }
+    if (s.at.name.empty()) {
+        problem = "a " + s.Do + " names its place \"at\": an object of the trap's template";
+        return false;
+    }
     switch (move) {
     case PlanMove::Run:
-        out = PlanRun{.x = s.x, .width = s.width, .to = s.to};
+        out = PlanRun{.at = s.at.name, .width = s.width};
         return true;
     case PlanMove::Lane:
     case PlanMove::Crouch:
@@ -65,18 +92,18 @@ bool ToStep(const AuthoredStep& s, PlanStep& out, std::string& problem) {
             return false;
         }
         if (move == PlanMove::Lane)
-            out = PlanLane{.x = s.x, .width = s.width, .from = s.from, .to = s.to};
+            out = PlanLane{.at = s.at.name, .width = s.width, .from = s.from, .to = s.to};
         else if (move == PlanMove::Crouch)
-            out = PlanCrouch{.from = s.from, .to = s.to};
+            out = PlanCrouch{.at = s.at.name, .from = s.from, .to = s.to};
         else
-            out = PlanBrake{.from = s.from, .to = s.to};
+            out = PlanBrake{.at = s.at.name, .from = s.from, .to = s.to};
         return true;
     case PlanMove::Jump:
         if (s.hold < 1) {
             problem = "\"hold\" must be at least 1 frame";
             return false;
         }
-        out = PlanJump{.at = s.at, .hold = s.hold};
+        out = PlanJump{.at = s.at.name, .hold = s.hold};
         return true;
     case PlanMove::Wait:
         if (s.object.empty()) {
@@ -87,31 +114,31 @@ bool ToStep(const AuthoredStep& s, PlanStep& out, std::string& problem) {
             problem = "\"within\" must be above 0 and \"clear\" not below 0";
             return false;
         }
-        if (s.near == AuthoredStep::k_unset && !(s.clear > 0.0f) && s.leftOf == AuthoredStep::k_unset) {
+        if (s.near.name.empty() && !(s.clear > 0.0f) && s.leftOf.name.empty()) {
             problem = "a wait says what it waits for: \"near\", \"clear\" or \"leftOf\"";
             return false;
         }
-        out = PlanWait{.at = s.at,
+        out = PlanWait{.at = s.at.name,
                        .object = s.object,
-                       .near = s.near,
+                       .near = s.near.name,
                        .within = s.within,
                        .clear = s.clear,
-                       .leftOf = s.leftOf,
-                       .beyond = s.beyond};
+                       .leftOf = s.leftOf.name,
+                       .beyond = s.beyond.name};
         return true;
     case PlanMove::Climb:
         if (s.object.empty()) {
             problem = "a climb names the \"object\" it climbs";
             return false;
         }
-        if (!(s.above > 0.0f)) {
-            problem = "a climb's \"above\" must be a height above 0";
+        if (s.above.name.empty()) {
+            problem = "a climb names the place it climbs \"above\"";
             return false;
         }
-        out = PlanClimb{.at = s.at, .object = s.object, .above = s.above};
+        out = PlanClimb{.at = s.at.name, .object = s.object, .above = s.above.name};
         return true;
     case PlanMove::Swim:
-        out = PlanSwim{.at = s.at};
+        out = PlanSwim{.at = s.at.name};
         return true;
     }
     return false; // not reached: every move is a case
@@ -137,11 +164,10 @@ template <> struct FieldCodec<PlanStep> {
 void detail::RegisterTrapPlan() {
     engine::RegisterStruct<AuthoredStep>("PlanStep")
         .Field("do", &AuthoredStep::Do)
-        .Field("x", &AuthoredStep::x)
+        .Field("at", &AuthoredStep::at)
         .Field("width", &AuthoredStep::width)
         .Field("from", &AuthoredStep::from)
         .Field("to", &AuthoredStep::to)
-        .Field("at", &AuthoredStep::at)
         .Field("hold", &AuthoredStep::hold)
         .Field("object", &AuthoredStep::object)
         .Field("near", &AuthoredStep::near)

@@ -30,6 +30,13 @@ KERB = 0.15                  # pavement height above the road (below the player'
 # Each stands at its slot (local origin on the road's centre line at the slot's z) and spans the street.
 # Every one can be passed by a player who reads it: jump, crawl, steer round, or take the spring or the lift.
 
+def markers(f, **places):
+    """The places the trap's plan (assets/data/plans/street/) names, as empty objects: a name and a position,
+    nothing the game reads. Called last in a trap, so that the trap's own objects keep their ids."""
+    for name, pos in places.items():
+        f.obj(name.replace("_", " "), pos)
+
+
 def cones(f):
     # A row of cones across the street, a hurting strip under them: jump it.
     f.obj("Hurt", (0, 0.4, 0), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * STREET_HALF, 0.8, 0.8]},
@@ -38,6 +45,7 @@ def cones(f):
         x = -6.25 + i * 1.25
         f.obj("Cone", (x, 0, 0), prefab="prefabs/showcase/traffic_cone.json", scale=(1.3, 1.6, 1.3))
     f.box("Tape", (0, 0.62, 0), (2 * STREET_HALF - 0.6, 0.06, 0.03), "awning_red", shadows=False)
+    markers(f, Jump_Point=(0, 0, -2.6))
 
 
 def low_board(f):
@@ -49,6 +57,7 @@ def low_board(f):
     for x in (-6.7, 6.7):
         f.box("Leg", (x, 0.65, 0), (0.25, 1.3, 0.25), "metal_dark", solid=True)
     f.box("Lamp", (0, 3.45, 0), (0.35, 0.25, 0.35), "lamp_glow")
+    markers(f, Crawl_Space=(0, 0, 0))
 
 
 def spring_trench(f):
@@ -64,6 +73,7 @@ def spring_trench(f):
                  {"type": "MeshRenderer", "material": "materials/car_red.json"}, {"type": "AudioSource"},
                  {"type": "Spring", "force": 25, "clip": "sounds/spring.wav"}])
     f.box("Spring Base", (0, 0.05, -3.4), (8.4, 0.1, 1.6), "metal_dark")
+    markers(f, Exit=(0, 0, 4))
 
 
 def leaning_wall(f):
@@ -71,17 +81,20 @@ def leaning_wall(f):
     f.box("Wall", (-3.0, 1.9, 0), (8.0, 3.8, 0.6), "brick", solid=True, rot=(-12, 0, 0))
     f.box("Coping", (-3.0, 3.75, -0.4), (8.2, 0.2, 0.8), "stone", rot=(-12, 0, 0))
     f.box("Prop", (-3.0, 1.2, 1.2), (0.3, 2.6, 0.3), "wood", rot=(-35, 0, 0))
+    markers(f, Lane=(4, 0, 0))
 
 
-def food(size, material, stand_material, name):
+def food(size, material, stand_material, name, lane):
     def build(f):
-        # A food cart in the middle of the road; its food on both sides, eaten in passing.
+        # A food cart in the middle of the road; its food on both sides, eaten in passing (the plan passes
+        # through the food at x = lane).
         f.box("Cart", (0, 0.75, 0), (2.6, 1.3, 1.6), stand_material, solid=True)
         f.box("Canopy", (0, 2.3, 0), (3.2, 0.12, 2.0), "awning_" + ("red" if size > 0 else "green"))
         for x in (-1.4, 1.4):
             f.box("Pole", (x, 1.6, 0.8), (0.08, 1.4, 0.08), "metal_dark")
         for x in (-4.2, 4.2):
             parts.food(f, name, (x, 1.0, 0), size, material)
+        markers(f, Lane=(lane, 0, 0))
     return build
 
 
@@ -101,6 +114,8 @@ def lift_canal(f):
                  {"type": "MeshRenderer", "material": "materials/wood.json"},
                  {"type": "WaypointManager", "mode": 1, "waitTime": 1.0, "waypoints": [a["id"], b["id"]]},
                  {"type": "MovingPlatform", "speed": 3}])
+    # The raft's stops are places of the plan too: it waits at each bank for the raft to come to its stop.
+    markers(f, Lane=(0, 0, 0), Wait_Spot_South=(0, 0, -5.2), Wait_Spot_North=(0, 0, -1.8))
 
 
 def spikes(f):
@@ -111,6 +126,7 @@ def spikes(f):
     for i in range(14):
         for j in range(3):
             f.box("Spike", (-6.5 + i * 1.0, 0.3, -0.8 + j * 0.8), (0.3, 0.45, 0.3), "trim", primitive="cone")
+    markers(f, Exit=(0, 0, 4), Jump_Point=(0, 0, -3.0))
 
 
 def barrier(f):
@@ -119,6 +135,7 @@ def barrier(f):
     f.box("Barrier Top", (0, 1.12, 0), (2 * STREET_HALF, 0.06, 0.3), "trim")
     for i in range(7):
         f.box("Stripe", (-6.0 + i * 2.0, 0.6, -0.36), (0.9, 0.3, 0.03), "cone_orange", shadows=False)
+    markers(f, Jump_Point=(0, 0, -2.2))
 
 
 def bonus_coins(f):
@@ -132,6 +149,7 @@ def bonus_coins(f):
         z = -1.5 + k * 1.5
         y = 1.2 + 3.2 * (1 - ((k - 2) / 2.5) ** 2)
         parts.coin(f, (0, y, z))
+    markers(f, Exit=(0, 0, 4))
 
 
 # The cars that may stand in the police car's slot, one of them shown (RandomCarPath picks it as the level
@@ -258,6 +276,8 @@ def police_car(f):
                           "transform": {"position": [0, 0, 0], "rotation": VISION_CONE_ROTATION, "scale": scale},
                           "components": [{"type": "MeshFilter", "primitive": "cone", "id": f.new_id()},
                                          {"type": "MeshRenderer", "castShadows": False, "id": f.new_id()}]})
+    # Wait short of the car until the robot walks the left side past the car's near end, then pass right.
+    markers(f, Wait_Spot=(0, 0, -7.5), Clear_Line=(-2.0, 0, -1.0), Lane=(5.6, 0, 0))
 
 
 def drones(f):
@@ -285,6 +305,8 @@ def drones(f):
                           "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.4, 1.4, 1.4],
                                           "id": f.new_id()},
                                          {"type": "EnemyDrone", "Drone": drone, "id": f.new_id()}]})
+    # Wait short of them until they have flown to the left, then pass on the right.
+    markers(f, Wait_Spot=(0, 0, -7), Clear_Line=(-3.0, 0, 0), Lane=(5.6, 0, 0))
 
 
 def patrol_enemy(f):
@@ -327,6 +349,7 @@ def patrol_enemy(f):
                           "components": [{"type": "MeshFilter", "primitive": "cube", "id": f.new_id()},
                                          {"type": "MeshRenderer", "material": "materials/" + mat + ".json",
                                           "id": f.new_id()}]})
+    markers(f, Wait_Spot=(0, 0, -7), Clear_Line=(-3.5, 0, 0), Lane=(5.6, 0, 0))
 
 
 def updraft_wall(f):
@@ -344,6 +367,7 @@ def updraft_wall(f):
         f.box("Draft Post", (-1.6, 3.6, z), (0.1, 7.2, 0.1), "trim", primitive="cylinder")
         f.box("Draft Post", (1.6, 3.6, z), (0.1, 7.2, 0.1), "trim", primitive="cylinder")
     parts.food(f, "Burger", (0, 3.0, -0.6), 1, "mustard", amplitude=0.6)
+    markers(f, Exit=(0, 0, 4), Wall_Line=(0, 0, 1.0))
 
 
 def pole_wall(f):
@@ -353,6 +377,7 @@ def pole_wall(f):
     f.box("High Wall Coping", (0, 6.25, 1.0), (2 * STREET_HALF + 0.2, 0.1, 0.8), "stone")
     parts.pole(f, (0, 0, -0.6), 8.0)
     f.box("Pole Lamp", (0, 8.1, -0.6), (0.7, 0.25, 0.7), "lamp_glow")
+    markers(f, Exit=(0, 0, 4), Climb_Point=(0, 0, -3.8), Leap_Height=(0, 7.0, -0.6), Wall_Line=(0, 0, 1.0))
 
 
 def flooded_road(f):
@@ -375,6 +400,7 @@ def flooded_road(f):
               primitive="cylinder")
         f.box("Warning Sign", (x, FLOOD_WALL + 1.2, -(WATER_LENGTH + 0.5) / 2 - 0.06), (1.0, 0.6, 0.05), "awning_blue",
               shadows=False)
+    markers(f, Exit=(0, 0, 4), Jump_Point=(0, 0, -5.5), Swim_Out=(0, 0, 1.5), Wall_Line=(0, 0, (WATER_LENGTH + 0.5) / 2))
 
 
 # The flooded road's water: deeper than the player stands (so it swims, not wades), its walls a little higher.
@@ -391,8 +417,8 @@ TRAPS = [
     ("spring_trench", spring_trench, (0, 0, 0), (0, 0, 0), 2),
     ("leaning_wall", leaning_wall, (0, 0, 0), (0, 0, 0), 2),
     ("leaning_wall", None, (0, 0, 0), (0, 180, 0), 2),  # the same wall from the right house front
-    ("burger_cart", food(1, "mustard", "wood", "Burger"), (0, 0, 0), (0, 0, 0), 2),
-    ("pepper_cart", food(-1, "car_red", "teal", "Pepper"), (0, 0, 0), (0, 0, 0), 2),
+    ("burger_cart", food(1, "mustard", "wood", "Burger", 4.2), (0, 0, 0), (0, 0, 0), 2),
+    ("pepper_cart", food(-1, "car_red", "teal", "Pepper", -4.2), (0, 0, 0), (0, 0, 0), 2),
     ("raft_canal", lift_canal, (0, 0, 0), (0, 0, 0), 2),
     ("spikes", spikes, (0, 0, 0), (0, 0, 0), 2),
     ("barrier", barrier, (0, 0, 0), (0, 0, 0), 2),

@@ -1,7 +1,7 @@
 // The autoplayer as designers run it: `kestmoor --headless --scene street --autoplay FROM-TO`. It wins the
 // first shown levels of the shipped street; on a street whose table holds a trap nobody can pass (a wall
-// too high to jump, no way round), or a trap without a usable plan, it names the slot and the reason and
-// exits 1; and the failing run it recorded replays to the same place.
+// too high to jump, no way round), or a trap without a usable plan (one naming a place its template lacks),
+// it names the slot and the reason and exits 1; and the failing run it recorded replays to the same place.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -99,10 +99,11 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
         std::string trap;   // the template at the failing slot
     };
     const std::string tallWall =
-        R"({"objects": [{"id": 1, "name": "Tall Wall", "transform": {"position": [0, 0, 0]}, "children": [2]},
+        R"({"objects": [{"id": 1, "name": "Tall Wall", "transform": {"position": [0, 0, 0]}, "children": [2, 6]},
   {"id": 2, "name": "Wall", "transform": {"position": [0, 4, 0], "scale": [40.0, 8.0, 0.7]},
    "components": [{"type": "BoxCollider", "id": 3}, {"type": "MeshFilter", "primitive": "cube", "id": 4},
-                  {"type": "MeshRenderer", "material": "materials/stone.json", "id": 5}]}]})";
+                  {"type": "MeshRenderer", "material": "materials/stone.json", "id": 5}]},
+  {"id": 6, "name": "Jump Point", "transform": {"position": [0, 0, -2.2]}}]})";
     const Case cases[] = {
         {.name = "a wall too high to jump, across the whole street",
          .edit =
@@ -110,7 +111,7 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
                  std::ofstream(a / "prefabs/street/tall_wall.json") << tallWall;
                  std::ofstream(a / "data/plans/street/tall_wall.json")
                      << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json",
-                       "steps": [{"do": "jump", "at": -2.2}]})";
+                       "steps": [{"do": "jump", "at": "Jump Point"}]})";
                  Replace(a / "scenes/street.json", "prefabs/street/spikes.json",
                          "prefabs/street/tall_wall.json");
              },
@@ -124,6 +125,22 @@ TEST(AutoplayTest, AStreetThatCannotBeWonIsReportedAtItsSlot) {
          .edit =
              [](const fs::path& a) { Replace(a / "data/plans/street/spikes.json", "\"jump\"", "\"fly\""); },
          .reason = "a step is one of run, lane, jump, crouch, wait, climb, swim, brake",
+         .trap = "spikes"},
+        {.name = "a plan naming a marker its template lacks",
+         .edit =
+             [](const fs::path& a) {
+                 Replace(a / "data/plans/street/spikes.json", "\"Jump Point\"", "\"Jump Pont\"");
+             },
+         .reason =
+             "the plan for prefabs/street/spikes.json cannot be used: assets/data/plans/street/spikes.json: "
+             "$.steps[1].at: prefabs/street/spikes.json has no marker 'Jump Pont'",
+         .trap = "spikes"},
+        {.name = "a template that lost the marker its plan names",
+         .edit =
+             [](const fs::path& a) {
+                 Replace(a / "prefabs/street/spikes.json", "\"name\": \"Jump Point\"", "\"name\": \"Jump\"");
+             },
+         .reason = "$.steps[1].at: prefabs/street/spikes.json has no marker 'Jump Point'",
          .trap = "spikes"},
     };
     for (const Case& c : cases) {
@@ -197,7 +214,7 @@ TEST(AutoplayTest, ConesAndDronesThatCanOnlyBePassedByWaitingArePassedByWaiting)
          .dronesEverywhere = false,
          .plan = "police_car",
          .planText = R"({"type": "TrapPlan", "template": "prefabs/street/police_car.json",
-             "steps": [{"do": "lane", "x": 5.6, "from": -8.5, "to": 3}]})",
+             "steps": [{"do": "lane", "at": "Lane", "from": -8.5, "to": 3}]})",
          .status = 1,
          .line = "...slot 5 (police_car): caught by police"},
         {.name = "drones, waited for",
@@ -214,7 +231,7 @@ TEST(AutoplayTest, ConesAndDronesThatCanOnlyBePassedByWaitingArePassedByWaiting)
          .dronesEverywhere = true,
          .plan = "drones",
          .planText = R"({"type": "TrapPlan", "template": "prefabs/street/drones.json",
-             "steps": [{"do": "lane", "x": 5.6, "from": -7.5, "to": 3}]})",
+             "steps": [{"do": "lane", "at": "Lane", "from": -7.5, "to": 3}]})",
          .status = 1,
          .line =
              "1      1      lost     drones drones drones drones drones: slot 4 (drones): caught by drone"},
@@ -269,11 +286,13 @@ void CutTable(const fs::path& assets, const std::vector<std::string>& templates)
 // A wall across the whole street, too high to jump, with a plan that tries.
 void AddTallWall(const fs::path& assets) {
     std::ofstream(assets / "prefabs/street/tall_wall.json")
-        << R"({"objects": [{"id": 1, "name": "Tall Wall", "transform": {"position": [0, 0, 0]}, "children": [2]},
+        << R"({"objects": [{"id": 1, "name": "Tall Wall", "transform": {"position": [0, 0, 0]}, "children": [2, 4]},
   {"id": 2, "name": "Wall", "transform": {"position": [0, 4, 0], "scale": [40.0, 8.0, 0.7]},
-   "components": [{"type": "BoxCollider", "id": 3}]}]})";
+   "components": [{"type": "BoxCollider", "id": 3}]},
+  {"id": 4, "name": "Jump Point", "transform": {"position": [0, 0, -2.2]}}]})";
     std::ofstream(assets / "data/plans/street/tall_wall.json")
-        << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json", "steps": [{"do": "jump", "at": -2.2}]})";
+        << R"({"type": "TrapPlan", "template": "prefabs/street/tall_wall.json",
+              "steps": [{"do": "jump", "at": "Jump Point"}]})";
 }
 
 // Every ordered pair of a small table's rows, as a level of two slots met in that order, and the bonus level.
