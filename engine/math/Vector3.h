@@ -4,6 +4,22 @@
 
 namespace engine {
 
+namespace detail {
+// The smaller and the larger of two floats as std::fmin and std::fmax answer them here (a NaN loses to a
+// number; of two equal values, zeros of either sign among them, the second), written out so that they compile
+// to an instruction or two instead of a call into the maths library.
+inline float Smaller(float a, float b) {
+    if (a != a) return b;
+    if (b != b) return a;
+    return a < b ? a : b;
+}
+inline float Larger(float a, float b) {
+    if (a != a) return b;
+    if (b != b) return a;
+    return a > b ? a : b;
+}
+} // namespace detail
+
 struct Vector3 {
     float x = 0.0f;
     float y = 0.0f;
@@ -74,11 +90,12 @@ struct Vector3 {
         return a + (b - a) * t;
     }
     static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    // Per component, as std::fmin and std::fmax (detail::Smaller, detail::Larger).
     static Vector3 Min(Vector3 a, Vector3 b) {
-        return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)};
+        return {detail::Smaller(a.x, b.x), detail::Smaller(a.y, b.y), detail::Smaller(a.z, b.z)};
     }
     static Vector3 Max(Vector3 a, Vector3 b) {
-        return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)};
+        return {detail::Larger(a.x, b.x), detail::Larger(a.y, b.y), detail::Larger(a.z, b.z)};
     }
 
     // Steps from current toward target by at most maxDistanceDelta. The target is returned exactly when it is

@@ -45,6 +45,11 @@ bool NavMesh::isBuilt() {
     return CurrentMesh() != nullptr;
 }
 
+bool NavMesh::isPending() {
+    World* w = World::current();
+    return w && detail::NavScene::Of(*w).pending();
+}
+
 int NavMesh::polygonCount() {
     const dtNavMesh* mesh = CurrentMesh();
     if (!mesh) return 0;

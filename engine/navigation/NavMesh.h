@@ -1,10 +1,14 @@
 #pragma once
 // The scene's navigation mesh: the walkable surface of its static geometry, built once per scene with Recast
 // and searched with Detour by the agents that walk it. In a scene with a NavMeshAgent (enabled or not) the
-// build happens at the first frame's input step, after every Start (a level builder lays its pieces out
-// there) and before the first Update, so it counts in the scene's load time. A scene with NavMeshSettings but
-// no agent builds it when first asked (SamplePosition, EnsureBuilt, the queries below, the debug view), from
-// the geometry as it stands then; a scene with neither builds nothing until SamplePosition or EnsureBuilt.
+// build starts at the first frame's input step, after every Start (a level builder lays its pieces out
+// there) and before the first Update, from the geometry as it stands then; it runs on a worker thread beside
+// the frames that follow (in place where the build has no threads: the browser's), and the first look at the
+// mesh (an agent switched on, a query below, the debug view) waits for it, so the mesh is the same as if it
+// had been built there and then; a scene unloaded before anything looked drops it. A scene with
+// NavMeshSettings but no agent builds it when first asked (SamplePosition, EnsureBuilt, the queries below,
+// the debug view), from the geometry as it stands then; a scene with neither builds nothing until
+// SamplePosition or EnsureBuilt.
 //
 // What goes in: enabled solid colliders (boxes, spheres and capsules by their world box, meshes by their
 // triangles) on active objects that nothing moves. Left out: triggers, colliders of rigid bodies (kinematic
@@ -65,6 +69,9 @@ public:
     // Builds the current scene's mesh now if it has not been built since the scene loaded.
     static void EnsureBuilt();
     static bool isBuilt();
+    // A build that the current scene's first frame set going and that nothing has waited for yet (it may
+    // have finished on its worker).
+    static bool isPending();
     // Polygons of the current mesh (0 without one).
     static int polygonCount();
     // The grid the current mesh was built over (all zero without a mesh).

@@ -6,13 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/data/Mesh.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -26,6 +29,14 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Debug.h"
 #include "engine/scene/Transform.h"
+
+// The browser build has no threads: there a build started at a scene's first frame runs there and then.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define KESTMOOR_NAV_WORKER 0
+#else
+#define KESTMOOR_NAV_WORKER 1
+#include <thread>
+#endif
 
 namespace engine::detail {
 
@@ -157,11 +168,6 @@ NavScene::NavScene(World& world) : m_world(world) {
     }
 }
 
-NavScene::~NavScene() {
-    if (m_host) m_host->RemoveSubsystem(*this);
-    Clear();
-}
-
 NavScene& NavScene::Of(World& world) {
     return world.extension<NavScene>();
 }
@@ -181,18 +187,8 @@ void NavScene::SceneUnloaded() {
     m_wanted = false; // until the next scene's settings ask again
 }
 
-void NavScene::Clear() {
-    m_firstFrameSeen = false;
-    m_grid = {};
-    dtFreeNavMeshQuery(m_query);
-    dtFreeNavMesh(m_mesh);
-    m_query = nullptr;
-    m_mesh = nullptr;
-    if (m_built) ++m_generation;
-    m_built = false;
-}
-
 void NavScene::EnsureBuilt() {
+    Finish();
     if (m_built || m_world.isInert()) return;
     Build();
 }
@@ -200,8 +196,10 @@ void NavScene::EnsureBuilt() {
 void NavScene::BeginFrame() {
     if (m_built || m_firstFrameSeen) return;
     m_firstFrameSeen = true;
-    // Most of a level's load is this build: a level whose police never walk does without it.
-    if (HasAgents()) EnsureBuilt();
+    // Most of a level's load is this build: a level whose police never walk does without it, and one whose
+    // police do has it made on a worker while its first frames run (a police robot's agent wakes only when
+    // its cone sees the player); whatever first looks at the mesh waits for it.
+    if (HasAgents() && !m_world.isInert()) Start(true);
 }
 
 bool NavScene::HasAgents() const {
@@ -361,6 +359,8 @@ Region ReachableRegion(const std::vector<GeometryPiece>& pieces, const std::vect
 // layout of traps laid over it. The file holds a key over everything the heightfield depends on (the grid and
 // the triangles with their areas) and each column's spans bottom to top; spans put back in that order into an
 // empty column come out exactly as they were (a column's spans neither overlap nor touch).
+} // namespace
+
 class FixedPartCache {
 public:
     FixedPartCache(const rcConfig& cfg, const std::vector<float>& verts, const std::vector<int>& tris,
@@ -434,7 +434,10 @@ public:
         namespace fs = std::filesystem;
         std::error_code ec;
         fs::create_directories(fs::path(m_path).parent_path(), ec);
-        const std::string temporary = m_path + ".tmp" + std::to_string(::getpid());
+        // Builds of two worlds may write at once: each writes a temporary file of its own.
+        static std::atomic<unsigned> s_writes{0};
+        const std::string temporary =
+            m_path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(s_writes.fetch_add(1));
         {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
             Header h;
@@ -490,9 +493,196 @@ private:
     std::uint64_t m_key = 14695981039346656037ull; // FNV-1a
 };
 
-} // namespace
+// One build of the mesh: the input gathered from the scene on the main thread, then Recast's and Detour's
+// steps, which read nothing but this (so they may run on a worker), and what they made, until the scene takes
+// it in. The steps give the same mesh wherever they run: they are the same calls on the same input.
+struct NavBuild {
+    rcConfig cfg{};
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    int sceneTriangles = 0;
+    std::optional<FixedPartCache> fixedPart;
+    float agentHeight = 0.0f;
+    float agentRadius = 0.0f;
+    float agentClimb = 0.0f;
+    NavMeshGrid grid;
+
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    const char* failed = nullptr; // the step that failed, told when the scene takes the build in
+    // Set when the scene is unloaded before it took the build in: the steps left are skipped.
+    std::atomic<bool> abandoned{false};
+#if KESTMOOR_NAV_WORKER
+    std::thread worker;
+#endif
+
+    NavBuild() = default;
+    NavBuild(const NavBuild&) = delete;
+    NavBuild& operator=(const NavBuild&) = delete;
+    ~NavBuild() {
+        Wait();
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+
+    void Wait() {
+#if KESTMOOR_NAV_WORKER
+        if (worker.joinable()) worker.join();
+#endif
+    }
+
+    void Run();
+};
+
+void NavBuild::Run() {
+    Recast rc;
+    // A step that fails, or a build abandoned before the step, ends the build without a mesh.
+    auto stop = [this](const char* step) {
+        if (!abandoned.load(std::memory_order_relaxed)) failed = step;
+    };
+    auto goOn = [this] { return !abandoned.load(std::memory_order_relaxed); };
+    const int nv = int(verts.size() / 3), nt = int(tris.size() / 3);
+    rc.solid = rcAllocHeightfield();
+    if (!rc.solid ||
+        !rcCreateHeightfield(&rc.ctx, *rc.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return stop("heightfield");
+    // The scene's own triangles come first: their heightfield is the same for every layout a builder lays
+    // over them, and is kept (FixedPartCache); the rest is rasterised over it as Recast would have in one go.
+    if (!fixedPart->Restore(rc.ctx, *rc.solid)) {
+        if (!rcRasterizeTriangles(&rc.ctx, verts.data(), nv, tris.data(), areas.data(), sceneTriangles,
+                                  *rc.solid, cfg.walkableClimb))
+            return stop("rasterising");
+        fixedPart->Keep(*rc.solid);
+    }
+    const std::size_t first = std::size_t(sceneTriangles);
+    if (!rcRasterizeTriangles(&rc.ctx, verts.data(), nv, tris.data() + 3 * first, areas.data() + first,
+                              nt - sceneTriangles, *rc.solid, cfg.walkableClimb))
+        return stop("rasterising");
+    rcFilterLowHangingWalkableObstacles(&rc.ctx, cfg.walkableClimb, *rc.solid);
+    rcFilterLedgeSpans(&rc.ctx, cfg.walkableHeight, cfg.walkableClimb, *rc.solid);
+    rcFilterWalkableLowHeightSpans(&rc.ctx, cfg.walkableHeight, *rc.solid);
+
+    if (!goOn()) return;
+    rc.compact = rcAllocCompactHeightfield();
+    if (!rc.compact ||
+        !rcBuildCompactHeightfield(&rc.ctx, cfg.walkableHeight, cfg.walkableClimb, *rc.solid, *rc.compact))
+        return stop("compact heightfield");
+    rcFreeHeightField(rc.solid);
+    rc.solid = nullptr;
+    if (!goOn()) return;
+    if (!rcErodeWalkableArea(&rc.ctx, cfg.walkableRadius, *rc.compact)) return stop("erosion");
+    if (!goOn()) return;
+    if (!rcBuildDistanceField(&rc.ctx, *rc.compact)) return stop("distance field");
+    if (!goOn()) return;
+    if (!rcBuildRegions(&rc.ctx, *rc.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return stop("regions");
+    if (!goOn()) return;
+    rc.contours = rcAllocContourSet();
+    if (!rc.contours ||
+        !rcBuildContours(&rc.ctx, *rc.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *rc.contours))
+        return stop("contours");
+    if (!goOn()) return;
+    rc.poly = rcAllocPolyMesh();
+    if (!rc.poly || !rcBuildPolyMesh(&rc.ctx, *rc.contours, cfg.maxVertsPerPoly, *rc.poly))
+        return stop("polygons");
+    if (!goOn()) return;
+    rc.detail = rcAllocPolyMeshDetail();
+    if (!rc.detail || !rcBuildPolyMeshDetail(&rc.ctx, *rc.poly, *rc.compact, cfg.detailSampleDist,
+                                             cfg.detailSampleMaxError, *rc.detail))
+        return stop("detail mesh");
+    if (rc.poly->npolys == 0 || !goOn()) return;
+    for (int i = 0; i < rc.poly->npolys; ++i) {
+        if (rc.poly->areas[i] == k_groundArea) rc.poly->flags[i] = k_walkFlag;
+    }
+
+    // Surfaces come out one cell height above the geometry (a span's top is the cell above the surface):
+    // lowered here, agents stand on the floor itself.
+    for (int i = 0; i < rc.detail->nverts; ++i)
+        rc.detail->verts[i * 3 + 1] -= cfg.ch;
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = rc.poly->verts;
+    params.vertCount = rc.poly->nverts;
+    params.polys = rc.poly->polys;
+    params.polyAreas = rc.poly->areas;
+    params.polyFlags = rc.poly->flags;
+    params.polyCount = rc.poly->npolys;
+    params.nvp = rc.poly->nvp;
+    params.detailMeshes = rc.detail->meshes;
+    params.detailVerts = rc.detail->verts;
+    params.detailVertsCount = rc.detail->nverts;
+    params.detailTris = rc.detail->tris;
+    params.detailTriCount = rc.detail->ntris;
+    params.walkableHeight = agentHeight;
+    params.walkableRadius = agentRadius;
+    params.walkableClimb = agentClimb;
+    rcVcopy(params.bmin, rc.poly->bmin);
+    rcVcopy(params.bmax, rc.poly->bmax);
+    params.bmin[1] -= cfg.ch;
+    params.bmax[1] -= cfg.ch;
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) return stop("Detour data");
+    mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        dtFreeNavMesh(mesh);
+        mesh = nullptr;
+        return stop("Detour mesh");
+    }
+    query = dtAllocNavMeshQuery();
+    if (!query || dtStatusFailed(query->init(mesh, k_queryNodes))) {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+        query = nullptr;
+        mesh = nullptr;
+        return stop("Detour query");
+    }
+}
+
+NavScene::~NavScene() {
+    if (m_host) m_host->RemoveSubsystem(*this);
+    Clear();
+}
+
+void NavScene::Clear() {
+    if (m_pending) {
+        // A build the scene never took in: its worker stops at its next step, and what it made is dropped.
+        m_pending->abandoned = true;
+        m_pending.reset();
+    }
+    m_firstFrameSeen = false;
+    m_grid = {};
+    dtFreeNavMeshQuery(m_query);
+    dtFreeNavMesh(m_mesh);
+    m_query = nullptr;
+    m_mesh = nullptr;
+    if (m_built) ++m_generation;
+    m_built = false;
+}
 
 void NavScene::Build() {
+    Start(false);
+    Finish();
+}
+
+void NavScene::Finish() {
+    if (!m_pending) return;
+    std::unique_ptr<NavBuild> build = std::move(m_pending);
+    build->Wait();
+    if (build->failed) Debug::Log(std::string("navigation mesh: ") + build->failed + " failed");
+    if (!build->mesh) return;
+    m_mesh = std::exchange(build->mesh, nullptr);
+    m_query = std::exchange(build->query, nullptr);
+    m_grid = build->grid;
+}
+
+void NavScene::Start(bool onWorker) {
     Clear();
     m_built = true; // a scene whose geometry yields no mesh is not retried every frame
     ++m_generation;
@@ -501,8 +691,9 @@ void NavScene::Build() {
     const NavMeshSettings* s = m_world.FindObjectOfType<NavMeshSettings>();
     if (!s) s = &defaults;
 
-    std::vector<float> verts;
-    std::vector<int> tris;
+    auto build = std::make_unique<NavBuild>();
+    std::vector<float>& verts = build->verts;
+    std::vector<int>& tris = build->tris;
     std::vector<GeometryPiece> pieces;
     int sceneTriangles = 0;
     Gather(verts, tris, pieces, sceneTriangles);
@@ -516,8 +707,7 @@ void NavScene::Build() {
     const float joinGap = std::max({2.0f * s->agentRadius, s->cellSize, s->agentClimb});
     const Region region = ReachableRegion(pieces, agents, joinGap);
 
-    rcConfig cfg;
-    std::memset(&cfg, 0, sizeof(cfg));
+    rcConfig& cfg = build->cfg;
     cfg.cs = s->cellSize;
     cfg.ch = s->cellHeight;
     cfg.walkableSlopeAngle = s->maxSlope;
@@ -562,104 +752,30 @@ void NavScene::Build() {
     }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
-    Recast rc;
-    auto fail = [](const char* step) { Debug::Log(std::string("navigation mesh: ") + step + " failed"); };
-    rc.solid = rcAllocHeightfield();
-    if (!rc.solid ||
-        !rcCreateHeightfield(&rc.ctx, *rc.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("heightfield");
-    std::vector<unsigned char> areas(std::size_t(nt), 0);
-    rcMarkWalkableTriangles(&rc.ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
-    // The scene's own triangles come first: their heightfield is the same for every layout a builder lays
-    // over them, and is kept (FixedPartCache); the rest is rasterised over it as Recast would have in one go.
-    FixedPartCache fixedPart(cfg, verts, tris, areas, sceneTriangles);
-    if (!fixedPart.Restore(rc.ctx, *rc.solid)) {
-        if (!rcRasterizeTriangles(&rc.ctx, verts.data(), nv, tris.data(), areas.data(), sceneTriangles,
-                                  *rc.solid, cfg.walkableClimb))
-            return fail("rasterising");
-        fixedPart.Keep(*rc.solid);
+    rcContext ctx(false);
+    build->areas.assign(std::size_t(nt), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt,
+                            build->areas.data());
+    build->sceneTriangles = sceneTriangles;
+    build->fixedPart.emplace(cfg, verts, tris, build->areas, sceneTriangles);
+    build->agentHeight = s->agentHeight;
+    build->agentRadius = s->agentRadius;
+    build->agentClimb = s->agentClimb;
+    build->grid = {region.min, region.max, cfg.width, cfg.height};
+    m_pending = std::move(build);
+#if KESTMOOR_NAV_WORKER
+    if (onWorker) {
+        m_pending->worker = std::thread([job = m_pending.get()] { job->Run(); });
+        return;
     }
-    const std::size_t first = std::size_t(sceneTriangles);
-    if (!rcRasterizeTriangles(&rc.ctx, verts.data(), nv, tris.data() + 3 * first, areas.data() + first,
-                              nt - sceneTriangles, *rc.solid, cfg.walkableClimb))
-        return fail("rasterising");
-    rcFilterLowHangingWalkableObstacles(&rc.ctx, cfg.walkableClimb, *rc.solid);
-    rcFilterLedgeSpans(&rc.ctx, cfg.walkableHeight, cfg.walkableClimb, *rc.solid);
-    rcFilterWalkableLowHeightSpans(&rc.ctx, cfg.walkableHeight, *rc.solid);
-
-    rc.compact = rcAllocCompactHeightfield();
-    if (!rc.compact ||
-        !rcBuildCompactHeightfield(&rc.ctx, cfg.walkableHeight, cfg.walkableClimb, *rc.solid, *rc.compact))
-        return fail("compact heightfield");
-    if (!rcErodeWalkableArea(&rc.ctx, cfg.walkableRadius, *rc.compact)) return fail("erosion");
-    if (!rcBuildDistanceField(&rc.ctx, *rc.compact)) return fail("distance field");
-    if (!rcBuildRegions(&rc.ctx, *rc.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return fail("regions");
-    rc.contours = rcAllocContourSet();
-    if (!rc.contours ||
-        !rcBuildContours(&rc.ctx, *rc.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *rc.contours))
-        return fail("contours");
-    rc.poly = rcAllocPolyMesh();
-    if (!rc.poly || !rcBuildPolyMesh(&rc.ctx, *rc.contours, cfg.maxVertsPerPoly, *rc.poly))
-        return fail("polygons");
-    rc.detail = rcAllocPolyMeshDetail();
-    if (!rc.detail || !rcBuildPolyMeshDetail(&rc.ctx, *rc.poly, *rc.compact, cfg.detailSampleDist,
-                                             cfg.detailSampleMaxError, *rc.detail))
-        return fail("detail mesh");
-    if (rc.poly->npolys == 0) return;
-    for (int i = 0; i < rc.poly->npolys; ++i) {
-        if (rc.poly->areas[i] == k_groundArea) rc.poly->flags[i] = k_walkFlag;
-    }
-
-    // Surfaces come out one cell height above the geometry (a span's top is the cell above the surface):
-    // lowered here, agents stand on the floor itself.
-    for (int i = 0; i < rc.detail->nverts; ++i)
-        rc.detail->verts[i * 3 + 1] -= cfg.ch;
-
-    dtNavMeshCreateParams params;
-    std::memset(&params, 0, sizeof(params));
-    params.verts = rc.poly->verts;
-    params.vertCount = rc.poly->nverts;
-    params.polys = rc.poly->polys;
-    params.polyAreas = rc.poly->areas;
-    params.polyFlags = rc.poly->flags;
-    params.polyCount = rc.poly->npolys;
-    params.nvp = rc.poly->nvp;
-    params.detailMeshes = rc.detail->meshes;
-    params.detailVerts = rc.detail->verts;
-    params.detailVertsCount = rc.detail->nverts;
-    params.detailTris = rc.detail->tris;
-    params.detailTriCount = rc.detail->ntris;
-    params.walkableHeight = s->agentHeight;
-    params.walkableRadius = s->agentRadius;
-    params.walkableClimb = s->agentClimb;
-    rcVcopy(params.bmin, rc.poly->bmin);
-    rcVcopy(params.bmax, rc.poly->bmax);
-    params.bmin[1] -= cfg.ch;
-    params.bmax[1] -= cfg.ch;
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return fail("Detour data");
-    m_mesh = dtAllocNavMesh();
-    if (!m_mesh || dtStatusFailed(m_mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        dtFreeNavMesh(m_mesh);
-        m_mesh = nullptr;
-        return fail("Detour mesh");
-    }
-    m_query = dtAllocNavMeshQuery();
-    if (!m_query || dtStatusFailed(m_query->init(m_mesh, k_queryNodes))) {
-        Clear();
-        m_built = true;
-        return fail("Detour query");
-    }
-    m_grid = {region.min, region.max, cfg.width, cfg.height};
+#else
+    (void)onWorker;
+#endif
+    m_pending->Run();
 }
 
-dtPolyRef NavScene::NearestPoly(Vector3 p, float maxReach, Vector3& nearest) const {
+dtPolyRef NavScene::NearestPoly(Vector3 p, float maxReach, Vector3& nearest) {
+    Finish();
     if (!m_query) return 0;
     const float pos[3] = {p.x, p.y, p.z};
     // A small box first: the nearest polygon of a wide box may be a floor far below the one under the point.

@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -24,6 +25,7 @@ namespace detail {
 constexpr float k_placeReach = 20.0f;
 
 struct GeometryPiece;
+struct NavBuild;
 
 class NavScene final : public World::Extension, public Subsystem {
 public:
@@ -42,8 +44,13 @@ public:
     void BeginFrame() override;
     void SceneUnloaded() override;
 
+    // Builds the mesh now, or waits for the build the first frame started.
     void EnsureBuilt();
+    // A build has been started or made (what it made may be no mesh at all).
     bool built() const { return m_built; }
+    // A build started at the first frame whose result the scene has not yet taken in: the next look at the
+    // mesh waits for it.
+    bool pending() const { return m_pending != nullptr; }
     // The scene asks for a mesh (it has NavMeshSettings): looking at the mesh builds it. Called as the
     // scene's objects wake, when all of them and nothing made later (a level builder's pieces) are in the
     // world.
@@ -54,24 +61,37 @@ public:
     bool wanted() const { return m_wanted; }
     // Bumped at every build and every clear: an agent placed on an older mesh places itself again.
     unsigned generation() const { return m_generation; }
-    const dtNavMesh* mesh() const { return m_mesh; }
-    const dtNavMeshQuery* query() const { return m_query; }
-    dtNavMeshQuery* query() { return m_query; }
+    // The mesh and its query object (null without a mesh); each waits for a build in progress first.
+    const dtNavMesh* mesh() {
+        Finish();
+        return m_mesh;
+    }
+    dtNavMeshQuery* query() {
+        Finish();
+        return m_query;
+    }
     const dtQueryFilter& filter() const { return m_filter; }
 
     // The polygon nearest to p, searching ever wider boxes up to maxReach units; 0 when none.
-    dtPolyRef NearestPoly(Vector3 p, float maxReach, Vector3& nearest) const;
+    dtPolyRef NearestPoly(Vector3 p, float maxReach, Vector3& nearest);
     // The box NearestPoly searches at its widest for a reach: half its size along each axis.
     static Vector3 SearchExtents(float reach) { return {reach, std::max(reach, 1.0f) * 2.0f, reach}; }
 
     // The grid of the last build (empty without one, or when the area was too large to build).
-    const NavMeshGrid& grid() const { return m_grid; }
+    const NavMeshGrid& grid() {
+        Finish();
+        return m_grid;
+    }
 
     static std::vector<bool (*)(const GameObject&)>& exclusions();
 
 private:
     void Clear();
+    // Build: Start and Finish at once. Start gathers the scene's geometry and sets the build going (on a
+    // worker where there are threads, if asked); Finish waits for it and takes in what it made.
     void Build();
+    void Start(bool onWorker);
+    void Finish();
     // The input triangles in the world's object order; 'sceneTriangles' is how many came from the objects
     // of the scene file (the level's fixed part, before what its builder laid out).
     void Gather(std::vector<float>& verts, std::vector<int>& tris, std::vector<GeometryPiece>& pieces,
@@ -85,6 +105,7 @@ private:
     dtNavMeshQuery* m_query = nullptr;
     dtQueryFilter m_filter;
     NavMeshGrid m_grid;
+    std::unique_ptr<NavBuild> m_pending;
     bool m_built = false;
     bool m_firstFrameSeen = false; // since the scene loaded
     bool m_wanted = false;

@@ -69,15 +69,15 @@ Vector3 Rotate(const Vector3 (&axis)[3], Vector3 v) {
 void Project(const Polytope& p, Vector3 u, float& lo, float& hi) {
     Vector3 local{Vector3::Dot(u, p.axis[0]), Vector3::Dot(u, p.axis[1]), Vector3::Dot(u, p.axis[2])};
     float base = Vector3::Dot(u, p.origin);
-    lo = Infinity();
-    hi = -Infinity();
+    // Kept in registers: through the references every point would wait for the last one's store.
+    float l = Infinity(), h = -Infinity();
     for (int i = 0; i < p.pointCount; ++i) {
         float s = Vector3::Dot(local, p.points[i]);
-        lo = std::min(lo, s);
-        hi = std::max(hi, s);
+        l = std::min(l, s);
+        h = std::max(h, s);
     }
-    lo += base;
-    hi += base;
+    lo = l + base;
+    hi = h + base;
 }
 
 bool Parted(const Polytope& a, const Polytope& b, Vector3 u) {

@@ -114,6 +114,32 @@ TEST(Vector3MoveTowards, RepeatedStepsArriveAndStay) {
     ExpectBitwiseEqual(Vector3::MoveTowards(p, target, 3.0f), target);
 }
 
+// Bounds are grown with Min and Max: they answer as glibc's fmin and fmax do at run time, bit for bit (a NaN
+// loses to a number; of two equal values, zeros of either sign included, the second).
+TEST(Vector3MinMax, AnswerAsTheLibrarysFminAndFmax) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    struct Case {
+        const char* name;
+        float a, b;
+        float min, max;
+    };
+    const Case cases[] = {
+        {.name = "smaller first", .a = -2.5f, .b = 3.0f, .min = -2.5f, .max = 3.0f},
+        {.name = "larger first", .a = 7.0f, .b = -1.0f, .min = -1.0f, .max = 7.0f},
+        {.name = "plus zero, minus zero", .a = 0.0f, .b = -0.0f, .min = -0.0f, .max = -0.0f},
+        {.name = "minus zero, plus zero", .a = -0.0f, .b = 0.0f, .min = 0.0f, .max = 0.0f},
+        {.name = "NaN first", .a = nan, .b = 4.0f, .min = 4.0f, .max = 4.0f},
+        {.name = "NaN second", .a = -4.0f, .b = nan, .min = -4.0f, .max = -4.0f},
+        {.name = "infinities", .a = inf, .b = -inf, .min = -inf, .max = inf},
+        {.name = "tiny against zero", .a = 1e-45f, .b = -0.0f, .min = -0.0f, .max = 1e-45f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectBitwiseEqual(Vector3::Min({c.a, c.b, c.a}, {c.b, c.b, c.b}), {c.min, c.b, c.min});
+        ExpectBitwiseEqual(Vector3::Max({c.a, c.b, c.a}, {c.b, c.b, c.b}), {c.max, c.b, c.max});
+    }
+}
+
 TEST(Vector3Angle, DegreesBetweenVectors) {
     struct Case {
         const char* name;

@@ -141,6 +141,44 @@ TEST_F(NavMeshTest, TheMeshIsBuiltAtTheFirstFrameOnlyWhenTheSceneHasAnAgent) {
     }
 }
 
+// The build the first frame starts goes on beside the frames that follow: they do not wait for it, and the
+// first look at the mesh takes in the same mesh, triangle for triangle, as a build made there and then. A
+// scene unloaded before anything looked drops its build.
+TEST_F(NavMeshTest, TheFirstFramesBuildRunsBesideTheFramesAndGivesTheSameMesh) {
+    Floor(0.0f, 10.0f);
+    world().CreateGameObject("Settings").AddComponent<NavMeshSettings>();
+    AddBlock({-1, 1, 3, 5});
+    AddBlock({-6, -2, -4, -3});
+    Agent({-8, 0, -8}).setEnabled(false);
+    host.Frame(k_dt);
+    EXPECT_TRUE(NavMesh::isPending()) << "the first frame sets the build going";
+    for (int i = 0; i < 3; ++i)
+        host.Frame(k_dt);
+    EXPECT_TRUE(NavMesh::isPending()) << "frames that do not look at the mesh do not wait for it";
+    std::vector<Vector3> beside;
+    NavMesh::GetTriangles(beside);
+    EXPECT_FALSE(NavMesh::isPending());
+    ASSERT_FALSE(beside.empty());
+
+    host.NotifySceneUnloaded();
+    NavMesh::EnsureBuilt();
+    EXPECT_FALSE(NavMesh::isPending()) << "a build asked for is made there and then";
+    std::vector<Vector3> atOnce;
+    NavMesh::GetTriangles(atOnce);
+    ASSERT_EQ(beside.size(), atOnce.size());
+    for (std::size_t i = 0; i < beside.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(beside[i], atOnce[i]);
+    }
+
+    host.NotifySceneUnloaded();
+    host.Frame(k_dt);
+    EXPECT_TRUE(NavMesh::isPending());
+    host.NotifySceneUnloaded();
+    EXPECT_FALSE(NavMesh::isPending()) << "an unloaded scene drops the build it started";
+    EXPECT_FALSE(NavMesh::isBuilt());
+}
+
 TEST_F(NavMeshTest, WithoutAnAgentOrSettingsNothingIsBuilt) {
     Floor(0.0f, 10.0f);
     host.Frame(k_dt);
