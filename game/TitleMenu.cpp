@@ -46,7 +46,7 @@ void TitleMenu::Build() {
     if (Listed(k_roofScene)) AddButton("title", "Roof", [this] { Roof(); });
     if (Listed(k_playgroundScene)) AddButton("title", "Playground", [this] { Playground(); });
     AddButton("title", "Settings", [this] { Open("settings"); });
-    AddButton("title", "Quit", [this] { Quit(); });
+    if (engine::Application::canQuit()) AddButton("title", "Quit", [this] { Quit(); });
     Open("title");
 }
 

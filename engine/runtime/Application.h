@@ -14,6 +14,10 @@ public:
     // Asks the app to end after the current frame (the title's Quit, a confirmed quit from a level).
     static void Quit() { s_quitAsked = true; }
     static bool quitAsked() { return s_quitAsked; }
+    // Whether the game can end itself. A page in a browser cannot close its own tab, so there the title
+    // offers no Quit (the player leaves the page instead).
+    static bool canQuit() { return s_canQuit; }
+    static void SetCanQuitForTesting(bool canQuit) { s_canQuit = canQuit; }
     // Whether the game wants its window to cover the desktop (borderless, at the desktop's size). The app
     // applies a change before the next frame; the game lays itself out for the window's drawable size, so
     // nothing else has to follow.
@@ -28,6 +32,11 @@ private:
 #endif
     static inline int s_targetFrameRate = -1;
     static inline bool s_quitAsked = false;
+#ifdef __EMSCRIPTEN__
+    static inline bool s_canQuit = false;
+#else
+    static inline bool s_canQuit = true;
+#endif
     static inline bool s_fullscreen = false;
 };
 

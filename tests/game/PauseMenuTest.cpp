@@ -185,6 +185,17 @@ TEST_F(PauseMenuTest, OnTheTitleScreenThePauseMenuKeepsOutOfTheWay) {
     EXPECT_EQ(Focused(), "Play");
     EXPECT_NE(host.world().Find("Playground"), nullptr);
     EXPECT_NE(host.world().Find("Roof"), nullptr) << "the roof scene is in the build list: a Roof button";
+    EXPECT_NE(host.world().Find("Quit"), nullptr);
+}
+
+TEST_F(PauseMenuTest, WhereTheGameCannotEndItselfTheTitleOffersNoQuit) {
+    engine::Application::SetCanQuitForTesting(false);
+    host.world().CreateGameObject("Title").AddComponent<TitleMenu>();
+    Frame();
+    engine::Application::SetCanQuitForTesting(true);
+    EXPECT_EQ(host.world().Find("Quit"), nullptr) << "a page cannot close its tab: no button that freezes it";
+    EXPECT_NE(host.world().Find("Settings"), nullptr);
+    EXPECT_EQ(Focused(), "Play");
 }
 
 } // namespace
