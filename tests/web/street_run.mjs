@@ -1,0 +1,18 @@
+// The scripted street run the browser tests play: the first level, won with the keyboard and controller
+// script (over the barrier, a pepper eaten, under the roadworks board, to the goal) from a fixed seed whose
+// first draw is the level the script knows. The script goes on past the goal; the run ends some seconds
+// after the win, before the script's tap on Next (laid out for a landscape screen).
+import { firstFrameLine } from "./support.mjs";
+
+export const firstLevelRun = { scene: "street", seed: 972590, input: "street_first_level.json", frames: 900 };
+
+// Opens `url` (a scripted run with trace=console) in the page and resolves with its trace lines, once the
+// last frame's line is in.
+export async function runInPage(page, console, url, { frames = firstLevelRun.frames } = {}) {
+  const from = console.lines.length;
+  const first = console.waitForLine(firstFrameLine, { from });
+  await page.goto(url, { waitUntil: "load" });
+  await first;
+  await console.waitForTrace(`the trace of frame ${frames - 1}`, (line) => line.frame === frames - 1, { from });
+  return console.traces(from);
+}
