@@ -57,7 +57,7 @@ test("the page installs, and starts again with the server stopped", async (t) =>
     }, `${server.address}scripts/`);
     assert.ok(unreachable, "the server is gone");
     await started(page, console, () => page.reload({ waitUntil: "load" }));
-    const picture = await until("the title drawn offline", () => titlePicture(browser, page),
+    const picture = await until("the title drawn offline", () => titlePicture(page),
       { describe: (p) => `${p.colours} colours` });
     t.diagnostic(`offline, the title: ${picture.colours} colours`);
     assert.deepEqual(console.errors, [], "no error in the page");

@@ -15,7 +15,7 @@ test("a tap on Play starts the street at level 1", async (t) => {
     await page.goto(gameUrl(server, { trace: "console" }), { waitUntil: "load" });
     await first;
     const title = await console.waitForTrace("the title's menu on screen", (line) => line.game?.panel === "title");
-    const before = await until("a drawn title screen", () => titlePicture(browser, page),
+    const before = await until("a drawn title screen", () => titlePicture(page),
       { describe: (p) => `${p.colours} colours, Play at ${JSON.stringify(p.band)}` });
 
     const tapped = console.lines.length;
@@ -33,7 +33,7 @@ test("a tap on Play starts the street at level 1", async (t) => {
       { from: tapped });
 
     const after = await until("the street on screen instead of the title", async () => {
-      const picture = await canvasPicture(browser, page);
+      const picture = await canvasPicture(page);
       const distance = pictureDistance(before, picture);
       return { ok: drawn(picture) && distance >= 20, distance, colours: picture.colours };
     });

@@ -10,8 +10,8 @@ export const drawn = (picture) => picture.colours >= 256 && picture.topShare < 0
 
 // The canvas's picture with the focused button found, `ok` once it shows a drawn title screen: drawn, and
 // a gold button at least a third of the screen wide (Play, focused when the title opens).
-export async function titlePicture(browser, page) {
-  const picture = await canvasPicture(browser, page, { band: focusGold });
+export async function titlePicture(page) {
+  const picture = await canvasPicture(page, { band: focusGold });
   const viewport = page.viewport();
   return { ...picture, ok: drawn(picture) && picture.band !== null && picture.band.width >= viewport.width / 3 };
 }

@@ -13,7 +13,7 @@ test("the page loads and draws the title screen", async (t) => {
     await first;
     await console.waitForTrace("the title's menu on screen", (line) => line.game?.panel === "title");
 
-    const picture = await until("a drawn title screen", () => titlePicture(browser, page),
+    const picture = await until("a drawn title screen", () => titlePicture(page),
       { describe: (p) => `${p.colours} colours, the commonest ${(100 * p.topShare).toFixed(1)}%` });
     t.diagnostic(`the title: ${picture.width}x${picture.height} pixels, ${picture.colours} colours, ` +
       `the commonest ${(100 * picture.topShare).toFixed(1)}%`);

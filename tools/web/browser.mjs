@@ -11,6 +11,7 @@ import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
+import { decodePng } from "./png.mjs";
 
 export { puppeteer };
 
@@ -204,80 +205,67 @@ export async function quietly(page, expression) {
 // the most common one, and a coarse fingerprint (the mean colour of each cell of an 8 x 8 grid) for telling
 // two pictures apart. With `band` ({colour: [r, g, b], tolerance}) also `band`: the middle, in the page's
 // CSS pixels, of the widest block of that colour (the rows whose longest run of it is at least 80% of the
-// longest run of all), as a button of that colour is found by eye; null when there is none. Decoded in a
-// page of its own: what runs in the game's page counts as a user gesture there.
-export async function canvasPicture(browser, page, { selector = "#canvas", band = null } = {}) {
+// longest run of all), as a button of that colour is found by eye; null when there is none.
+export async function canvasPicture(page, { selector = "#canvas", band = null } = {}) {
   const element = await page.$(selector);
   if (!element) throw new Error(`no ${selector} in the page`);
-  const png = await element.screenshot({ encoding: "base64" });
-  const decoder = await browser.newPage();
-  try {
-    const picture = await decoder.evaluate(async (data, band) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${data}`;
-      await image.decode();
-      const canvas = document.createElement("canvas");
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext("2d");
-      context.drawImage(image, 0, 0);
-      const { data: rgba } = context.getImageData(0, 0, image.width, image.height);
-      const counts = new Map();
-      const grid = 8;
-      const cells = new Array(grid * grid).fill(null).map(() => [0, 0, 0, 0]);
-      for (let y = 0; y < image.height; ++y) {
-        for (let x = 0; x < image.width; ++x) {
-          const i = 4 * (y * image.width + x);
-          const key = (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
-          counts.set(key, (counts.get(key) ?? 0) + 1);
-          const cell = cells[Math.floor((y * grid) / image.height) * grid + Math.floor((x * grid) / image.width)];
-          cell[0] += rgba[i];
-          cell[1] += rgba[i + 1];
-          cell[2] += rgba[i + 2];
-          cell[3] += 1;
-        }
+  const png = Buffer.from(await element.screenshot({ encoding: "binary" }));
+  const { width, height, rgba } = decodePng(png);
+  const counts = new Map();
+  const grid = 8;
+  const cells = Array.from({ length: grid * grid }, () => [0, 0, 0, 0]);
+  for (let y = 0; y < height; ++y) {
+    const row = Math.floor((y * grid) / height) * grid;
+    for (let x = 0; x < width; ++x) {
+      const i = 4 * (y * width + x);
+      const key = (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2];
+      counts.set(key, (counts.get(key) ?? 0) + 1);
+      const cell = cells[row + Math.floor((x * grid) / width)];
+      cell[0] += rgba[i];
+      cell[1] += rgba[i + 1];
+      cell[2] += rgba[i + 2];
+      cell[3] += 1;
+    }
+  }
+  let most = 0;
+  for (const n of counts.values()) most = Math.max(most, n);
+  let found = null;
+  if (band) {
+    const near = (i) => band.colour.every((v, c) => Math.abs(rgba[i + c] - v) <= band.tolerance);
+    const runs = [];
+    for (let y = 0; y < height; ++y) {
+      let best = { length: 0, from: 0 };
+      for (let x = 0, from = 0; x <= width; ++x) {
+        if (x < width && near(4 * (y * width + x))) continue;
+        if (x - from > best.length) best = { length: x - from, from };
+        from = x + 1;
       }
-      const most = Math.max(...counts.values());
-      let found = null;
-      if (band) {
-        const near = (i) => band.colour.every((v, c) => Math.abs(rgba[i + c] - v) <= band.tolerance);
-        const runs = [];
-        for (let y = 0; y < image.height; ++y) {
-          let best = { length: 0, from: 0 };
-          for (let x = 0, from = 0; x <= image.width; ++x) {
-            if (x < image.width && near(4 * (y * image.width + x))) continue;
-            if (x - from > best.length) best = { length: x - from, from };
-            from = x + 1;
-          }
-          runs.push(best);
-        }
-        const longest = Math.max(...runs.map((r) => r.length));
-        if (longest > 0) {
-          const rows = runs.map((r, y) => ({ ...r, y })).filter((r) => r.length >= 0.8 * longest);
-          const mean = (f) => rows.reduce((sum, r) => sum + f(r), 0) / rows.length;
-          found = { x: mean((r) => r.from + r.length / 2), y: mean((r) => r.y), width: longest, rows: rows.length };
-        }
-      }
-      return {
-        band: found,
-        width: image.width,
-        height: image.height,
-        colours: counts.size,
-        topShare: most / (image.width * image.height),
-        cells: cells.map(([r, g, b, n]) => [r / n, g / n, b / n]),
-      };
-    }, png, band);
-    if (picture.band) {
+      runs.push({ ...best, y });
+    }
+    const longest = Math.max(...runs.map((r) => r.length));
+    if (longest > 0) {
       // Device pixels of the screenshot to the page's CSS pixels, from the element's box.
       const box = await element.boundingBox();
-      const scale = box.width / picture.width;
-      const b = picture.band;
-      picture.band = { x: box.x + b.x * scale, y: box.y + b.y * scale, width: b.width * scale, rows: b.rows };
+      const scale = box.width / width;
+      const rows = runs.filter((r) => r.length >= 0.8 * longest);
+      const mean = (f) => rows.reduce((sum, r) => sum + f(r), 0) / rows.length;
+      found = {
+        x: box.x + scale * mean((r) => r.from + r.length / 2),
+        y: box.y + scale * mean((r) => r.y + 0.5),
+        width: scale * longest,
+        height: scale * rows.length,
+      };
     }
-    return { ...picture, png: Buffer.from(png, "base64") };
-  } finally {
-    await decoder.close();
   }
+  return {
+    width,
+    height,
+    colours: counts.size,
+    topShare: most / (width * height),
+    cells: cells.map(([r, g, b, n]) => [r / n, g / n, b / n]),
+    band: found,
+    png,
+  };
 }
 
 // How far apart two pictures' fingerprints are: the mean over the grid's cells of the largest channel
