@@ -20,6 +20,7 @@
 #include "app/OptionPaths.h"
 #include "app/Options.h"
 #include "app/Trace.h"
+#include "app/WebQuery.h"
 #include "devtools/autoplay/Autoplay.h"
 #include "devtools/autoplay/AutoplayTypes.h"
 #include "engine/RegisterTypes.h"
@@ -49,6 +50,12 @@
 #include "game/LevelNo.h"
 #include "game/PauseMenu.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/Browser.h"
+#endif
+
 namespace {
 
 // Exit statuses: a bad option or a file that cannot be read or written, and a platform that cannot run the
@@ -67,6 +74,9 @@ constexpr int k_platformFailed = 1;
     std::vsnprintf(message.data(), message.size() + 1, format, again);
     va_end(again);
     std::fprintf(stderr, "kestmoor: %s\n", message.c_str());
+#ifdef __EMSCRIPTEN__
+    kestmoor::browser::ShowFailure(message);
+#endif
     return status;
 }
 
@@ -109,55 +119,85 @@ bool QuitNow() {
 // Frames until --frames, the game's Quit, a closed window (asked first in a level) or a signal; the last of
 // --frames is saved when --screenshot asks. Each frame's time is the clock's (shown at the pace of
 // Application::targetFrameRate when it is set), a replay's recorded one, or with a script the fixed 1/60 s,
-// however long the frame took.
-int RunWindow(engine::Host& host, engine::Window& window, const kestmoor::Options& options,
-              const engine::InputReplay* replay, bool fixedFrameTime, long long frames) {
+// however long the frame took. One Step is one frame: a desktop calls it in a loop, a browser once per
+// animation frame, handing control back to the page in between.
+class WindowLoop {
+public:
     using Clock = std::chrono::steady_clock;
-    Clock::time_point previous = Clock::now();
-    float dt = k_fixedFrameTime;
-    bool fullscreen = window.isFullscreen();
-    for (long long frame = 0; !g_stop && (frames < 0 || frame < frames); ++frame) {
+
+    WindowLoop(engine::Host& host, engine::Window& window, const kestmoor::Options& options,
+               const engine::InputReplay* replay, bool fixedFrameTime, long long frames)
+        : m_host(host), m_window(window), m_options(options), m_replay(replay),
+          m_fixedFrameTime(fixedFrameTime), m_frames(frames), m_previous(Clock::now()),
+          m_fullscreen(window.isFullscreen()) {}
+
+    // Runs the next frame; false once the run is over (status() then tells how it ended).
+    bool Step() {
+        if (g_stop || (m_frames >= 0 && m_frame >= m_frames)) return false;
         // The settings' fullscreen: borderless at the desktop's size; the drawable size below follows.
-        if (engine::Application::fullscreen() != fullscreen) {
-            fullscreen = engine::Application::fullscreen();
-            if (!window.SetFullscreen(fullscreen)) std::fprintf(stderr, "kestmoor: fullscreen refused\n");
+        if (engine::Application::fullscreen() != m_fullscreen) {
+            m_fullscreen = engine::Application::fullscreen();
+            if (!m_window.SetFullscreen(m_fullscreen)) std::fprintf(stderr, "kestmoor: fullscreen refused\n");
         }
         // The layout of canvases and the placing of fingers in this frame follow the window's size (and
         // density, and the edges the platform keeps) now.
-        engine::Screen::SetSize(window.drawableWidth(), window.drawableHeight());
-        engine::Screen::SetDensity(window.density());
-        engine::Screen::SetSafeInsets(window.safeInsets());
+        engine::Screen::SetSize(m_window.drawableWidth(), m_window.drawableHeight());
+        engine::Screen::SetDensity(m_window.density());
+        engine::Screen::SetSafeInsets(m_window.safeInsets());
         // A replay runs every frame with its recorded time step, whatever the clock says now.
-        if (replay)
-            dt = replay->frameTime(std::size_t(frame));
+        if (m_replay)
+            m_dt = m_replay->frameTime(std::size_t(m_frame));
         else
             engine::Input::SetScreenSize(engine::Screen::width(), engine::Screen::height());
-        host.Frame(dt);
+        m_host.Frame(m_dt);
         if (engine::Input::KeyDown(engine::Key::F3))
             engine::FrameStats::setOverlayVisible(!engine::FrameStats::overlayVisible());
-        if (engine::Input::KeyDown(engine::Key::F4)) engine::NavMeshDebugView::Toggle(host.world());
-        bool last = frame + 1 == frames;
-        if (last && !options.screenshot.empty()) {
+        if (engine::Input::KeyDown(engine::Key::F4)) engine::NavMeshDebugView::Toggle(m_host.world());
+        bool last = m_frame + 1 == m_frames;
+        if (last && !m_options.screenshot.empty()) {
             std::string error;
-            if (!window.SaveScreenshot(options.screenshot, &error))
-                return Fail(k_platformFailed, "%s", error.c_str());
+            if (!m_window.SaveScreenshot(m_options.screenshot, &error)) {
+                m_status = Fail(k_platformFailed, "%s", error.c_str());
+                return false;
+            }
         }
-        window.Present();
-        if (QuitNow()) break;
+        m_window.Present();
+        ++m_frame;
+        if (QuitNow()) return false;
 
-        if (int fps = engine::Application::targetFrameRate(); fps > 0) {
-            auto due = previous +
+        if (int fps = engine::Application::targetFrameRate(); fps > 0 && m_paceByClock) {
+            auto due = m_previous +
                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(due);
         }
         Clock::time_point now = Clock::now();
-        float took = std::chrono::duration<float>(now - previous).count();
-        previous = now;
+        float took = std::chrono::duration<float>(now - m_previous).count();
+        m_previous = now;
         engine::FrameStats::RecordFrameTime(took);
-        dt = fixedFrameTime ? k_fixedFrameTime : took;
+        m_dt = m_fixedFrameTime ? k_fixedFrameTime : took;
+        return true;
     }
-    return 0;
-}
+
+    // The frames drawn so far.
+    long long frame() const { return m_frame; }
+    int status() const { return m_status; }
+    // A browser paces the frames itself (by the display's refresh); sleeping would stall its page.
+    void PaceByDisplay() { m_paceByClock = false; }
+
+private:
+    engine::Host& m_host;
+    engine::Window& m_window;
+    const kestmoor::Options& m_options;
+    const engine::InputReplay* m_replay;
+    bool m_fixedFrameTime;
+    long long m_frames;
+    Clock::time_point m_previous;
+    bool m_fullscreen;
+    bool m_paceByClock = true;
+    float m_dt = k_fixedFrameTime;
+    long long m_frame = 0;
+    int m_status = 0;
+};
 
 // The settings folder a replay makes for its recorded level number when no --data-dir is given; removed
 // when the run ends.
@@ -238,10 +278,14 @@ struct Session {
     std::unique_ptr<kestmoor::FrameTrace> trace;
 };
 
-// The command line; --help prints the usage and ends the program there.
+// The command line (in a browser, the page's address); --help prints the usage and ends the program there.
 Exit ParseCommandLine(int argc, char** argv, kestmoor::Options& options) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
+#ifdef __EMSCRIPTEN__
+    if (!kestmoor::ArgumentsFromQuery(kestmoor::browser::Query(), args, error))
+        return Fail(k_badInput, "%s", error.c_str());
+#endif
     if (!kestmoor::ParseOptions(args, options, error)) return Fail(k_badInput, "%s", error.c_str());
     if (options.help) {
         std::fputs(kestmoor::UsageText(), stdout);
@@ -422,7 +466,43 @@ void RunHeadless(Session& s, long long frames) {
     }
 }
 
-// The frames, until a signal stops them early; the exit status of the run.
+#ifdef __EMSCRIPTEN__
+// A browser's run: the page calls for each frame, after which control goes back to it; the session outlives
+// main, which returns as soon as the frames are handed over.
+struct BrowserRun {
+    Session* session = nullptr;
+    std::optional<WindowLoop> loop;
+    bool drawn = false;
+};
+
+void ShutDown(Session& s);
+
+void BrowserFrame(void* data) {
+    BrowserRun& run = *static_cast<BrowserRun*>(data);
+    // The page was hidden or the back gesture made since the last frame: the level pauses first.
+    if (kestmoor::browser::TakePauseRequest())
+        if (PauseMenu* menu = PauseMenu::instance.get()) menu->PauseFromPlatform();
+    bool more = run.loop->Step();
+    if (!run.drawn && run.loop->frame() > 0) {
+        run.drawn = true;
+        std::printf("kestmoor: first frame\n");
+    }
+    if (more) return;
+    emscripten_cancel_main_loop();
+    ShutDown(*run.session);
+    std::printf("kestmoor: the run ended after %lld frames\n", run.loop->frame());
+}
+
+void RunInBrowser(const kestmoor::Options& options, Session& s, long long frames) {
+    auto* run = new BrowserRun{&s, std::nullopt, false}; // lives as long as the page
+    run->loop.emplace(*s.host, *s.window, options, s.replay.get(), s.script != nullptr, frames);
+    run->loop->PaceByDisplay();
+    emscripten_set_main_loop_arg(&BrowserFrame, run, 0, false);
+}
+#endif
+
+// The frames, until a signal stops them early; the exit status of the run. In a browser the frames only
+// begin here, and go on after main returns.
 int Run(const kestmoor::Options& options, Session& s) {
     // How many frames: --frames, or all of a replay (the shorter of the two), or until told to stop.
     long long frames = options.frames ? *options.frames : -1;
@@ -435,7 +515,15 @@ int Run(const kestmoor::Options& options, Session& s) {
         RunHeadless(s, frames);
         return 0;
     }
-    return RunWindow(*s.host, *s.window, options, s.replay.get(), s.script != nullptr, frames);
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(options, s, frames);
+    return 0;
+#else
+    WindowLoop loop(*s.host, *s.window, options, s.replay.get(), s.script != nullptr, frames);
+    while (loop.Step()) {
+    }
+    return loop.status();
+#endif
 }
 
 // What writes as the run ends goes first (the trace, live reload, the recorder, the renderer), then the
@@ -451,8 +539,18 @@ void ShutDown(Session& s) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // The run outlives main in a browser; the settings live in the page's storage, whatever the address,
+    // and WebGL 2 is OpenGL ES 3.0.
+    kestmoor::Options& options = *new kestmoor::Options;
+    if (Exit end = ParseCommandLine(argc, argv, options)) return *end;
+    options.dataDir = kestmoor::browser::k_dataDir;
+    options.gles = true;
+    kestmoor::browser::KeepSettingsStored();
+#else
     kestmoor::Options options;
     if (Exit end = ParseCommandLine(argc, argv, options)) return *end;
+#endif
     RegisterAllTypes();
     if (Exit end = CheckPaths(options, argv[0])) return *end;
     if (options.autoplay || options.autoplayPairs) {
@@ -475,7 +573,11 @@ int main(int argc, char** argv) {
         return status;
     }
 
+#ifdef __EMSCRIPTEN__
+    Session& s = *new Session;
+#else
     Session s;
+#endif
     StartRun(options, s);
     if (Exit end = OpenWindow(options, s)) return *end;
     StartAudio(options);
@@ -486,6 +588,8 @@ int main(int argc, char** argv) {
     if (Exit end = LoadFirstScene(options, s)) return *end;
     if (Exit end = StartWatchers(options, s)) return *end;
     int status = Run(options, s);
-    ShutDown(s);
+#ifndef __EMSCRIPTEN__
+    ShutDown(s); // in a browser the last frame does
+#endif
     return status;
 }

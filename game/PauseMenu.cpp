@@ -122,6 +122,10 @@ bool PauseMenu::AskToQuit() {
     return true;
 }
 
+void PauseMenu::PauseFromPlatform() {
+    if (inLevel() && panel().empty() && !EndPanelShows(gameObject().world())) Open("pause");
+}
+
 void PauseMenu::Resume() {
     CloseAll();
 }

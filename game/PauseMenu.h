@@ -27,6 +27,9 @@ public:
     // The window was closed: in a level, shows "Quit the game?" and returns true; elsewhere false (quit).
     bool AskToQuit();
 
+    // The platform took the game from the player (a browser's page hidden, the back gesture): in a level
+    // with no panel on screen and no win or game-over panel, opens the pause panel; elsewhere nothing.
+    void PauseFromPlatform();
     void Resume();  // closes every panel: the level runs from the next frame
     void Restart(); // reloads the level
     void ToTitle(); // the title scene ("title", else the first of the build list)

@@ -1,7 +1,7 @@
 #include "game/RandomCarPath.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/data/Registry.h"
@@ -9,6 +9,17 @@
 #include "engine/scene/Random.h"
 #include "engine/scene/Transform.h"
 #include "game/GameTypes.h"
+
+namespace {
+
+// The bits of a float as an integer (std::bit_cast, which the browser build's standard library lacks).
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+} // namespace
 
 void detail::RegisterRandomCarPath() {
     engine::Register<RandomCarPath>("RandomCarPath")
@@ -21,9 +32,8 @@ void RandomCarPath::ChangeCar() {
     if (!m_stream) {
         // Keyed by where the set stands, so that two sets of one level pick apart.
         const engine::Vector3 at = transform().position();
-        const std::uint64_t key =
-            (std::uint64_t(std::bit_cast<std::uint32_t>(at.x)) << 32 | std::bit_cast<std::uint32_t>(at.z)) ^
-            std::uint64_t(std::bit_cast<std::uint32_t>(at.y)) * 0x9E3779B97F4A7C15ull;
+        const std::uint64_t key = (std::uint64_t(FloatBits(at.x)) << 32 | FloatBits(at.z)) ^
+                                  std::uint64_t(FloatBits(at.y)) * 0x9E3779B97F4A7C15ull;
         m_stream.emplace(key);
     }
     int idx = m_stream->Range(0, int(Cars.size()));

@@ -1,12 +1,18 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+
+#include "engine/render/detail/Gl.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 namespace engine {
 
@@ -15,7 +21,7 @@ namespace {
 // Android's reference density: 160 dots per inch make one density-independent pixel a pixel.
 constexpr float k_phoneDotsPerUnit = 160.0f;
 
-bool Set(const char* variable) {
+[[maybe_unused]] bool Set(const char* variable) {
     const char* v = std::getenv(variable);
     return v && *v;
 }
@@ -25,10 +31,24 @@ std::string GlString(GLenum name) {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's safe-area insets (its kestmoorSafeArea: top, right, bottom, left in drawing-buffer pixels),
+// or 0 on a page without it. (JavaScript, which the formatter would read as C++.)
+// clang-format off
+EM_JS(float, kestmoor_safe_area_inset, (int side), {
+    return typeof kestmoorSafeArea === "function" ? kestmoorSafeArea()[side] : 0;
+});
+// clang-format on
+#endif
+
 } // namespace
 
 bool Window::HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true; // the page's canvas
+#else
     return Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("SDL_VIDEODRIVER");
+#endif
 }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error) {
@@ -64,8 +84,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    int width = o.width, height = o.height;
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas (the whole screen); the window takes its size in CSS pixels, and SDL keeps
+    // the drawing buffer at devicePixelRatio times that through every resize and turn of the phone.
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1 && cssHeight >= 1) {
+        width = int(cssWidth);
+        height = int(cssHeight);
+    }
+#endif
     SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          o.width, o.height, flags);
+                                          width, height, flags);
     if (!window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("cannot open a window");
@@ -129,7 +160,12 @@ float Window::density() const {
 }
 
 ScreenInsets Window::safeInsets() const {
+#ifdef __EMSCRIPTEN__
+    return {kestmoor_safe_area_inset(3), kestmoor_safe_area_inset(0), kestmoor_safe_area_inset(1),
+            kestmoor_safe_area_inset(2)};
+#else
     return {};
+#endif
 }
 
 void Window::Present() {

@@ -59,6 +59,7 @@ struct State {
     // Top-level members this build does not use; written back unchanged so nothing is lost on rewrite.
     Json m_extra = Json::object();
     void (*m_beforeRename)() = nullptr;
+    void (*m_saved)() = nullptr;
     std::uint64_t m_writes = 0; // numbers this process's temporary files
 };
 
@@ -152,12 +153,20 @@ int SyncDirectory(const std::string& dir) {
 
 // Like rename() but never replaces an existing file, so one damaged copy cannot overwrite another.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no renameat2 and no hard links; it is the page's own memory, used by
+    // this one thread, so nothing can take the name between the look and the rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // The filesystem lacks the flag; a hard link refuses an existing name just the same.
     if (::link(from.c_str(), to.c_str()) != 0) return errno;
     ::unlink(from.c_str());
     return 0;
+#endif
 }
 
 std::string QuotedKey(const std::string& key) {
@@ -400,7 +409,9 @@ void Save(State& s) {
     if (!failure.empty()) {
         Debug::LogError("PlayerPrefs: could not save " + path + ": " + failure +
                         "; the change stays in memory");
+        return;
     }
+    if (s.m_saved) s.m_saved();
 }
 
 } // namespace
@@ -461,6 +472,12 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     EnsureLoaded(s);
     if (s.m_ints.erase(key) == 0) return;
     Save(s);
+}
+
+void PlayerPrefs::SetSavedHook(void (*hook)()) {
+    State& s = Prefs();
+    std::lock_guard lock(s.m_mutex);
+    s.m_saved = hook;
 }
 
 void PlayerPrefs::SetBeforeRenameHookForTesting(void (*hook)()) {

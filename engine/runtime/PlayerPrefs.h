@@ -28,6 +28,11 @@ public:
     // Also written at once. Deleting a key that is not there writes nothing.
     static void DeleteKey(const std::string& key);
 
+    // Called after every write that has put the whole new file in place (renamed over the old one), and
+    // after no other: the browser build copies its in-memory folder to the page's lasting storage from here,
+    // so that what it copies is always one complete file. nullptr removes it.
+    static void SetSavedHook(void (*hook)());
+
     // Called after the temporary file is fully written and flushed, before it is renamed over the settings
     // file; lets a test stop the process at the one moment a power cut would hurt most. nullptr removes it.
     static void SetBeforeRenameHookForTesting(void (*hook)());

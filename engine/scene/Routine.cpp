@@ -7,17 +7,17 @@
 
 namespace engine {
 
-std::coroutine_handle<>
-Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) {
         if (p.entry) p.entry->current = p.continuation;
         return p.continuation;
     }
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(coro::coroutine_handle<promise_type> parent) noexcept {
     promise_type& child = m_handle.promise();
     child.entry = parent.promise().entry;
     child.continuation = parent;
@@ -25,7 +25,7 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_typ
     return m_handle; // run the nested routine's first step now
 }
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+void WaitForSeconds::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     RoutineEntry* e = h.promise().entry;
     if (!e) return;
     e->current = h;
@@ -34,7 +34,7 @@ void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> 
     e->suspendFrame = e->runner->frame();
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+void NextFrame::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept {
     RoutineEntry* e = h.promise().entry;
     if (!e) return;
     e->current = h;

@@ -11,10 +11,11 @@
 //
 // A routine belongs to the behaviour that started it and stops, running none of its remaining steps, when
 // that behaviour stops it, or its object is deactivated or destroyed.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/scene/Coroutine.h"
 
 namespace engine {
 
@@ -26,16 +27,16 @@ struct RoutineEntry;
 class Routine {
 public:
     struct promise_type {
-        RoutineEntry* entry = nullptr;        // the scheduler record of the outermost routine
-        std::coroutine_handle<> continuation; // the routine awaiting this one, if nested
+        RoutineEntry* entry = nullptr;         // the scheduler record of the outermost routine
+        coro::coroutine_handle<> continuation; // the routine awaiting this one, if nested
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -44,7 +45,7 @@ public:
     };
 
     Routine() = default;
-    explicit Routine(std::coroutine_handle<promise_type> h) : m_handle(h) {}
+    explicit Routine(coro::coroutine_handle<promise_type> h) : m_handle(h) {}
     Routine(Routine&& o) noexcept : m_handle(std::exchange(o.m_handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
@@ -61,13 +62,13 @@ public:
 
     // Awaiting a routine from inside another runs it as a nested step sequence.
     bool await_ready() const noexcept { return !m_handle || m_handle.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> parent) noexcept;
     void await_resume() const noexcept {}
 
-    std::coroutine_handle<promise_type> release() { return std::exchange(m_handle, {}); }
+    coro::coroutine_handle<promise_type> release() { return std::exchange(m_handle, {}); }
 
 private:
-    std::coroutine_handle<promise_type> m_handle;
+    coro::coroutine_handle<promise_type> m_handle;
 };
 
 // Suspends the routine until this many seconds of scaled game time have passed (resumed in the host's routine
@@ -76,14 +77,14 @@ struct WaitForSeconds {
     explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 
 // Suspends the routine until the host's routine step of the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
+    void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
 };
 

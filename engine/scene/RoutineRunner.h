@@ -13,8 +13,8 @@ namespace engine {
 struct RoutineEntry {
     enum class Wait { None, Seconds, Frame };
     RoutineRunner* runner = nullptr;
-    std::coroutine_handle<Routine::promise_type> root; // owns the whole chain of nested frames
-    std::coroutine_handle<> current;                   // the innermost suspended routine, resumed next
+    coro::coroutine_handle<Routine::promise_type> root; // owns the whole chain of nested frames
+    coro::coroutine_handle<> current;                   // the innermost suspended routine, resumed next
     ObjectHandle owner;
     std::uint64_t id = 0;
     Wait wait = Wait::None;

@@ -119,6 +119,50 @@ TEST_F(PauseMenuTest, StartIsLeftToTheLevelsWinPanelWhileItShows) {
     EXPECT_EQ(menu->panel(), "pause");
 }
 
+TEST_F(PauseMenuTest, ThePlatformTakingTheGameAwayPausesALevelOnly) {
+    // In a level: paused, as Start would.
+    menu->PauseFromPlatform();
+    Frame();
+    EXPECT_EQ(menu->panel(), "pause");
+    EXPECT_TRUE(host.world().paused());
+    int before = level->updates;
+    Frames(5);
+    EXPECT_EQ(level->updates, before);
+
+    // A panel already up stays as it is: a second back gesture stacks no second pause panel, nor covers
+    // the settings.
+    menu->PauseFromPlatform();
+    Frame();
+    menu->Open("settings");
+    Frame();
+    menu->PauseFromPlatform();
+    Frame();
+    EXPECT_EQ(menu->panel(), "settings");
+    Tap("B");
+    EXPECT_EQ(menu->panel(), "pause");
+    Tap("B");
+    EXPECT_EQ(menu->panel(), "");
+    EXPECT_FALSE(host.world().paused());
+
+    // The win panel keeps the screen.
+    engine::GameObject& win = host.world().CreateGameObject("Win Panel");
+    host.world().CreateGameObject("Screens").AddComponent<UIGame>().GameWin = &win;
+    Frame();
+    menu->PauseFromPlatform();
+    Frame();
+    EXPECT_EQ(menu->panel(), "");
+    EXPECT_FALSE(host.world().paused());
+    win.SetActive(false);
+
+    // The title screen has nothing to pause.
+    host.world().CreateGameObject("Title").AddComponent<TitleMenu>();
+    Frame();
+    menu->PauseFromPlatform();
+    Frame();
+    EXPECT_EQ(menu->panel(), "");
+    EXPECT_FALSE(host.world().paused());
+}
+
 TEST_F(PauseMenuTest, ClosingTheWindowInALevelAsksFirst) {
     ASSERT_TRUE(menu->AskToQuit());
     Frame();

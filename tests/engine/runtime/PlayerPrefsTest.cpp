@@ -97,6 +97,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
         PlayerPrefs::SetBeforeRenameHookForTesting(nullptr);
+        PlayerPrefs::SetSavedHook(nullptr);
         PlayerPrefs::SetDataDirectory(m_dir);
         Debug::SetEchoToStderr(false);
         Debug::ClearFrameLines();
@@ -104,6 +105,7 @@ protected:
 
     void TearDown() override {
         PlayerPrefs::SetBeforeRenameHookForTesting(nullptr);
+        PlayerPrefs::SetSavedHook(nullptr);
         Debug::SetEchoToStderr(true);
         std::error_code ec;
         fs::remove_all(m_dir, ec);
@@ -551,6 +553,52 @@ TEST_F(PlayerPrefsTest, ValueKeptAfterFailedWriteIsSavedByTheNextGoodWrite) {
     PlayerPrefs::SetDataDirectory(blocked);
     EXPECT_EQ(PlayerPrefs::GetInt(k_level), 4);
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1);
+}
+
+// --- Telling the platform of a finished write -------------------------------------------------------------
+
+// What the settings folder held each time the saved hook ran.
+struct SavedMoment {
+    std::optional<std::string> settings;
+    std::vector<std::string> temps;
+};
+std::vector<SavedMoment> g_savedMoments;
+
+void RecordFilesWhenSaved() {
+    g_savedMoments.push_back({ReadBytes(g_watchedDir + "/settings.json"), TempFilesIn(g_watchedDir)});
+}
+
+// The browser build copies the folder to lasting storage from the hook: each copy must see the whole new
+// file and no temporary one, and a write that failed must not be copied at all.
+TEST_F(PlayerPrefsTest, TheSavedHookRunsAfterEachWriteIsInPlaceAndOnlyThen) {
+    g_savedMoments.clear();
+    g_watchedDir = m_dir;
+    PlayerPrefs::SetSavedHook(&RecordFilesWhenSaved);
+
+    PlayerPrefs::SetInt(k_level, 1);
+    PlayerPrefs::SetInt(k_level, 2);
+    PlayerPrefs::DeleteKey("not there"); // writes nothing
+    PlayerPrefs::DeleteKey(k_level);
+    ASSERT_EQ(g_savedMoments.size(), 3u);
+    const std::optional<int> expected[] = {1, 2, std::nullopt};
+    for (std::size_t i = 0; i < g_savedMoments.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(g_savedMoments[i].settings);
+        nlohmann::json file = nlohmann::json::parse(*g_savedMoments[i].settings, nullptr, false);
+        ASSERT_TRUE(file.is_object());
+        if (expected[i])
+            EXPECT_EQ(file["ints"][k_level], *expected[i]);
+        else
+            EXPECT_FALSE(file["ints"].contains(k_level));
+        EXPECT_TRUE(g_savedMoments[i].temps.empty());
+    }
+
+    // A write that cannot reach the folder keeps the value in memory and tells the platform nothing.
+    WriteBytes(m_dir + "/plain-file", "x");
+    PlayerPrefs::SetDataDirectory(m_dir + "/plain-file/prefs");
+    PlayerPrefs::SetInt(k_level, 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(k_level), 3);
+    EXPECT_EQ(g_savedMoments.size(), 3u);
 }
 
 // --- Several games on one folder ---------------------------------------------------------------------------
