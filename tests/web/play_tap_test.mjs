@@ -22,12 +22,13 @@ test("a tap on Play starts the street at level 1", async (t) => {
     await page.touchscreen.tap(Math.round(before.band.x), Math.round(before.band.y));
     t.diagnostic(`Play found at ${Math.round(before.band.x)}, ${Math.round(before.band.y)} (CSS pixels)`);
 
+    // The frame of the load has the new scene's objects but neither the player nor the trap row yet: the
+    // level's builder lays it out in the next frame.
     const street = await console.waitForTrace("the street laid out after the tap",
-      (line) => line.scene !== title.scene && Array.isArray(line.game?.slots), { from: tapped });
+      (line) => line.scene !== title.scene && line.player && line.game?.slots?.length > 0, { from: tapped });
     assert.equal(street.game.levelNo, 0, "nothing won yet: the first level");
     assert.equal(street.game.slots.length, firstLevelSlots, "the first level's slots");
     assert.equal(street.game.panel, "", "no menu over the level");
-    assert.ok(street.player, "the level has its player");
     // The banner types out the level's number as the level opens.
     await console.waitForTrace('the banner "Level No 1"', (line) => line.game?.levelBanner === "Level No 1",
       { from: tapped });

@@ -1,10 +1,10 @@
 // The scripted street run the browser tests play: the first level, won with the keyboard and controller
 // script (over the barrier, a pepper eaten, under the roadworks board, to the goal) from a fixed seed whose
-// first draw is the level the script knows. The script goes on past the goal; the run ends some seconds
-// after the win, before the script's tap on Next (laid out for a landscape screen).
+// first draw is the level the script knows. The goal is reached at frame 673; the run ends half a second
+// later (the script goes on past the goal, but every frame costs the browser's software GPU dearly).
 import { firstFrameLine } from "./support.mjs";
 
-export const firstLevelRun = { scene: "street", seed: 972590, input: "street_first_level.json", frames: 900 };
+export const firstLevelRun = { scene: "street", seed: 972590, input: "street_first_level.json", frames: 700 };
 
 // Opens `url` (a scripted run with trace=console) in the page and resolves with its trace lines, once the
 // last frame's line is in.

@@ -140,7 +140,7 @@ export class Console {
         clearTimeout(waiter.timer);
         this.waiters.delete(waiter);
         reject(new Error(`${what}: ${error.message}; the last console lines:\n  ` +
-          this.lines.slice(-15).join("\n  ")));
+          this.lines.slice(-15).map((line) => (line.length > 200 ? `${line.slice(0, 200)}...` : line)).join("\n  ")));
       };
       waiter.timer = setTimeout(() => waiter.fail(new Error(`not seen within ${limitMs / 1000} s`)), limitMs);
       this.waiters.add(waiter);
