@@ -35,7 +35,7 @@ const site = resolve(siteArg);
 const exe = resolve(exeArg);
 const scripts = resolve(scriptsArg);
 const runs = option("--runs", 3);
-const frames = option("--frames", 900);
+const frames = option("--frames", 700);
 const street = { scene: "street", seed: 972590, input: "street_first_level.json" };
 const firstFrameLine = "kestmoor: first frame";
 
@@ -108,7 +108,10 @@ const instrument = (line) => {
   });
 };
 
-async function inPage(server, url, wait) {
+// Opens `url` in a new browser, waits for the first frame and for `wait`, and resolves with the page's
+// stamps; with `again`, then reloads the page once the service worker holds the build, and adds the
+// stamps of that second start as `again`.
+async function inPage(url, { wait, again = false } = {}) {
   const browser = await launchBrowser();
   try {
     const { page, console: pageConsole } = await phonePage(browser);
@@ -118,6 +121,13 @@ async function inPage(server, url, wait) {
     await first;
     if (wait) await wait(page, pageConsole);
     const figures = await page.evaluate(() => window.kestmoorFigures);
+    if (again) {
+      await page.evaluate(async () => navigator.serviceWorker.ready);
+      const second = pageConsole.waitForLine(firstFrameLine, { from: pageConsole.lines.length });
+      await page.reload({ waitUntil: "load" });
+      await second;
+      figures.again = await page.evaluate(() => window.kestmoorFigures);
+    }
     pageConsole.close();
     return figures;
   } finally {
@@ -126,10 +136,18 @@ async function inPage(server, url, wait) {
 }
 
 async function firstFrames(server) {
-  const times = [];
-  for (let i = 0; i < runs; ++i) times.push((await inPage(server, server.game)).firstFrame);
-  console.log(`first frame, headless Chromium, new profile (ms): ${times.map((t) => t.toFixed(0)).join(", ")}; ` +
-    `median ${median(times).toFixed(0)} (target: under 3000)`);
+  const cold = [];
+  const warm = [];
+  for (let i = 0; i < runs; ++i) {
+    const figures = await inPage(server.game, { again: true });
+    cold.push(figures.firstFrame);
+    warm.push(figures.again.firstFrame);
+  }
+  const list = (times) => times.map((t) => t.toFixed(0)).join(", ");
+  console.log(`first frame, headless Chromium, new profile (ms): ${list(cold)}; median ` +
+    `${median(cold).toFixed(0)} (target: under 3000)`);
+  console.log(`first frame again, the build kept by the service worker (ms): ${list(warm)}; median ` +
+    `${median(warm).toFixed(0)}`);
 }
 
 function nativeSeconds(args) {
@@ -146,17 +164,18 @@ function nativeSeconds(args) {
   }
 }
 
-// A native frame's cost: the N-frame run less the 1-frame run (the load and the start-up), over N - 1.
+// A native frame's cost: the N-frame run less the 1-frame run (the load and the start-up), over N - 1, each
+// the quickest of the runs (what the machine's other work added least to).
 function nativeFrameMs(launcher, mode) {
   const base = [...launcher, exe, ...mode, "--scene", street.scene, "--seed", String(street.seed), "--input",
     join(scripts, street.input)];
   const long = [];
   const short = [];
-  for (let i = 0; i < runs; ++i) {
+  for (let i = 0; i < Math.max(runs, 5); ++i) {
     short.push(nativeSeconds([...base, "--frames", "1"]));
     long.push(nativeSeconds([...base, "--frames", String(frames)]));
   }
-  return (1000 * (median(long) - median(short))) / (frames - 1);
+  return (1000 * (Math.min(...long) - Math.min(...short))) / (frames - 1);
 }
 
 async function frameCosts(server) {
@@ -164,20 +183,20 @@ async function frameCosts(server) {
     frames: String(frames) });
   // Every frame the page ran, once the run's own frames are all in (any animation-frame callbacks after the
   // last are left out by taking the first `frames`).
-  const page = await inPage(server, `${server.game}?${query}`, async (p) => {
+  const page = await inPage(`${server.game}?${query}`, { wait: async (p) => {
     const deadline = Date.now() + 600_000;
     for (;;) {
       const count = await p.evaluate(() => window.kestmoorFigures.frames.length);
       if (count >= frames || Date.now() > deadline) break;
       await new Promise((done) => setTimeout(done, 500));
     }
-  });
+  } });
   // The first frames load the level and compile shaders; the figure is for a frame of play.
   const played = page.frames.slice(60, frames);
   console.log(`street frame, CPU in the page (ms): median ${ms(median(played))}, 95th percentile ` +
     `${ms(percentile(played, 0.95))}, over ${played.length} frames of the scripted first level`);
   console.log(`street frame, native Release headless (ms): ${ms(nativeFrameMs([], ["--headless"]))} ` +
-    `(the game without drawing; ${frames}-frame run less a 1-frame run)`);
+    `(the game without drawing; the quickest ${frames}-frame run less the quickest 1-frame run)`);
   const xvfb = spawnSync("sh", ["-c", "command -v xvfb-run"], { encoding: "utf8" }).stdout.trim();
   if (xvfb) {
     const drawn = nativeFrameMs([xvfb, "-a", "-s", "-screen 0 1280x1024x24"], []);
