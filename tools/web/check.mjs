@@ -1,17 +1,18 @@
-// Runs the toolchain check page (tools/web/proof, staged with the game's page shell) in the system's
-// headless Chromium, as a phone would open it, and checks what it reports and what it shows:
+// Opens the game's site (scripts/web) in the system's headless Chromium, as a phone would, and checks what
+// it reports and what it shows:
 //
 //   node tools/web/check.mjs SITE
 //
-// WebGL 2 clears the canvas to the proof's colour (read back in the module and from a screenshot), Bullet,
-// Detour, SDL2_mixer and exceptions work, the drawing buffer follows the screen at devicePixelRatio through
-// a turn of the phone, the safe-area insets reach the module, audio starts suspended and the first touch
-// resumes it, the manifest makes the page installable, and once the service worker holds the build the
-// page starts again with the server gone. Prints a line per check and "N passed, N failed"; exits 1 on any
-// failure.
+// The game starts on WebGL 2 and draws its first frame with the loading screen gone, the drawing buffer is
+// the screen at devicePixelRatio and follows a turn of the phone, the title screen is up (the trace on the
+// console, trace=console), a tap on Play starts the street, the back gesture and a hidden page pause it,
+// audio starts suspended and the first touch resumes it, a settings change is stored in IndexedDB and read
+// back after a reload, the manifest makes the page installable, and once the service worker holds the build
+// the game starts again with the server gone. Prints a line per check and "N passed, N failed"; exits 1 on
+// any failure.
 
 import { spawn, execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -24,10 +25,11 @@ if (!site) {
   process.exit(2);
 }
 
-// The proof's clear colour (tools/web/proof/proof.cpp).
-const clear = [51, 153, 102];
-// How long to wait for the page to report, at most: a slow machine compiles the module slowly.
+// How long to wait for the page to report, at most: a slow machine compiles the module slowly, and a
+// software renderer draws the game slowly.
 const reportWaitMs = 120_000;
+// Where Play is on the title screen of a phone of 400 x 800 CSS pixels.
+const playButton = [200, 378];
 
 let passed = 0;
 let failed = 0;
@@ -54,11 +56,12 @@ function findChromium() {
   throw new Error("no Chromium found on PATH (scripts/setup web installs it; CHROMIUM names another)");
 }
 
-// The site's server: tools/web/serve.py on a free port of 127.0.0.1, serving the folder that holds the
-// site, so the site is checked in a folder of a host as well as at a host's root would be.
-function startServer() {
+// The site's server: tools/web/serve.py on a free port of 127.0.0.1, serving a folder that holds a copy of
+// the site and, beside it, the input scripts the checks play (a site's own files, as an address's input=
+// must name), so the site is checked in a folder of a host as well as at a host's root would be.
+function startServer(root) {
   return new Promise((resolveServer, reject) => {
-    const server = spawn("python3", [join(here, "serve.py"), dirname(resolve(site)), "--quiet"], {
+    const server = spawn("python3", [join(here, "serve.py"), root, "--quiet"], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     server.on("error", reject);
@@ -68,8 +71,9 @@ function startServer() {
   });
 }
 
-// Console lines of the module that start with `prefix`, parsed, as they come.
-class Reports {
+// The game's console lines as they come: its own lines ("kestmoor: first frame", its log) and the trace's
+// "trace {...}" lines, parsed.
+class Console {
   constructor(page) {
     this.lines = [];
     this.waiters = [];
@@ -80,45 +84,42 @@ class Reports {
     });
   }
 
-  next(prefix, accept = () => true) {
-    return new Promise((resolveReport, reject) => {
+  // The next line that `accept` takes (given the text, and the trace's object for a trace line), or an
+  // error after reportWaitMs.
+  next(what, accept) {
+    return new Promise((resolveLine, reject) => {
       const timer = setTimeout(() => {
         this.waiters = this.waiters.filter((w) => w !== waiter);
-        reject(new Error(`no "${prefix}" line within ${reportWaitMs / 1000} s; console: ${this.lines.slice(-10).join(" | ")}`));
+        reject(new Error(`no ${what} within ${reportWaitMs / 1000} s; console: ${this.lines.slice(-5).join(" | ").slice(0, 600)}`));
       }, reportWaitMs);
       const waiter = (text) => {
-        if (!text.startsWith(`${prefix} `)) return;
-        const report = JSON.parse(text.slice(prefix.length + 1));
-        if (!accept(report)) return;
+        let trace = null;
+        if (text.startsWith("trace ")) {
+          try {
+            trace = JSON.parse(text.slice("trace ".length));
+          } catch {
+            return;
+          }
+        }
+        if (!accept(text, trace)) return;
         clearTimeout(timer);
         this.waiters = this.waiters.filter((w) => w !== waiter);
-        resolveReport(report);
+        resolveLine(trace ?? text);
       };
       this.waiters.push(waiter);
     });
   }
-}
 
-// The colour of the screenshot's pixel at the middle of the viewport, decoded in a page of its own (what
-// runs in the game's page from here counts as a user gesture there, which would unlock its audio).
-async function screenshotPixel(browser, page) {
-  const png = await page.screenshot({ encoding: "base64" });
-  const decoder = await browser.newPage();
-  try {
-    return await decoder.evaluate(async (data) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${data}`;
-      await image.decode();
-      const canvas = document.createElement("canvas");
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext("2d");
-      context.drawImage(image, 0, 0);
-      const pixel = context.getImageData(Math.floor(image.width / 2), Math.floor(image.height / 2), 1, 1).data;
-      return [pixel[0], pixel[1], pixel[2]];
-    }, png);
-  } finally {
-    await decoder.close();
+  line(pattern) {
+    return this.next(`a line like ${pattern}`, (text) => pattern.test(text));
+  }
+
+  trace(what, accept) {
+    return this.next(`a trace line of ${what}`, (text, trace) => trace !== null && accept(trace));
+  }
+
+  seen(pattern) {
+    return this.lines.some((text) => pattern.test(text));
   }
 }
 
@@ -132,8 +133,31 @@ async function quietly(cdp, expression) {
   return result.value;
 }
 
+// The settings file as the page's IndexedDB holds it (IDBFS: one database per mounted folder), or null.
+const storedSettings = `new Promise((done) => {
+  const open = indexedDB.open("/kestmoor-data");
+  open.onerror = () => done(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); done(null); return; }
+    const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/kestmoor-data/settings.json");
+    get.onsuccess = () => {
+      db.close();
+      done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+    };
+    get.onerror = () => { db.close(); done(null); };
+  };
+})`;
+
+const canvasSize = `[document.getElementById("canvas").width, document.getElementById("canvas").height]`;
+
 async function main() {
-  const { server, address } = await startServer();
+  // The site beside the scripts the checks play.
+  const root = mkdtempSync(join(tmpdir(), "kestmoor-site-"));
+  cpSync(resolve(site), join(root, basename(resolve(site))), { recursive: true });
+  mkdirSync(join(root, "check-scripts"));
+  copyFileSync(join(here, "../../tests/data/scripts/shell_volume_down.json"), join(root, "check-scripts/volume_down.json"));
+  const { server, address } = await startServer(root);
   const profile = mkdtempSync(join(tmpdir(), "kestmoor-chromium-"));
   const args = [
     "--use-angle=swiftshader",
@@ -154,8 +178,9 @@ async function main() {
   });
   try {
     const page = await browser.newPage();
-    const reports = new Reports(page);
-    page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
+    const log = new Console(page);
+    const pageErrors = [];
+    page.on("pageerror", (error) => pageErrors.push(error.message));
     // A phone held upright: 400 x 800 CSS pixels at a device pixel ratio of 2, touch, and a notch.
     await page.setViewport({ width: 400, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     const cdp = await page.createCDPSession();
@@ -167,37 +192,33 @@ async function main() {
       insetsSet = false;
     }
 
-    const firstReport = reports.next("proof");
-    await page.goto(address, { waitUntil: "load" });
-    const proof = await firstReport;
-
-    check("the module reports no error", !proof.error, proof.error);
-    check("the context is WebGL 2 (OpenGL ES 3.0)", /^OpenGL ES 3\.0/.test(proof.gl ?? ""), proof.gl);
-    check("the module reads back its clear colour", near(proof.readPixels ?? [], clear, 1), JSON.stringify(proof.readPixels));
-    const shown = await screenshotPixel(browser, page);
-    check("the page shows the clear colour", near(shown, clear, 2), JSON.stringify(shown));
-    check("the drawing buffer is the screen at devicePixelRatio (800 x 1600)",
-      proof.size?.w === 800 && proof.size?.h === 1600, JSON.stringify(proof.size));
-    check("Bullet: the dropped ball rests on the ground", proof.ballY > 0.45 && proof.ballY < 0.55, String(proof.ballY));
-    const points = proof.navigation?.points ?? [];
-    check("Detour: a straight path across the polygon",
-      proof.navigation?.polygons === 1 && points.length === 2 && near(points[1], [4, 0, 4], 0.01),
-      JSON.stringify(proof.navigation));
-    check("an exception is thrown and caught", proof.exception === true);
-    check("SDL2_mixer opens the audio device and plays a WAV",
-      proof.audio?.open === true && proof.audio?.wavBytes > 0 && proof.audio?.channel >= 0, JSON.stringify(proof.audio));
-    const expectedInsets = insetsSet ? [insets.top * 2, insets.right * 2, insets.bottom * 2, insets.left * 2] : [0, 0, 0, 0];
-    check(`the module reads the safe-area insets${insetsSet ? "" : " (no inset emulation here: zero)"}`,
-      near(proof.safeArea ?? [], expectedInsets, 0), `${JSON.stringify(proof.safeArea)}, expected ${JSON.stringify(expectedInsets)}`);
-
+    // The title screen.
+    const renderer = log.line(/^kestmoor: .*OpenGL ES 3\.0/);
+    const firstFrame = log.line(/^kestmoor: first frame$/);
+    const title = log.trace("the title screen", (t) => t.scene === 0 && t.game?.panel === "title");
+    await page.goto(`${address}?trace=console`, { waitUntil: "load" });
+    const started = await firstFrame.then(() => true, (error) => error.message);
+    check("the game draws its first frame", started === true, started);
+    check("the context is WebGL 2 (OpenGL ES 3.0)", await renderer.then(() => true, () => false));
+    const titleLine = await title.catch((error) => ({ error: error.message }));
+    check("the title screen is up, traced on the console", !titleLine.error, titleLine.error);
+    check("the trace's first line names the seed", log.lines.some((l) => /^trace \{"frame":0,.*"seed":\d+/.test(l)));
     const loaded = await quietly(cdp, `document.getElementById("status").classList.contains("hidden")`);
-    check("the loading screen is gone once the module runs", loaded);
+    check("the loading screen is gone once the game runs", loaded);
+    const size = await quietly(cdp, canvasSize);
+    check("the drawing buffer is the screen at devicePixelRatio (800 x 1600)", size[0] === 800 && size[1] === 1600,
+      JSON.stringify(size));
+    const expectedInsets = insetsSet ? [insets.top * 2, insets.right * 2, insets.bottom * 2, insets.left * 2] : [0, 0, 0, 0];
+    const pageInsets = await quietly(cdp, "kestmoorSafeArea()");
+    check(`the page hands the safe-area insets over${insetsSet ? "" : " (no inset emulation here: zero)"}`,
+      near(pageInsets, expectedInsets, 0), `${JSON.stringify(pageInsets)}, expected ${JSON.stringify(expectedInsets)}`);
 
-    // Audio: the module's context, and one the page makes itself, both wait for the player's first touch.
+    // Audio: the game's context, and one the page makes itself, both wait for the player's first touch,
+    // here on the title's name, away from its buttons.
     const states = `[window.Module?.SDL2?.audioContext?.state ?? "none", window.pageAudio.state]`;
     await quietly(cdp, "window.pageAudio = new AudioContext(); true");
     const before = await quietly(cdp, states);
-    await page.touchscreen.tap(200, 400);
+    await page.touchscreen.tap(200, 120);
     let after = before;
     for (let i = 0; i < 50 && !after.every((state) => state === "running"); ++i) {
       await new Promise((done) => setTimeout(done, 100));
@@ -205,13 +226,41 @@ async function main() {
     }
     check("audio waits for a touch, and the first touch starts it",
       before.every((state) => state === "suspended") && after.every((state) => state === "running"),
-      `module's and page's contexts: before ${before}, after ${after}`);
+      `game's and page's contexts: before ${before}, after ${after}`);
 
-    // The phone turns: the drawing buffer follows.
-    const turned = reports.next("size", (s) => s.w === 1600 && s.h === 800);
+    // A tap on Play: the street.
+    const street = log.trace("the street", (t) => t.scene === 1 && t.player && t.game?.levelNo === 0 && t.game?.panel === "");
+    await page.touchscreen.tap(...playButton);
+    const streetLine = await street.catch((error) => ({ error: error.message }));
+    check("a tap on Play starts the street at the first level", !streetLine.error, streetLine.error);
+
+    // The back gesture pauses the level and stays on the page; Escape (Start) resumes it; a hidden page
+    // pauses it again.
+    const pausedByBack = log.trace("the pause after the back gesture", (t) => t.game?.panel === "pause" && t.game?.paused);
+    await quietly(cdp, "history.back(); true");
+    const back = await pausedByBack.catch((error) => ({ error: error.message }));
+    check("the back gesture pauses the level", !back.error, back.error);
+    check("the back gesture stays on the game's page", (await quietly(cdp, "location.pathname")).endsWith("/"));
+    const resumed = log.trace("the level running again", (t) => t.game?.panel === "" && !t.game?.paused);
+    await page.keyboard.press("Escape");
+    const running = await resumed.catch((error) => ({ error: error.message }));
+    check("Escape resumes it", !running.error, running.error);
+    const pausedByHiding = log.trace("the pause after the page was hidden", (t) => t.game?.panel === "pause");
+    await quietly(cdp, `Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+      delete document.visibilityState; true`);
+    const hidden = await pausedByHiding.catch((error) => ({ error: error.message }));
+    check("hiding the page pauses the level", !hidden.error, hidden.error);
+
+    // The phone turns: the drawing buffer follows, and the screens are laid out for it.
     await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-    const size = await turned.catch((error) => ({ error: error.message }));
-    check("turned sideways, the drawing buffer is 1600 x 800", size.w === 1600 && size.h === 800, JSON.stringify(size));
+    let turned = await quietly(cdp, canvasSize);
+    for (let i = 0; i < 50 && !(turned[0] === 1600 && turned[1] === 800); ++i) {
+      await new Promise((done) => setTimeout(done, 100));
+      turned = await quietly(cdp, canvasSize);
+    }
+    check("turned sideways, the drawing buffer is 1600 x 800", turned[0] === 1600 && turned[1] === 800, JSON.stringify(turned));
+    await page.setViewport({ width: 400, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
 
     const manifest = await cdp.send("Page.getAppManifest");
     const parsed = manifest.data ? JSON.parse(manifest.data) : {};
@@ -233,10 +282,30 @@ async function main() {
     check("Chromium finds the page installable", installability.installabilityErrors.length === 0,
       JSON.stringify(installability.installabilityErrors));
 
+    // A settings change (the volume, down a step, by a script of controller presses on the title) is
+    // stored in IndexedDB, and after a reload the game reads it back.
+    const ended = log.line(/^kestmoor: the run ended after 40 frames$/);
+    await page.goto(`${address}?input=../check-scripts/volume_down.json&frames=40&seed=1`, { waitUntil: "load" });
+    const done = await ended.then(() => true, (error) => error.message);
+    check("a scripted run of 40 frames ends", done === true, done);
+    let stored = null;
+    for (let i = 0; i < 50 && !stored; ++i) {
+      stored = await quietly(cdp, storedSettings);
+      if (!stored) await new Promise((wait) => setTimeout(wait, 100));
+    }
+    const storedJson = (() => { try { return JSON.parse(stored); } catch { return null; } })();
+    const volume = storedJson?.ints ? Object.entries(storedJson.ints).find(([key]) => /volume/i.test(key)) : undefined;
+    check("the settings file is stored whole in IndexedDB with the lowered volume",
+      storedJson?.version === 1 && volume !== undefined && volume[1] < 100, stored);
+    const reread = log.line(/^kestmoor: first frame$/);
+    await page.goto(address, { waitUntil: "load" });
+    await reread.catch(() => {});
+    const inMemory = await quietly(cdp,
+      `(() => { try { return Module.FS.readFile("/kestmoor-data/settings.json", { encoding: "utf8" }); } catch { return null; } })()`);
+    check("after a reload the game's settings folder holds the stored file", inMemory !== null && inMemory === stored,
+      `${inMemory} / ${stored}`);
+
     // Controlled by the worker after a reload, then started again with the server gone.
-    const reloaded = reports.next("proof");
-    await page.reload({ waitUntil: "load" });
-    await reloaded;
     const cached = await page.evaluate(async () => ({
       controlled: navigator.serviceWorker.controller !== null,
       caches: await caches.keys(),
@@ -247,15 +316,16 @@ async function main() {
 
     server.kill();
     await new Promise((done) => server.once("exit", done));
-    const offline = reports.next("proof");
+    const offline = log.line(/^kestmoor: first frame$/);
     await page.reload({ waitUntil: "load" });
-    const again = await offline.catch((error) => ({ error: error.message }));
-    check("with the server gone the page starts again and draws", !again.error && near(again.readPixels ?? [], clear, 1),
-      again.error ?? JSON.stringify(again.readPixels));
+    const again = await offline.then(() => true, (error) => error.message);
+    check("with the server gone the game starts again and draws", again === true, again);
+    check("no page errors", pageErrors.length === 0, pageErrors.join(" | "));
   } finally {
     await browser.close();
     server.kill();
     rmSync(profile, { recursive: true, force: true });
+    rmSync(root, { recursive: true, force: true });
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
