@@ -40,7 +40,7 @@ const street = { scene: "street", seed: 972590, input: "street_first_level.json"
 const firstFrameLine = "kestmoor: first frame";
 
 const mb = (bytes) => (bytes / 1e6).toFixed(2);
-const ms = (value) => value.toFixed(2);
+const ms = (value) => (value >= 1 ? value.toFixed(2) : value.toPrecision(2));
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor((sorted.length - 1) / 2)];
@@ -89,7 +89,7 @@ async function serve() {
 
 // Stamps, in the page, the time of its first-frame line and of every animation-frame callback.
 const instrument = (line) => {
-  window.kestmoorFigures = { firstFrame: null, frames: [] };
+  window.kestmoorFigures = { firstFrame: null, frames: [], starts: [] };
   const log = console.log.bind(console);
   console.log = (...args) => {
     if (window.kestmoorFigures.firstFrame === null && String(args[0]) === line) {
@@ -100,6 +100,7 @@ const instrument = (line) => {
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     const start = performance.now();
+    window.kestmoorFigures.starts.push(start);
     try {
       callback(time);
     } finally {
@@ -195,6 +196,12 @@ async function frameCosts(server) {
   const played = page.frames.slice(60, frames);
   console.log(`street frame, CPU in the page (ms): median ${ms(median(played))}, 95th percentile ` +
     `${ms(percentile(played, 0.95))}, over ${played.length} frames of the scripted first level`);
+  // The drawing itself runs in the browser's GPU process (here SwiftShader, on the CPU): the time from one
+  // frame to the next is what the page waits for it.
+  const starts = page.starts.slice(60, frames);
+  const intervals = starts.slice(1).map((t, i) => t - starts[i]);
+  console.log(`street frame to frame in the page (ms): median ${ms(median(intervals))} (the software GPU's ` +
+    "drawing of the canvas at the phone's pixels included)");
   console.log(`street frame, native Release headless (ms): ${ms(nativeFrameMs([], ["--headless"]))} ` +
     `(the game without drawing; the quickest ${frames}-frame run less the quickest 1-frame run)`);
   const xvfb = spawnSync("sh", ["-c", "command -v xvfb-run"], { encoding: "utf8" }).stdout.trim();
