@@ -5,7 +5,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { withGame, gameUrl, runExecutable } from "./support.mjs";
 import { happenings, compareHappenings } from "./happenings.mjs";
-import { firstLevelRun, runInPage } from "./street_run.mjs";
+import { firstLevelRun, runInPage, scriptedPhone } from "./street_run.mjs";
 
 test("a scripted win of level 1 in the page happens as in the executable", async (t) => {
   const native = runExecutable(firstLevelRun);
@@ -20,5 +20,5 @@ test("a scripted win of level 1 in the page happens as in the executable", async
     t.diagnostic(summary);
     assert.ok(result.same, `${summary}\n${result.problems.join("\n")}`);
     assert.deepEqual(console.errors, [], "no error in the page");
-  });
+  }, { viewport: scriptedPhone });
 });

@@ -58,15 +58,15 @@ export function gameUrl(server, options = {}) {
   return text ? `${server.game}?${text}` : server.game;
 }
 
-// Runs `body({ browser, page, console, server })` with the game served and a fresh browser on a phone, and
-// always cleans up; the page's errors are kept on `console.errors`.
-export async function withGame(body) {
+// Runs `body({ browser, page, console, server })` with the game served and a fresh browser on a phone (or
+// `viewport`), and always cleans up; the page's errors are kept on `console.errors`.
+export async function withGame(body, { viewport } = {}) {
   const server = await serveGame();
   let browser;
   let pageConsole;
   try {
     browser = await launchBrowser();
-    const { page, console } = await phonePage(browser);
+    const { page, console } = await phonePage(browser, viewport);
     pageConsole = console;
     return await body({ browser, page, console, server });
   } finally {

@@ -178,11 +178,11 @@ export class Console {
   }
 }
 
-// A new page in the phone's shape with its console collected.
-export async function phonePage(browser) {
+// A new page in the phone's shape (or `viewport`) with its console collected.
+export async function phonePage(browser, viewport = phone) {
   const page = await browser.newPage();
   const console_ = new Console(page);
-  await page.setViewport(phone);
+  await page.setViewport(viewport);
   return { page, console: console_ };
 }
 
