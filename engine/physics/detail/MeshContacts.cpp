@@ -101,7 +101,9 @@ bool Collide(const btVector3& half, const btVector3 (&v)[3], btScalar reach, Con
 
     Axis best;
     // Tests one axis; false when it separates them by more than 'reach'.
-    auto test = [&](btVector3 axis, AxisKind kind, int i, int j, btScalar bias) {
+    // Inlined: called for each of the 13 axes of every triangle near a box.
+    auto test = [&](btVector3 axis, AxisKind kind, int i, int j, btScalar bias)
+        __attribute__((always_inline)) {
         btScalar len = axis.length();
         if (len < 1e-6f) return true; // parallel edges: another axis covers it
         axis /= len;
