@@ -122,7 +122,12 @@ bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) 
     return true;
 }
 
-bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT, float& t, Vector3& n) {
+namespace {
+
+// The body of RayCapsule, inlined into the capsule-against-triangle sweep that calls it nine times per
+// triangle.
+[[gnu::always_inline]] inline bool RayCapsuleInline(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r,
+                                                    float maxT, float& t, Vector3& n) {
     float inner = std::max(0.0f, r - k_touchTolerance);
     float start = (o - ClosestOnSegment(o, a, b)).sqrMagnitude();
     if (start < inner * inner) return false; // starts inside
@@ -157,6 +162,12 @@ bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT,
     Vector3 p = o + d * best;
     n = (p - ClosestOnSegment(p, a, b)).normalized();
     return true;
+}
+
+} // namespace
+
+bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT, float& t, Vector3& n) {
+    return RayCapsuleInline(o, d, a, b, r, maxT, t, n);
 }
 
 namespace {
@@ -251,10 +262,10 @@ bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT
     // A cap's sphere onto an edge (the edge as a capsule of radius r).
     for (Vector3 pt : {a0, a1})
         for (const auto& e : edges)
-            if (RayCapsule(pt, d, e[0], e[1], r, best, tt, nn)) take(tt, nn, pt + d * tt - nn * r);
+            if (RayCapsuleInline(pt, d, e[0], e[1], r, best, tt, nn)) take(tt, nn, pt + d * tt - nn * r);
     // A corner of the triangle onto the capsule's side (the corner moving the other way).
     for (Vector3 v : {a, b, c})
-        if (RayCapsule(v, -d, a0, a1, r, best, tt, nn)) take(tt, -nn, v);
+        if (RayCapsuleInline(v, -d, a0, a1, r, best, tt, nn)) take(tt, -nn, v);
     // The capsule's axis across an edge, both away from their ends.
     Vector3 axis = a1 - a0;
     for (const auto& e : edges) {
