@@ -4,7 +4,12 @@
 
 namespace engine::detail {
 
-void ClosestBetweenSegments(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vector3& c1, Vector3& c2) {
+namespace {
+
+// The body of ClosestBetweenSegments, inlined into the triangle tests that call it several times per triangle
+// (the whole-program optimiser would otherwise leave it a call).
+[[gnu::always_inline]] inline void ClosestSegments(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2,
+                                                   Vector3& c1, Vector3& c2) {
     Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     float a = d1.sqrMagnitude(), e = d2.sqrMagnitude(), f = Vector3::Dot(d2, r);
     float s = 0.0f, t = 0.0f;
@@ -35,6 +40,12 @@ void ClosestBetweenSegments(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vect
     }
     c1 = p1 + d1 * s;
     c2 = p2 + d2 * t;
+}
+
+} // namespace
+
+void ClosestBetweenSegments(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vector3& c1, Vector3& c2) {
+    ClosestSegments(p1, q1, p2, q2, c1, c2);
 }
 
 Vector3 ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
@@ -111,7 +122,12 @@ bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) 
     return true;
 }
 
-bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT, float& t, Vector3& n) {
+namespace {
+
+// The body of RayCapsule, inlined into the capsule-against-triangle sweep that calls it nine times per
+// triangle.
+[[gnu::always_inline]] inline bool RayCapsuleInline(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r,
+                                                    float maxT, float& t, Vector3& n) {
     float inner = std::max(0.0f, r - k_touchTolerance);
     float start = (o - ClosestOnSegment(o, a, b)).sqrMagnitude();
     if (start < inner * inner) return false; // starts inside
@@ -146,6 +162,12 @@ bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT,
     Vector3 p = o + d * best;
     n = (p - ClosestOnSegment(p, a, b)).normalized();
     return true;
+}
+
+} // namespace
+
+bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT, float& t, Vector3& n) {
+    return RayCapsuleInline(o, d, a, b, r, maxT, t, n);
 }
 
 namespace {
@@ -186,7 +208,7 @@ float SegmentTriangleClosest(Vector3 p, Vector3 q, Vector3 a, Vector3 b, Vector3
     const Vector3 edges[3][2] = {{a, b}, {b, c}, {c, a}};
     for (const auto& e : edges) {
         Vector3 s, t;
-        ClosestBetweenSegments(p, q, e[0], e[1], s, t);
+        ClosestSegments(p, q, e[0], e[1], s, t);
         consider(s, t);
     }
     return std::sqrt(best);
@@ -240,10 +262,10 @@ bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT
     // A cap's sphere onto an edge (the edge as a capsule of radius r).
     for (Vector3 pt : {a0, a1})
         for (const auto& e : edges)
-            if (RayCapsule(pt, d, e[0], e[1], r, best, tt, nn)) take(tt, nn, pt + d * tt - nn * r);
+            if (RayCapsuleInline(pt, d, e[0], e[1], r, best, tt, nn)) take(tt, nn, pt + d * tt - nn * r);
     // A corner of the triangle onto the capsule's side (the corner moving the other way).
     for (Vector3 v : {a, b, c})
-        if (RayCapsule(v, -d, a0, a1, r, best, tt, nn)) take(tt, -nn, v);
+        if (RayCapsuleInline(v, -d, a0, a1, r, best, tt, nn)) take(tt, -nn, v);
     // The capsule's axis across an edge, both away from their ends.
     Vector3 axis = a1 - a0;
     for (const auto& e : edges) {
@@ -257,7 +279,7 @@ bool SweepCapsuleTriangle(Vector3 a0, Vector3 a1, float r, Vector3 d, float maxT
         tt = (side * r - h0) / dm;
         if (tt < 0.0f || tt > best) continue;
         Vector3 s, q;
-        ClosestBetweenSegments(a0 + d * tt, a1 + d * tt, e[0], e[1], s, q);
+        ClosestSegments(a0 + d * tt, a1 + d * tt, e[0], e[1], s, q);
         if (std::fabs((s - q).magnitude() - r) < 1e-4f) take(tt, m * side, q);
     }
     if (!found) return false;

@@ -360,10 +360,25 @@ Polytope HullPolytope(const HullGeometry& h, Vector3 origin, const Vector3 (&axi
     return p;
 }
 
-bool PolytopesOverlap(const Polytope& a, const Polytope& b) {
+bool PolytopesOverlap(const Polytope& a, const Polytope& b, FaceExtents* aFaces) {
     if (a.pointCount == 0 || b.pointCount == 0) return false;
-    for (int i = 0; i < a.normalCount; ++i)
-        if (Parted(a, b, Rotate(a.axis, a.normals[i]))) return false;
+    for (int i = 0; i < a.normalCount; ++i) {
+        Vector3 u = Rotate(a.axis, a.normals[i]);
+        float aLo, aHi, bLo, bHi;
+        if (aFaces && i < aFaces->known) {
+            aLo = aFaces->lo[i];
+            aHi = aFaces->hi[i];
+        } else {
+            Project(a, u, aLo, aHi);
+            if (aFaces && i == aFaces->known && i < FaceExtents::k_capacity) {
+                aFaces->lo[i] = aLo;
+                aFaces->hi[i] = aHi;
+                ++aFaces->known;
+            }
+        }
+        Project(b, u, bLo, bHi);
+        if (aHi <= bLo || bHi <= aLo) return false;
+    }
     for (int i = 0; i < b.normalCount; ++i)
         if (Parted(a, b, Rotate(b.axis, b.normals[i]))) return false;
     constexpr float k_minCross = 1.0f - k_parallelCos * k_parallelCos;

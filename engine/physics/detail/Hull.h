@@ -67,8 +67,19 @@ struct Polytope {
 // A hull placed at 'origin' with the frame axes 'axis'.
 Polytope HullPolytope(const HullGeometry& h, Vector3 origin, const Vector3 (&axis)[3]);
 
+// A polytope's extents along its own face normals, filled in as tests need them and kept while the polytope
+// stays where it is: one placed hull tested against many others (a trigger against everything near it)
+// projects itself onto its faces once. Extents past the capacity are computed each time.
+struct FaceExtents {
+    static constexpr int k_capacity = 64;
+    int known = 0; // extents 0..known-1 are filled in
+    float lo[k_capacity];
+    float hi[k_capacity];
+};
+
 // Whether two polytopes share interior points: no face normal of either and no direction across an edge of
-// each parts their projections. Projections that only meet count as parted.
-bool PolytopesOverlap(const Polytope& a, const Polytope& b);
+// each parts their projections. Projections that only meet count as parted. 'aFaces', when given, holds (or
+// is given) a's extents along its face normals; it must belong to a as placed now.
+bool PolytopesOverlap(const Polytope& a, const Polytope& b, FaceExtents* aFaces = nullptr);
 
 } // namespace engine::detail

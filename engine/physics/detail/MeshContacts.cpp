@@ -86,6 +86,13 @@ struct Contacts {
 
 bool Collide(const btVector3& half, const btVector3 (&v)[3], btScalar reach, Contacts& out) {
     out.count = 0;
+    // The box's face axes first, as the tests below measure them (along a unit axis a corner's projection
+    // is its coordinate): a triangle beyond a face by more than 'reach' has no contact, whichever axis is
+    // tried first.
+    for (int i = 0; i < 3; ++i) {
+        btScalar lo = btMin(v[0][i], btMin(v[1][i], v[2][i])), hi = btMax(v[0][i], btMax(v[1][i], v[2][i]));
+        if (btMax(lo - half[i], -half[i] - hi) > reach) return false;
+    }
     const btVector3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
     btVector3 n = edges[0].cross(v[2] - v[0]);
     btScalar area = n.length();
@@ -94,7 +101,9 @@ bool Collide(const btVector3& half, const btVector3 (&v)[3], btScalar reach, Con
 
     Axis best;
     // Tests one axis; false when it separates them by more than 'reach'.
-    auto test = [&](btVector3 axis, AxisKind kind, int i, int j, btScalar bias) {
+    // Inlined: called for each of the 13 axes of every triangle near a box.
+    auto test = [&](btVector3 axis, AxisKind kind, int i, int j, btScalar bias)
+        __attribute__((always_inline)) {
         btScalar len = axis.length();
         if (len < 1e-6f) return true; // parallel edges: another axis covers it
         axis /= len;

@@ -96,18 +96,46 @@ bool RoundBoxOverlap(const SolidShape& round, const SolidShape& box) {
 // in world space.
 constexpr Vector3 k_axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
+// A corner this far inside the other shape is inside it whatever the rounding: along every axis the
+// projections then overlap by far more than their rounding, so the separating-axis test finds no axis.
+constexpr float k_sureInside = 0.01f;
+
+// Whether a corner of the hull lies deep inside the box, or a corner of the box deep inside the hull: then
+// the two surely overlap (the full test would say so too, at far greater cost).
+bool HullBoxSurelyOverlap(const SolidShape& hull, const SolidShape& box) {
+    const HullGeometry& h = *hull.hull;
+    const Vector3 inner = box.half - Vector3::one() * k_sureInside;
+    if (inner.x > 0.0f && inner.y > 0.0f && inner.z > 0.0f)
+        for (const Vector3& v : h.vertices) {
+            Vector3 l =
+                ToFrame(box, hull.center + hull.axis[0] * v.x + hull.axis[1] * v.y + hull.axis[2] * v.z);
+            if (std::fabs(l.x) < inner.x && std::fabs(l.y) < inner.y && std::fabs(l.z) < inner.z) return true;
+        }
+    for (int i = 0; i < 8; ++i) {
+        Vector3 c{i & 1 ? box.half.x : -box.half.x, i & 2 ? box.half.y : -box.half.y,
+                  i & 4 ? box.half.z : -box.half.z};
+        Vector3 l = ToFrame(hull, box.center + box.axis[0] * c.x + box.axis[1] * c.y + box.axis[2] * c.z);
+        bool inside = true;
+        for (std::size_t f = 0; f < h.normals.size() && inside; ++f)
+            inside = Vector3::Dot(h.normals[f], l) - h.offsets[f] < -k_sureInside;
+        if (inside) return true;
+    }
+    return false;
+}
+
 // A hull and any other shape: separating axes against a box or another hull, the segment's distance for a
 // round shape.
 bool HullOverlap(const SolidShape& hull, const SolidShape& o) {
     Polytope p = HullPolytope(*hull.hull, hull.center, hull.axis);
-    if (o.hull) return PolytopesOverlap(p, HullPolytope(*o.hull, o.center, o.axis));
+    if (o.hull) return PolytopesOverlap(p, HullPolytope(*o.hull, o.center, o.axis), hull.hullFaces);
     if (o.box) {
+        if (HullBoxSurelyOverlap(hull, o)) return true;
         Vector3 corners[8];
         for (int i = 0; i < 8; ++i)
             corners[i] = {i & 1 ? o.half.x : -o.half.x, i & 2 ? o.half.y : -o.half.y,
                           i & 4 ? o.half.z : -o.half.z};
         Polytope box{corners, 8, k_axes, 3, k_axes, 3, o.center, {o.axis[0], o.axis[1], o.axis[2]}};
-        return PolytopesOverlap(p, box);
+        return PolytopesOverlap(p, box, hull.hullFaces);
     }
     return HullSegmentDistance(*hull.hull, ToFrame(hull, o.a), ToFrame(hull, o.b)) < o.radius;
 }
@@ -119,7 +147,7 @@ bool HullTriangleOverlap(const SolidShape& hull, Vector3 a, Vector3 b, Vector3 c
     // A sliver with no area has no normal of its own; its edges' axes still decide it.
     Polytope triangle{corners, 3, normal,          normal[0] == Vector3::zero() ? 0 : 1,
                       edges,   3, Vector3::zero(), {k_axes[0], k_axes[1], k_axes[2]}};
-    return PolytopesOverlap(HullPolytope(*hull.hull, hull.center, hull.axis), triangle);
+    return PolytopesOverlap(HullPolytope(*hull.hull, hull.center, hull.axis), triangle, hull.hullFaces);
 }
 
 } // namespace

@@ -20,6 +20,9 @@ struct SolidShape {
     Vector3 a, b;                       // round: cap centres
     float radius = 0.0f;
     Vector3 min, max; // bounds
+    // hull: where its extents along its own faces are kept between tests (none: computed each time); must
+    // be emptied when the shape is placed anew
+    FaceExtents* hullFaces = nullptr;
 };
 
 SolidShape BoxShape(Vector3 center, const Vector3 (&axis)[3], Vector3 half);

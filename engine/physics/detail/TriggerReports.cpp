@@ -136,6 +136,9 @@ void TriggerTracker::Report(PhysicsScene& scene, const std::vector<ColliderProxy
         if (t->dead || !t->object || t->desc.kind == ShapeKind::Mesh) continue;
         SolidShape shape;
         if (!SolidShapeOf(*t, shape)) continue;
+        // A hull projects itself onto its own faces once for all the colliders it is tested against.
+        FaceExtents faces;
+        if (shape.hull) shape.hullFaces = &faces;
         auto test = [&](ColliderProxy& other) {
             if (&other == t || other.dead || !other.shape) return;
             // The cheap refusals first: the broadphase boxes carry Bullet's margins, the exact bounds do not.

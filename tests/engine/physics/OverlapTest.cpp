@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/physics/detail/Geometry.h"
+#include "engine/physics/detail/Hull.h"
 #include "engine/physics/detail/Overlap.h"
 
 namespace engine::detail {
@@ -254,6 +257,51 @@ TEST(OverlapTest, BoxesAgainstTrianglesAgreeWithTheirEdgeDistances) {
         } else if (BoxTriangleDistance(Shrunk(box, k_clear), a, b, c) == 0.0f) {
             ++overlapping;
             ASSERT_TRUE(OverlapTriangle(box, a, b, c));
+        }
+    }
+    EXPECT_GT(apart, 500);
+    EXPECT_GT(overlapping, 500);
+}
+
+// A cone lying along z (its apex at -1.75, its half-round base at 1.75, as a vision cone), turned and placed
+// far from the origin as in a long level, against boxes all round it. However the test gets to its answer
+// (a corner deep inside the other shape, extents along the hull's faces kept from one box to the next), it
+// must be the answer of every separating axis tried in turn.
+TEST(OverlapTest, HullsAgainstBoxesAgreeWithEveryAxis) {
+    std::vector<Vector3> cone{{0, 0, -1.75f}};
+    for (int i = 0; i <= 10; ++i) {
+        float angle = 3.14159265f * float(i) / 10.0f;
+        cone.push_back({std::cos(angle), 0.45f * std::sin(angle), 1.75f});
+    }
+    HullGeometry hull;
+    ASSERT_TRUE(BuildHull(cone, Vector3::one(), hull));
+    const Vector3 k_units[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Rng rng{23};
+    int apart = 0, overlapping = 0;
+    for (int placement = 0; placement < 40; ++placement) {
+        Quaternion q = Quaternion::Euler({rng.Range(0, 360), rng.Range(0, 360), rng.Range(0, 360)});
+        const Vector3 axis[3] = {q * k_units[0], q * k_units[1], q * k_units[2]};
+        const Vector3 where = Vector3{150, 2, -40} + rng.In(5);
+        SolidShape alone = HullShape(where, axis, hull);
+        SolidShape kept = alone;
+        FaceExtents faces;
+        kept.hullFaces = &faces;
+        const Polytope placed = HullPolytope(hull, where, axis);
+        for (int n = 0; n < 100; ++n) {
+            SolidShape box = RandomBox(rng, 2.5f);
+            box = BoxShape(box.center + where, box.axis, box.half);
+            Vector3 corners[8];
+            for (int k = 0; k < 8; ++k)
+                corners[k] = {k & 1 ? box.half.x : -box.half.x, k & 2 ? box.half.y : -box.half.y,
+                              k & 4 ? box.half.z : -box.half.z};
+            const Polytope boxPolytope{corners, 8, k_units,    3,
+                                       k_units, 3, box.center, {box.axis[0], box.axis[1], box.axis[2]}};
+            const bool everyAxis = PolytopesOverlap(placed, boxPolytope);
+            SCOPED_TRACE(placement * 100 + n);
+            ASSERT_EQ(Overlap(alone, box), everyAxis);
+            ASSERT_EQ(Overlap(box, alone), everyAxis);
+            ASSERT_EQ(Overlap(kept, box), everyAxis);
+            ++(everyAxis ? overlapping : apart);
         }
     }
     EXPECT_GT(apart, 500);
