@@ -42,7 +42,7 @@ test("a win survives a reload of the page", async () => {
     const from = console.lines.length;
     const first = console.waitForTrace("the first frame after the reload", (line) => line.frame === 0, { from });
     const banner = console.waitForTrace('the banner "Level No 2"', (line) => line.game?.levelBanner === "Level No 2",
-      { from });
+      { from, whileLines: true });
     await page.reload({ waitUntil: "load" });
     const start = (await first).game;
     assert.equal(start.levelNo, 1, "after the reload the stored number is the one won");

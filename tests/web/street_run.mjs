@@ -13,12 +13,13 @@ export const firstLevelRun = { scene: "street", seed: 972590, input: "street_fir
 export const scriptedPhone = { ...phone, deviceScaleFactor: 1 };
 
 // Opens `url` (a scripted run with trace=console) in the page and resolves with its trace lines, once the
-// last frame's line is in.
+// last frame's line is in: however long the run takes, as long as its lines keep coming.
 export async function runInPage(page, console, url, { frames = firstLevelRun.frames } = {}) {
   const from = console.lines.length;
   const first = console.waitForLine(firstFrameLine, { from });
   await page.goto(url, { waitUntil: "load" });
   await first;
-  await console.waitForTrace(`the trace of frame ${frames - 1}`, (line) => line.frame === frames - 1, { from });
+  await console.waitForTrace(`the trace of frame ${frames - 1}`, (line) => line.frame === frames - 1,
+    { from, whileLines: true });
   return console.traces(from);
 }

@@ -117,12 +117,17 @@ export class Console {
 
   add(text) {
     this.lines.push(text);
-    for (const waiter of [...this.waiters]) waiter(text, this.lines.length - 1);
+    for (const waiter of [...this.waiters]) {
+      waiter(text, this.lines.length - 1);
+      if (waiter.whileLines && this.waiters.has(waiter)) waiter.arm();
+    }
   }
 
   // Resolves with the first line at index `from` or later that `accept` takes (it may return a value other
   // than true: that is what resolves); rejects after the wait limit, naming `what` and the last lines.
-  waitFor(what, accept, { from = this.lines.length, limitMs = waitLimitMs } = {}) {
+  // With `whileLines`, the limit counts from the page's last console line instead: for the end of a long
+  // run that keeps writing (a trace line per frame), however slowly the machine runs it.
+  waitFor(what, accept, { from = this.lines.length, limitMs = waitLimitMs, whileLines = false } = {}) {
     for (let i = from; i < this.lines.length; ++i) {
       const taken = accept(this.lines[i], i);
       if (taken) return Promise.resolve(taken === true ? this.lines[i] : taken);
@@ -142,7 +147,14 @@ export class Console {
         reject(new Error(`${what}: ${error.message}; the last console lines:\n  ` +
           this.lines.slice(-15).map((line) => (line.length > 200 ? `${line.slice(0, 200)}...` : line)).join("\n  ")));
       };
-      waiter.timer = setTimeout(() => waiter.fail(new Error(`not seen within ${limitMs / 1000} s`)), limitMs);
+      waiter.arm = () => {
+        clearTimeout(waiter.timer);
+        waiter.timer = setTimeout(() => waiter.fail(new Error(whileLines
+          ? `not seen, and no console line for ${limitMs / 1000} s`
+          : `not seen within ${limitMs / 1000} s`)), limitMs);
+      };
+      waiter.whileLines = whileLines;
+      waiter.arm();
       this.waiters.add(waiter);
     });
   }
