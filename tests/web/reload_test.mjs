@@ -2,25 +2,8 @@
 // browser profile, and the street opens at level 2 (one level won, six slots, the banner "Level No 2").
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { withGame, gameUrl, quietly, until } from "./support.mjs";
+import { withGame, gameUrl, quietly, until, storedSettingsText } from "./support.mjs";
 import { firstLevelRun, runInPage, scriptedPhone } from "./street_run.mjs";
-
-// The settings file as the page's IndexedDB holds it (the game's settings folder, /kestmoor-data, is
-// mounted there: one database of that name, one record per file), parsed, or null.
-const storedSettings = `new Promise((done) => {
-  const open = indexedDB.open("/kestmoor-data");
-  open.onerror = () => done(null);
-  open.onsuccess = () => {
-    const db = open.result;
-    if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); done(null); return; }
-    const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/kestmoor-data/settings.json");
-    get.onsuccess = () => {
-      db.close();
-      try { done(JSON.parse(new TextDecoder().decode(get.result.contents))); } catch { done(null); }
-    };
-    get.onerror = () => { db.close(); done(null); };
-  };
-})`;
 
 test("a win survives a reload of the page", async () => {
   await withGame(async ({ page, console, server }) => {
@@ -35,8 +18,9 @@ test("a win survives a reload of the page", async () => {
     // The page copies the settings into IndexedDB after each write, in the background: the reload comes
     // once the copy holds the win, as a player's would some time after it.
     await until("the win stored in IndexedDB", async () => {
-      const stored = await quietly(page, storedSettings);
-      return { ok: stored?.ints?.["Level No."] === 1, stored };
+      const text = await quietly(page, storedSettingsText);
+      const stored = (() => { try { return JSON.parse(text); } catch { return null; } })();
+      return { ok: stored?.ints?.["Level No."] === 1, stored: text };
     });
 
     const from = console.lines.length;

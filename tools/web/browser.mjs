@@ -190,6 +190,24 @@ export class Console {
   }
 }
 
+// An expression that the page evaluates to the settings file's text as the page's IndexedDB holds it, or
+// null: the game's settings folder, /kestmoor-data, is mounted there (IDBFS: one database per mounted
+// folder, one record per file).
+export const storedSettingsText = `new Promise((done) => {
+  const open = indexedDB.open("/kestmoor-data");
+  open.onerror = () => done(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); done(null); return; }
+    const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/kestmoor-data/settings.json");
+    get.onsuccess = () => {
+      db.close();
+      done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+    };
+    get.onerror = () => { db.close(); done(null); };
+  };
+})`;
+
 // A new page in the phone's shape (or `viewport`) with its console collected.
 export async function phonePage(browser, viewport = phone) {
   const page = await browser.newPage();

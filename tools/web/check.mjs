@@ -17,6 +17,7 @@ import { tmpdir } from "node:os";
 import { basename, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
+import { canvasPicture, storedSettingsText } from "./browser.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const site = process.argv[2];
@@ -28,8 +29,8 @@ if (!site) {
 // How long to wait for the page to report, at most: a slow machine compiles the module slowly, and a
 // software renderer draws the game slowly.
 const reportWaitMs = 120_000;
-// Where Play is on the title screen of a phone of 400 x 800 CSS pixels.
-const playButton = [200, 378];
+// Play is found on the title screen as a player finds it: the focused button, lit in this gold.
+const focusGold = { colour: [255, 219, 92], tolerance: 12 };
 
 let passed = 0;
 let failed = 0;
@@ -133,21 +134,6 @@ async function quietly(cdp, expression) {
   return result.value;
 }
 
-// The settings file as the page's IndexedDB holds it (IDBFS: one database per mounted folder), or null.
-const storedSettings = `new Promise((done) => {
-  const open = indexedDB.open("/kestmoor-data");
-  open.onerror = () => done(null);
-  open.onsuccess = () => {
-    const db = open.result;
-    if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); done(null); return; }
-    const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get("/kestmoor-data/settings.json");
-    get.onsuccess = () => {
-      db.close();
-      done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
-    };
-    get.onerror = () => { db.close(); done(null); };
-  };
-})`;
 
 const canvasSize = `[document.getElementById("canvas").width, document.getElementById("canvas").height]`;
 
@@ -230,7 +216,8 @@ async function main() {
 
     // A tap on Play: the street.
     const street = log.trace("the street", (t) => t.scene === 1 && t.player && t.game?.levelNo === 0 && t.game?.panel === "");
-    await page.touchscreen.tap(...playButton);
+    const { band: play } = await canvasPicture(page, { band: focusGold });
+    await page.touchscreen.tap(Math.round(play?.x ?? 0), Math.round(play?.y ?? 0));
     const streetLine = await street.catch((error) => ({ error: error.message }));
     check("a tap on Play starts the street at the first level", !streetLine.error, streetLine.error);
 
@@ -290,7 +277,7 @@ async function main() {
     check("a scripted run of 40 frames ends", done === true, done);
     let stored = null;
     for (let i = 0; i < 50 && !stored; ++i) {
-      stored = await quietly(cdp, storedSettings);
+      stored = await quietly(cdp, storedSettingsText);
       if (!stored) await new Promise((wait) => setTimeout(wait, 100));
     }
     const storedJson = (() => { try { return JSON.parse(stored); } catch { return null; } })();
