@@ -201,11 +201,14 @@ struct ParsedFile {
     int version = 0;
     std::map<std::string, int> ints;
     Json extra = Json::object();
+    // What is wrong with each entry left out of `ints`, or with the "ints" section as a whole.
+    std::vector<std::string> dropped;
 };
 
-// Empty when the text is a settings file this build understands, or one from a newer format (out.version
-// tells); otherwise what is wrong with it. Anything doubtful counts as wrong: a file is used whole or not at
-// all.
+// Empty when the text is a settings file: an object with a known "version" and an "ints" member. Its
+// entries that do not hold an int (and the section itself when it is not an object) are left out and listed
+// in out.dropped; every good entry is read. A file from a newer format is taken as it is (out.version
+// tells). Otherwise what is wrong with the file, which is then not used at all.
 std::string ReadSettings(Json& doc, ParsedFile& out) {
     if (!doc.is_object()) return "the top level is not an object";
 
@@ -221,12 +224,19 @@ std::string ReadSettings(Json& doc, ParsedFile& out) {
     out.version = k_formatVersion;
 
     auto ints = doc.find("ints");
-    if (ints == doc.end() || !ints->is_object()) return "\"ints\" is missing or not an object";
-    for (const auto& [key, value] : ints->items()) {
-        int number = 0;
-        std::string problem = ToInt(value, number);
-        if (!problem.empty()) return "the value of " + QuotedKey(key) + " " + problem;
-        out.ints.emplace(key, number);
+    if (ints == doc.end()) return "\"ints\" is missing";
+    if (ints->is_object()) {
+        for (const auto& [key, value] : ints->items()) {
+            int number = 0;
+            std::string problem = ToInt(value, number);
+            if (problem.empty()) {
+                out.ints.emplace(key, number);
+            } else {
+                out.dropped.push_back("the value of " + QuotedKey(key) + " " + problem);
+            }
+        }
+    } else {
+        out.dropped.push_back("\"ints\" is not an object");
     }
     for (auto& [key, value] : doc.items()) {
         if (key != "version" && key != "ints") AppendMember(out.extra, key, std::move(value));
@@ -235,8 +245,8 @@ std::string ReadSettings(Json& doc, ParsedFile& out) {
 }
 
 // Empty when the text is a settings file this build understands, or one from a newer format (out.version
-// tells); otherwise what is wrong with it. Anything doubtful counts as wrong: a file is used whole or not at
-// all. A repeated key, which would silently keep only one of its values, is refused by the parse.
+// tells); otherwise what is wrong with it. A repeated key, which would silently keep only one of its values,
+// is refused by the parse.
 std::string ParseSettings(const std::string& text, ParsedFile& out) {
     Json doc;
     std::string problem;
@@ -264,8 +274,10 @@ std::string LocalTimestamp() {
     return text;
 }
 
-// Moves a damaged settings file out of the way so the player's data stays on disk for a later look.
-void SetAside(State& s, const std::string& path, const std::string& problem) {
+// Moves a damaged settings file out of the way so the player's data stays on disk for a later look. `problem`
+// says what is wrong with it and `outcome` how this session goes on once it is aside. True when it was moved;
+// otherwise the file is left in place and this session writes nothing.
+bool SetAside(State& s, const std::string& path, const std::string& problem, const std::string& outcome) {
     const std::string base = path + k_damagedInfix + LocalTimestamp();
     std::string aside = base;
     int err = 0;
@@ -278,12 +290,22 @@ void SetAside(State& s, const std::string& path, const std::string& problem) {
         EnterReadOnly(s, path + " is damaged and could not be moved aside");
         Debug::LogError("PlayerPrefs: " + path + " is damaged (" + problem + ") and could not be moved to " +
                         aside + " (" + OsError(err) + "); it is left in place and changes stay in memory");
-        return;
+        return false;
     }
     SyncDirectory(DirectoryOf(s));
     Debug::LogWarning("PlayerPrefs: " + path + " is damaged (" + problem + "); moved it to " + aside +
-                      " and starting from defaults");
+                      " and " + outcome);
+    return true;
 }
+
+std::string JoinProblems(const std::vector<std::string>& problems) {
+    std::string joined;
+    for (const std::string& problem : problems)
+        joined += (joined.empty() ? "" : "; ") + problem;
+    return joined;
+}
+
+void Save(State& s);
 
 void EnsureLoaded(State& s) {
     if (s.m_load != LoadState::Unloaded) return;
@@ -303,7 +325,7 @@ void EnsureLoaded(State& s) {
     ParsedFile parsed;
     std::string problem = ParseSettings(text, parsed);
     if (!problem.empty()) {
-        SetAside(s, path, problem);
+        SetAside(s, path, problem, "starting from defaults");
         return;
     }
     if (parsed.version > k_formatVersion) {
@@ -317,6 +339,11 @@ void EnsureLoaded(State& s) {
     }
     s.m_ints = std::move(parsed.ints);
     s.m_extra = std::move(parsed.extra);
+    if (parsed.dropped.empty()) return;
+    // Some entries are bad: the file is kept aside as it is, and the good entries go into a new one at once,
+    // so that a session ending before its first change still leaves them to the next.
+    const std::string which = parsed.dropped.size() == 1 ? "that entry" : "those entries";
+    if (SetAside(s, path, JoinProblems(parsed.dropped), "kept the rest, dropping " + which)) Save(s);
 }
 
 std::string Serialize(const State& s) {

@@ -2,9 +2,14 @@
 // Small integer settings that outlive the process, such as the number of levels the player has won. They live
 // in one JSON file in the player's data folder. Every change is written through at once and atomically, so a
 // crash or a full disk mid-write leaves the previous file readable, and a file that cannot be trusted is set
-// aside under a new name rather than overwritten. Each write goes through a temporary file of its own
-// (settings.json.tmp-<process>-<n>), so several games sharing the folder never touch each other's writes:
-// the file always holds one whole write, the last one made (each game writes all the values it holds).
+// aside under a new name (settings.json.damaged-<local time>) rather than overwritten. A file from a newer
+// build is left untouched. One that is not valid JSON, or not an object with "version" 1 and an "ints"
+// member, reads as defaults. One that is, but holds bad entries (a value that is not an int, or an "ints"
+// that is not an object), keeps every good entry: they are read, and written at once to a new file beside the
+// copy set aside, and the warning names each entry dropped. Top-level members other builds wrote are kept and
+// written back unchanged. Each write goes through a temporary file of its own
+// (settings.json.tmp-<process>-<n>), so several games sharing the folder never touch each other's writes: the
+// file always holds one whole write, the last one made (each game writes all the values it holds).
 #include <string>
 
 namespace engine {

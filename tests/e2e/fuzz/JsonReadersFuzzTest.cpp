@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "devtools/autoplay/TrapPlan.h"
 #include "engine/data/Assets.h"
 #include "engine/data/BuildList.h"
+#include "engine/data/JsonFile.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
@@ -47,13 +51,97 @@ void WriteAll(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
 }
 
+// What the settings store must make of a settings text, worked out from the text alone: nothing of it when
+// it is not a settings file (valid JSON, an object with "version" 1 and an "ints" member); else every entry
+// of "ints" that holds an int, and none of the others.
+struct KeptSettings {
+    bool settingsFile = false;
+    bool newer = false;   // a "version" above 1: read by no one, left as it is
+    bool damaged = false; // some entry, or the "ints" section, is bad
+    std::map<std::string, int> good;
+    std::vector<std::string> bad;
+};
+
+KeptSettings WhatTheStoreKeeps(const std::string& text) {
+    KeptSettings k;
+    nlohmann::ordered_json doc;
+    std::string problem;
+    if (!ParseJsonText(text, doc, problem) || !doc.is_object()) return k;
+    auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer()) return k;
+    if (version->is_number_unsigned() ? version->get<std::uint64_t>() > 1
+                                      : version->get<std::int64_t>() > 1) {
+        k.newer = true;
+        return k;
+    }
+    if (version->get<std::int64_t>() != 1 || !doc.contains("ints")) return k;
+    k.settingsFile = true;
+    const nlohmann::ordered_json& ints = doc["ints"];
+    if (!ints.is_object()) {
+        k.damaged = true;
+        return k;
+    }
+    for (const auto& [key, value] : ints.items()) {
+        bool fits = false;
+        if (value.is_number_unsigned()) {
+            fits = value.get<std::uint64_t>() <= std::uint64_t(INT_MAX);
+        } else if (value.is_number_integer()) {
+            fits = value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX;
+        }
+        if (fits) {
+            k.good.emplace(key, value.get<int>());
+        } else {
+            k.bad.push_back(key);
+            k.damaged = true;
+        }
+    }
+    return k;
+}
+
+// Reads the settings file in `data` through the store and checks what it kept against what it must keep:
+// every well-formed entry read back, no bad one, the damaged text set aside byte for byte and the good
+// entries written back. Empty when all holds, else the first thing that does not.
+std::string ReadSettingsBack(const fs::path& data) {
+    const fs::path file = data / "settings.json";
+    const std::string text = ReadAll(file);
+    const KeptSettings k = WhatTheStoreKeeps(text);
+    PlayerPrefs::SetDataDirectory(data.string());
+    std::string wrong;
+    for (const auto& [key, value] : k.good)
+        if ((!PlayerPrefs::HasKey(key) || PlayerPrefs::GetInt(key) != value) && wrong.empty())
+            wrong = "\"" + key + "\" is not read back as " + std::to_string(value);
+    for (const std::string& key : k.bad)
+        if (PlayerPrefs::HasKey(key) && wrong.empty()) wrong = "the bad entry \"" + key + "\" is read";
+    if (!k.settingsFile)
+        for (int i = 0; i < 12; ++i)
+            if (PlayerPrefs::HasKey("level." + std::to_string(i) + ".stars") && wrong.empty())
+                wrong = "an entry of a file that is no settings file is read";
+    PlayerPrefs::SetDataDirectory("");
+    if (!wrong.empty()) return wrong;
+
+    std::vector<fs::path> aside;
+    for (const auto& f : fs::directory_iterator(data))
+        if (f.path().filename().string().rfind("settings.json.damaged-", 0) == 0) aside.push_back(f.path());
+    const bool setAside = !k.newer && (!k.settingsFile || k.damaged);
+    if (aside.size() != (setAside ? 1u : 0u))
+        return std::to_string(aside.size()) + " copies set aside, " + (setAside ? "not one" : "not none");
+    if (setAside && ReadAll(aside[0]) != text) return "the copy set aside differs from the damaged file";
+    if (!setAside) return ReadAll(file) == text ? "" : "a file read whole was rewritten";
+    if (!k.settingsFile) return fs::exists(file) ? "a file that is no settings file left values behind" : "";
+    nlohmann::json written = nlohmann::json::parse(ReadAll(file), nullptr, false);
+    if (!written.is_object() || written.value("ints", nlohmann::json()) != nlohmann::json(k.good))
+        return "the file written back does not hold the good entries: " + written.dump();
+    return {};
+}
+
 // One file and the reader that reads it; the reader returns false with a message on a refusal.
 struct Target {
     std::string reader;     // which reader reads it
     std::string name;       // for failure messages
     fs::path file;          // where the damaged text goes
     std::string good;       // the text as made or shipped
-    std::string mustName;   // what a refusal's message must contain: the file
+    std::string mustName;   // what a refusal's message must contain: the file; empty for a reader that
+                            // never refuses, whose false is a wrong read
     bool jsonLines = false; // a recording: one JSON value per line
     std::function<bool(std::string& error)> read;
 };
@@ -177,14 +265,13 @@ protected:
                              .good = doc.dump(4),
                              .mustName = "",
                              .jsonLines = false,
-                             .read = [data](std::string&) {
-                                 // The store never refuses: a damaged file is set aside and defaults read.
-                                 PlayerPrefs::SetDataDirectory(data.string());
-                                 (void)PlayerPrefs::GetInt("level.3.stars", -1);
-                                 PlayerPrefs::SetDataDirectory("");
+                             .read = [data](std::string& error) {
+                                 // The store never refuses: a damaged file is set aside and what it
+                                 // keeps of it is read. False here is a wrong read, said in `error`.
+                                 error = ReadSettingsBack(data);
                                  for (const auto& f : fs::directory_iterator(data))
                                      if (f.path() != data / "settings.json") fs::remove(f.path());
-                                 return true;
+                                 return error.empty();
                              }});
     }
 
@@ -264,7 +351,9 @@ TEST_F(JsonReadersFuzzTest, NoDamagedFileEndsTheGame) {
         } catch (...) {
             ADD_FAILURE() << "case " << n << ", " << t.name << " (" << what << "): something escaped";
         }
-        if (!loaded && !t.mustName.empty()) {
+        if (!loaded && t.mustName.empty()) {
+            ADD_FAILURE() << "case " << n << ", " << t.name << " (" << what << "): " << error;
+        } else if (!loaded) {
             ++refused;
             EXPECT_NE(error.find(t.mustName), std::string::npos)
                 << "case " << n << ", " << t.name << " (" << what << "): " << error;

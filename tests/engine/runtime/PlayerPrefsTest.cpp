@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -653,36 +654,99 @@ TEST_F(PlayerPrefsTest, SeveralProcessesSavingAtOnceAlwaysLeaveOneCompleteFile) 
 
 // --- Damaged and foreign files ----------------------------------------------------------------------------
 
-TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideIntactAndReadAsDefaults) {
+// A damaged file is set aside byte for byte. When it is still a settings file (valid JSON, an object with a
+// known "version" and its "ints"), every good entry is read and written back to a new file at once, and the
+// warning names each entry it dropped; anything else is not a settings file and reads as defaults.
+TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideIntactAndEveryGoodEntryIsKept) {
+    using Json = nlohmann::json;
     struct Case {
         const char* name;
         std::string bytes;
+        // The entries read back; every other key reads as absent.
+        std::map<std::string, int> kept;
+        // Members of other builds written back beside the kept entries.
+        Json others = Json::object();
+        // The keys (or the section) the warning names as dropped; empty when the whole file is refused.
+        std::vector<std::string> dropped;
     };
+    const std::string good = R"("Level No.": 7, )";
     const Case cases[] = {
+        // Still a settings file: each bad entry is dropped, every good one kept.
+        {.name = "string value",
+         .bytes = R"({"version": 1, "ints": {"Level No.": 7, "Master Volume": "abc"}})",
+         .kept = {{k_level, 7}},
+         .dropped = {"Master Volume"}},
+        {.name = "fractional value",
+         .bytes = R"({"version": 1, "ints": {)" + good + R"("Master Volume": 3.5}})",
+         .kept = {{k_level, 7}},
+         .dropped = {"Master Volume"}},
+        {.name = "whole number written as a float",
+         .bytes = R"({"version": 1, "ints": {"Master Volume": 80.0, )" + good + R"("Mute": 0}})",
+         .kept = {{k_level, 7}, {"Mute", 0}},
+         .dropped = {"Master Volume"}},
+        {.name = "boolean value",
+         .bytes = R"({"version": 1, "ints": {)" + good + R"("Mute": true}})",
+         .kept = {{k_level, 7}},
+         .dropped = {"Mute"}},
+        {.name = "null value",
+         .bytes = R"({"version": 1, "ints": {)" + good + R"("Mute": null}})",
+         .kept = {{k_level, 7}},
+         .dropped = {"Mute"}},
+        {.name = "array value",
+         .bytes = R"({"version": 1, "ints": {)" + good + R"("Mute": [0]}})",
+         .kept = {{k_level, 7}},
+         .dropped = {"Mute"}},
+        {.name = "object value",
+         .bytes = R"({"version": 1, "ints": {)" + good + R"("Mute": {"on": 0}}})",
+         .kept = {{k_level, 7}},
+         .dropped = {"Mute"}},
+        {.name = "beyond int max",
+         .bytes = R"({"version": 1, "ints": {)" + good + R"("Coins": 2147483648}})",
+         .kept = {{k_level, 7}},
+         .dropped = {"Coins"}},
+        {.name = "below int min",
+         .bytes = R"({"version": 1, "ints": {)" + good + R"("Coins": -2147483649}})",
+         .kept = {{k_level, 7}},
+         .dropped = {"Coins"}},
+        {.name = "beyond 64 bits",
+         .bytes = R"({"version": 1, "ints": {)" + good + R"("Coins": 99999999999999999999999}})",
+         .kept = {{k_level, 7}},
+         .dropped = {"Coins"}},
+        {.name = "several bad entries among good ones",
+         .bytes = R"({"version": 1, "ints": {"Coins": "x", )" + good +
+                  R"("Master Volume": 80, "Mute": 2147483648, "Frame Times": 1}})",
+         .kept = {{k_level, 7}, {"Master Volume", 80}, {"Frame Times", 1}},
+         .dropped = {"Coins", "Mute"}},
+        {.name = "the level number itself bad",
+         .bytes = R"({"version": 1, "ints": {"Level No.": "7", "Master Volume": 80}})",
+         .kept = {{"Master Volume", 80}},
+         .dropped = {k_level}},
+        {.name = "bad entry beside another build's section",
+         .bytes = R"({"version": 1, "ints": {)" + good + R"("Mute": false}, "strings": {"Name": "Ada"}})",
+         .kept = {{k_level, 7}},
+         .others = {{"strings", {{"Name", "Ada"}}}},
+         .dropped = {"Mute"}},
+        {.name = "ints not an object",
+         .bytes = R"({"version": 1, "ints": [7], "strings": {"Name": "Ada"}})",
+         .others = {{"strings", {{"Name", "Ada"}}}},
+         .dropped = {"ints"}},
+        {.name = "ints null", .bytes = R"({"version": 1, "ints": null})", .dropped = {"ints"}},
+        // Not a settings file: set aside whole, defaults read.
         {.name = "not JSON", .bytes = "this is not json"},
         {.name = "empty file", .bytes = ""},
         {.name = "zero-filled", .bytes = std::string(64, '\0')},
         {.name = "truncated JSON", .bytes = R"({"version": 1, "ints": {"Good": 7, "Level No.": 3)"},
+        {.name = "truncated after a good entry", .bytes = R"({"version": 1, "ints": {"Level No.": 7, )"},
         {.name = "trailing garbage", .bytes = R"({"version": 1, "ints": {"Level No.": 3}} x)"},
         {.name = "top-level array", .bytes = R"([{"version": 1, "ints": {"Level No.": 3}}])"},
         {.name = "top-level number", .bytes = "3"},
-        {.name = "ints not an object", .bytes = R"({"version": 1, "ints": [3]})"},
+        {.name = "top-level string", .bytes = R"("{\"version\": 1, \"ints\": {\"Level No.\": 3}}")"},
         {.name = "ints missing", .bytes = R"({"version": 1})"},
         {.name = "version missing", .bytes = R"({"ints": {"Level No.": 3}})"},
         {.name = "version a string", .bytes = R"({"version": "1", "ints": {"Level No.": 3}})"},
         {.name = "version zero", .bytes = R"({"version": 0, "ints": {"Level No.": 3}})"},
-        {.name = "string value", .bytes = R"({"version": 1, "ints": {"Good": 7, "Level No.": "3"}})"},
-        {.name = "float value", .bytes = R"({"version": 1, "ints": {"Good": 7, "Level No.": 3.5}})"},
-        {.name = "whole float value", .bytes = R"({"version": 1, "ints": {"Level No.": 3.0}})"},
-        {.name = "boolean value", .bytes = R"({"version": 1, "ints": {"Level No.": true}})"},
-        {.name = "null value", .bytes = R"({"version": 1, "ints": {"Level No.": null}})"},
-        {.name = "beyond int max",
-         .bytes = R"({"version": 1, "ints": {"Good": 7, "Level No.": 2147483648}})"},
-        {.name = "below int min", .bytes = R"({"version": 1, "ints": {"Level No.": -2147483649}})"},
-        {.name = "beyond 64 bits",
-         .bytes = R"({"version": 1, "ints": {"Level No.": 99999999999999999999999}})"},
         {.name = "repeated key", .bytes = R"({"version": 1, "ints": {"Level No.": 3, "Level No.": 4}})"},
-        {.name = "key not UTF-8", .bytes = "{\"version\": 1, \"ints\": {\"\xFF\": 3}}"},
+        {.name = "key not UTF-8", .bytes = "{\"version\": 1, \"ints\": {\"Level No.\": 3, \"\xFF\": 3}}"},
         {.name = "number beyond the double range",
          .bytes = R"({"version": 1, "ints": {"Level No.": 3}, "floats": {"x": 1e309}})"},
         // Another build's member nested past any need: kept aside whole, not copied until the stack runs out.
@@ -692,6 +756,15 @@ TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideIntactAndReadAsDefaults) {
         {.name = "repeated member of another build",
          .bytes = R"({"version": 1, "ints": {"Level No.": 3}, "strings": {"a": "x", "a": "y"}})"},
     };
+    // The file the store writes for these entries and members.
+    auto fileOf = [](std::map<std::string, int> ints, const Json& others) {
+        Json doc = others;
+        doc["version"] = 1;
+        doc["ints"] = Json::object();
+        for (const auto& [key, value] : ints)
+            doc["ints"][key] = value;
+        return doc;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const std::string& name : FileNames(m_dir))
@@ -699,24 +772,45 @@ TEST_F(PlayerPrefsTest, DamagedFilesAreSetAsideIntactAndReadAsDefaults) {
         WriteBytes(SettingsPath(), c.bytes);
         DropCache();
         Debug::ClearFrameLines();
+        const bool whole = c.dropped.empty();
 
-        EXPECT_EQ(PlayerPrefs::GetInt(k_level, -7), -7);
-        EXPECT_FALSE(PlayerPrefs::HasKey(k_level));
-        EXPECT_FALSE(PlayerPrefs::HasKey("Good")) << "a partly valid file must not be half-loaded";
+        for (const auto& [key, value] : c.kept)
+            EXPECT_EQ(PlayerPrefs::GetInt(key, -7), value) << key;
+        for (const std::string& key : c.dropped)
+            EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
+        if (!c.kept.count(k_level)) {
+            EXPECT_EQ(PlayerPrefs::GetInt(k_level, -7), -7);
+        }
+        EXPECT_FALSE(PlayerPrefs::HasKey("Good")) << "a refused file must not be half-loaded";
 
         const std::vector<std::string> aside = DamagedCopies(m_dir);
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadBytes(aside[0]), c.bytes);
-        EXPECT_FALSE(fs::exists(SettingsPath()));
-        EXPECT_EQ(Debug::frameLines().size(), 1u);
+        ASSERT_EQ(Debug::frameLines().size(), 1u);
+        const std::string& warning = Debug::frameLines()[0];
         EXPECT_EQ(LinesMentioning({SettingsPath() + " ", aside[0]}), 1);
+        EXPECT_EQ(warning.find("starting from defaults") != std::string::npos, whole) << warning;
+        for (const std::string& key : c.dropped)
+            EXPECT_NE(warning.find(nlohmann::json(key).dump()), std::string::npos) << key << ": " << warning;
+        if (whole) {
+            EXPECT_FALSE(fs::exists(SettingsPath()));
+        } else {
+            // Written back at once: a game that ends before its next change still finds them next time.
+            EXPECT_EQ(ParseFile(SettingsPath()), fileOf(c.kept, c.others));
+            EXPECT_TRUE(TempFiles().empty());
+        }
 
         PlayerPrefs::SetInt(k_level, 5);
-        EXPECT_EQ(ParseFile(SettingsPath()),
-                  nlohmann::json::parse(R"({"version": 1, "ints": {"Level No.": 5}})"));
+        std::map<std::string, int> after = c.kept;
+        after[k_level] = 5;
+        EXPECT_EQ(ParseFile(SettingsPath()), fileOf(after, c.others));
         EXPECT_EQ(ReadBytes(aside[0]), c.bytes);
         DropCache();
         EXPECT_EQ(PlayerPrefs::GetInt(k_level), 5);
+        for (const auto& [key, value] : after)
+            EXPECT_EQ(PlayerPrefs::GetInt(key, -7), value) << key;
+        EXPECT_EQ(DamagedCopies(m_dir), aside) << "the file written back is whole";
+        EXPECT_EQ(Debug::frameLines().size(), 1u);
     }
 }
 
