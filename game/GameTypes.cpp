@@ -26,6 +26,7 @@ void RegisterGameTypes() {
     detail::RegisterEnemyRobot();
     detail::RegisterFPS60();
     detail::RegisterFood();
+    detail::RegisterHelpHider();
     detail::RegisterLevelManger();
     detail::RegisterMovingPiecesOffTheNavMesh();
     detail::RegisterPauseMenu();

@@ -15,6 +15,7 @@ void RegisterEnemyDrone();
 void RegisterEnemyRobot();
 void RegisterFPS60();
 void RegisterFood();
+void RegisterHelpHider();
 void RegisterLevelManger();
 void RegisterMovingPiecesOffTheNavMesh();
 void RegisterPauseMenu();

@@ -125,7 +125,7 @@ def level():
 
     # The goal on the last roof.
     goal_z = 54.0
-    f.obj("Goal", (0, HIGH + 2.0, goal_z),
+    goal = f.obj("Goal", (0, HIGH + 2.0, goal_z),
           comps=[{"type": "BoxCollider", "isTrigger": True, "size": [10, 4, 1]}, {"type": "Win"}])
     for x in (-3.6, 3.6):
         f.box("Goal Post", (x, HIGH + 2.2, goal_z), (0.3, 4.4, 0.3), "trim", primitive="cylinder")
@@ -141,7 +141,7 @@ def level():
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
     ui.instance(f, "Over the rooftops to the goal! Jump the gaps, climb the pole "
-                "and leap off it; dodge the police drones.")
+                "and leap off it; dodge the police drones.", goal=goal["id"])
     return f
 
 
