@@ -1,8 +1,8 @@
 #pragma once
 // The game flow's authored types: checkpoints, collectables, the fader, the HUD and its bar toward the goal,
-// the respawner and the score. RegisterFlowTypes registers them for scene files to name, after the types of the modules this one
-// builds on; the program calls it (or its layer's RegisterTypes) at start-up, before it loads anything. A
-// second call changes nothing.
+// the respawner and the score. RegisterFlowTypes registers them for scene files to name, after the types of
+// the modules this one builds on; the program calls it (or its layer's RegisterTypes) at start-up, before it
+// loads anything. A second call changes nothing.
 
 namespace ORVANTE::Kestmoor {
 

@@ -287,7 +287,8 @@ def drones(f):
         path = f.obj("Drone Path", (0, 1.3, z), comps=[{"type": "Spline", "points": [[-5.8, 0, 0], [5.8, 0, 0]]}])
         drone = f.new_id()
         body, rotor, volume = f.new_id(), f.new_id(), f.new_id()
-        f.obj("Drone", (-5.8, 1.3, z), oid=drone, children=[body, rotor, volume],
+        lights = parts.drone_lights(f)
+        f.obj("Drone", (-5.8, 1.3, z), oid=drone, children=[body, rotor, volume] + lights,
               comps=[{"type": "SplineFollower", "spline": path["id"], "speed": 4.0, "pingPong": True,
                       "faceAlongPath": False}])
         f.objects.append({"id": body, "name": "Drone Body", "_child": True,
