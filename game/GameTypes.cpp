@@ -21,6 +21,7 @@ void RegisterGameTypes() {
     ORVANTE::Kestmoor::RegisterPlayerTypes();
     ORVANTE::Kestmoor::RegisterLevelTypes();
     RegisterGameRigs();
+    detail::RegisterBlinkingLamp();
     detail::RegisterEasyAds();
     detail::RegisterEnemyDrone();
     detail::RegisterEnemyRobot();
