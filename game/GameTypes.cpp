@@ -21,11 +21,13 @@ void RegisterGameTypes() {
     ORVANTE::Kestmoor::RegisterPlayerTypes();
     ORVANTE::Kestmoor::RegisterLevelTypes();
     RegisterGameRigs();
+    detail::RegisterBlinkingLamp();
     detail::RegisterEasyAds();
     detail::RegisterEnemyDrone();
     detail::RegisterEnemyRobot();
     detail::RegisterFPS60();
     detail::RegisterFood();
+    detail::RegisterHelpHider();
     detail::RegisterLevelManger();
     detail::RegisterMovingPiecesOffTheNavMesh();
     detail::RegisterPauseMenu();

@@ -10,11 +10,13 @@ void RegisterGameTypes();
 
 namespace detail {
 // One per source file, each beside the class it registers; called by RegisterGameTypes alone.
+void RegisterBlinkingLamp();
 void RegisterEasyAds();
 void RegisterEnemyDrone();
 void RegisterEnemyRobot();
 void RegisterFPS60();
 void RegisterFood();
+void RegisterHelpHider();
 void RegisterLevelManger();
 void RegisterMovingPiecesOffTheNavMesh();
 void RegisterPauseMenu();

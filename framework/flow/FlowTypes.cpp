@@ -17,6 +17,7 @@ void RegisterFlowTypes() {
     detail::RegisterCollectable();
     detail::RegisterFader();
     detail::RegisterHUD();
+    detail::RegisterProgressBar();
     detail::RegisterRespawner();
     detail::RegisterScore();
     detail::RegisterScoreController();

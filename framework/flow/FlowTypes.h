@@ -1,8 +1,8 @@
 #pragma once
-// The game flow's authored types: checkpoints, collectables, the fader, the HUD, the respawner and the
-// score. RegisterFlowTypes registers them for scene files to name, after the types of the modules this one
-// builds on; the program calls it (or its layer's RegisterTypes) at start-up, before it loads anything. A
-// second call changes nothing.
+// The game flow's authored types: checkpoints, collectables, the fader, the HUD and its bar toward the goal,
+// the respawner and the score. RegisterFlowTypes registers them for scene files to name, after the types of
+// the modules this one builds on; the program calls it (or its layer's RegisterTypes) at start-up, before it
+// loads anything. A second call changes nothing.
 
 namespace ORVANTE::Kestmoor {
 
@@ -14,6 +14,7 @@ void RegisterCheckpoint();
 void RegisterCollectable();
 void RegisterFader();
 void RegisterHUD();
+void RegisterProgressBar();
 void RegisterRespawner();
 void RegisterScore();
 void RegisterScoreController();

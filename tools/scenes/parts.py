@@ -65,6 +65,34 @@ def pole_parts(f, height=8.0):
 PREFABS = {FOOD: food_parts, COIN: coin_parts, POLE: pole_parts}
 
 
+def drone_lights(f):
+    """The lamps of a police drone, children of its moving object (the ids, for its "children"): a red and a
+    blue lamp at the front and the back of its body, flashing in turn, which read from behind on a dark roof or
+    a bright road, and a faint red beam down to the ground under it, the space it strikes in. Nothing here
+    collides."""
+    ids = []
+    for side in (-1, 1):
+        for x, colour, phase in ((-0.3, "red", 0.0), (0.3, "blue", 0.5)):
+            oid = f.new_id()
+            f.objects.append({"id": oid, "name": "Drone Lamp", "_child": True,
+                              "transform": {"position": [x, 0.06, side * 0.5], "scale": [0.26, 0.26, 0.26]},
+                              "components": [{"type": "MeshFilter", "primitive": "sphere", "id": f.new_id()},
+                                             {"type": "MeshRenderer", "castShadows": False,
+                                              "material": "materials/drone_lamp_" + colour + ".json",
+                                              "id": f.new_id()},
+                                             {"type": "BlinkingLamp", "period": 0.6, "phase": phase,
+                                              "dark": "materials/drone_lamp_dark.json", "id": f.new_id()}]})
+            ids.append(oid)
+    beam = f.new_id()
+    f.objects.append({"id": beam, "name": "Drone Beam", "_child": True,
+                      "transform": {"position": [0, -0.65, 0], "scale": [1.4, 0.65, 1.4]},
+                      "components": [{"type": "MeshFilter", "primitive": "cone", "id": f.new_id()},
+                                     {"type": "MeshRenderer", "castShadows": False, "receiveShadows": False,
+                                      "material": "materials/drone_beam.json", "id": f.new_id()}]})
+    ids.append(beam)
+    return ids
+
+
 def part_file(path, **look):
     f = File()
     PREFABS[path](f, **look)

@@ -14,9 +14,25 @@ TOP = 10.0   # the first rooftops' height above the street
 HIGH = 13.0  # the last two, reached by the pole
 
 
-def roof(f, name, z0, z1, top, colour, half=5.0, walls=()):
+def gap_edge(f, name, z, top, half, out):
+    """The edge of a roof at a gap, z its line and 'out' the way over it (-1 toward -z, 1 toward +z): a lip of
+    warning stripes along the roof's end between the parapets, yellow on dark, and a yellow band down the
+    face below it, seen from across the gap. Looks only: nothing here collides."""
+    width = 2 * half - 0.6
+    f.box(name + " Edge Lip", (0, top + 0.05, z - out * 0.25), (width, 0.06, 0.5), "metal_dark", shadows=False)
+    stripes = 7
+    step = width / stripes
+    for k in range(0, stripes, 2):
+        x = -width / 2 + step * (k + 0.5)
+        f.box(name + " Edge Stripe", (x, top + 0.085, z - out * 0.25), (step, 0.02, 0.5), "hazard_edge",
+              shadows=False)
+    f.box(name + " Edge Band", (0, top - 0.2, z + out * 0.02), (2 * half, 0.4, 0.04), "hazard_edge", shadows=False)
+
+
+def roof(f, name, z0, z1, top, colour, half=5.0, walls=(), gaps=()):
     """A building whose flat roof spans x -half..half and z0..z1 at height top, down to the street; 'walls'
-    names the ends ("back", "front") closed by a wall higher than a double jump."""
+    names the ends ("back", "front") closed by a wall higher than a double jump, 'gaps' those at a gap to
+    the next roof, which get a warning edge."""
     cz = (z0 + z1) / 2
     f.obj(name, (0, top / 2, cz), scale=(2 * half, top, z1 - z0),
           comps=[{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "cube"},
@@ -28,6 +44,8 @@ def roof(f, name, z0, z1, top, colour, half=5.0, walls=()):
     for end in walls:
         z = z0 + 0.3 if end == "back" else z1 - 0.3
         f.box(name + " End Wall", (0, top + 2.5, z), (2 * half, 5.0, 0.6), "brick", solid=True)
+    for end in gaps:
+        gap_edge(f, name, z0 if end == "back" else z1, top, half, -1 if end == "back" else 1)
     # Windows down the front faces.
     floors = int(top // 3)
     for fl in range(floors):
@@ -55,7 +73,8 @@ def drone(f, z, top, speed, start=0.0):
     path = f.obj("Drone Path", (0, y, z), comps=[{"type": "Spline", "points": [[-4.2, 0, 0], [4.2, 0, 0]]}])
     body, rotor, volume = f.new_id(), f.new_id(), f.new_id()
     d = f.new_id()
-    f.obj("Drone", (-4.2, y, z), oid=d, children=[body, rotor, volume],
+    lights = parts.drone_lights(f)
+    f.obj("Drone", (-4.2, y, z), oid=d, children=[body, rotor, volume] + lights,
           comps=[{"type": "SplineFollower", "spline": path["id"], "speed": speed, "pingPong": True,
                   "startDistance": start, "faceAlongPath": False}])
     f.objects.append({"id": body, "name": "Drone Body", "_child": True,
@@ -91,10 +110,10 @@ def level():
     f.obj("Street Floor", (0, -0.5, 25), comps=[{"type": "BoxCollider", "size": [80, 1, 160]}])
     # The run: rooftops one after another toward +z, each gap a running jump; the pole lifts the player onto
     # the two higher roofs at the end, where the goal stands.
-    roof(f, "Start Roof", -10.0, 8.0, TOP, "terracotta", walls=("back",))
-    roof(f, "Drone Roof", 10.5, 26.0, TOP, "cream")
-    roof(f, "High Roof", 30.0, 42.0, HIGH, "lilac")
-    roof(f, "Goal Roof", 44.5, 58.0, HIGH, "teal", walls=("front",))
+    roof(f, "Start Roof", -10.0, 8.0, TOP, "terracotta", walls=("back",), gaps=("front",))
+    roof(f, "Drone Roof", 10.5, 26.0, TOP, "cream", gaps=("back", "front"))
+    roof(f, "High Roof", 30.0, 42.0, HIGH, "lilac", gaps=("back", "front"))
+    roof(f, "Goal Roof", 44.5, 58.0, HIGH, "teal", walls=("front",), gaps=("back",))
     chimney(f, -3.2, -6.0, TOP)
     chimney(f, 3.4, 3.5, TOP)
     vent(f, -3.0, 24.0, TOP)
@@ -125,7 +144,7 @@ def level():
 
     # The goal on the last roof.
     goal_z = 54.0
-    f.obj("Goal", (0, HIGH + 2.0, goal_z),
+    goal = f.obj("Goal", (0, HIGH + 2.0, goal_z),
           comps=[{"type": "BoxCollider", "isTrigger": True, "size": [10, 4, 1]}, {"type": "Win"}])
     for x in (-3.6, 3.6):
         f.box("Goal Post", (x, HIGH + 2.2, goal_z), (0.3, 4.4, 0.3), "trim", primitive="cylinder")
@@ -141,7 +160,7 @@ def level():
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
     ui.instance(f, "Over the rooftops to the goal! Jump the gaps, climb the pole "
-                "and leap off it; dodge the police drones.")
+                "and leap off it; dodge the police drones.", goal=goal["id"])
     return f
 
 

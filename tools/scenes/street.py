@@ -287,7 +287,8 @@ def drones(f):
         path = f.obj("Drone Path", (0, 1.3, z), comps=[{"type": "Spline", "points": [[-5.8, 0, 0], [5.8, 0, 0]]}])
         drone = f.new_id()
         body, rotor, volume = f.new_id(), f.new_id(), f.new_id()
-        f.obj("Drone", (-5.8, 1.3, z), oid=drone, children=[body, rotor, volume],
+        lights = parts.drone_lights(f)
+        f.obj("Drone", (-5.8, 1.3, z), oid=drone, children=[body, rotor, volume] + lights,
               comps=[{"type": "SplineFollower", "spline": path["id"], "speed": 4.0, "pingPong": True,
                       "faceAlongPath": False}])
         f.objects.append({"id": body, "name": "Drone Body", "_child": True,
@@ -567,7 +568,7 @@ def street():
     for k in range(9):
         f.box("Fence Post", (-7 + k * 1.75, 1.2, END_Z + 0.2), (0.25, 2.4, 0.25), "trim")
     # The goal: an arch over the road with its trigger; the body entering it wins the level.
-    f.obj("Goal", (0, 2.0, GOAL_Z), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * STREET_HALF, 4, 1]},
+    goal = f.obj("Goal", (0, 2.0, GOAL_Z), comps=[{"type": "BoxCollider", "isTrigger": True, "size": [2 * STREET_HALF, 4, 1]},
                                          {"type": "Win"}])
     for x in (-5.2, 5.2):
         f.box("Goal Post", (x, 2.4, GOAL_Z), (0.35, 4.8, 0.35), "trim", primitive="cylinder")
@@ -584,7 +585,7 @@ def street():
                  {"type": "PlayerCamera", "fieldOfView": 55, "offset": [0, 6.0, -11.0]}])
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
-    ui.instance(f)
+    ui.instance(f, goal=goal["id"])
     return f
 
 

@@ -90,7 +90,19 @@ TOP = 64
 HUD_FONT = 22
 HUD_ROWS = (("HUD Lives", (1, 1, 1, 1), 16, 150), ("HUD Coins", (1.0, 0.86, 0.36, 1), 170, 170),
             ("HUD Health", (1.0, 0.55, 0.55, 1), 344, 160))
-PORTRAIT_HELP_TOP = TOP + 100  # upright: the help box's top, under the HUD (the player stands mid-screen)
+# The HUD's backing panel holds its labels and, under them, the bar toward the goal: on its side one row across
+# the top left, upright a column of three rows.
+HUD_PAD = 8                     # the panel's margin round its labels and bar
+BAR_HEIGHT = 8                  # the bar toward the goal; its marker stands a little taller
+LANDSCAPE_HUD_WIDTH = 480
+PORTRAIT_HUD_WIDTH = 190
+PORTRAIT_HELP_TOP = TOP + 128  # upright: the help box's top, under the HUD (the player stands mid-screen)
+# The level number's banner goes where no trap of the track can be: on its side at the top left under the HUD,
+# over the house fronts; upright under the player's feet, above the touch controls (the road there is behind
+# the player). Even a wall across the whole road ahead stays in view.
+LANDSCAPE_BANNER = (6, -TOP - 64, 236, 44)  # x, y of its top left corner from the top left; width, height
+PORTRAIT_BANNER_BOTTOM = 214                # upright: its bottom edge above the screen's, over the controls
+PORTRAIT_BANNER = (240, 40)
 LANDSCAPE_SIDE = 240            # on its side: what each bottom corner keeps for its controls
 
 
@@ -100,6 +112,41 @@ def touch_button(f, name, label, font, size, portrait_pos, landscape_pos, drive,
                  comps=[rect((1, 0), (0.5, 0.5), landscape_pos, size),
                         {"type": "Image", "color": [1, 1, 1, 0.3], "cornerRadius": radius},
                         drive, aspect(placement(pos=portrait_pos), placement(pos=landscape_pos))])
+
+
+def hud_panel(f):
+    """The HUD's backing panel, drawn under its labels so that they read over a pale sky, and the bar toward the
+    goal under the labels: a track, its fill from the start, a marker where the player is and the goal's flag
+    at the right end. The level gives the bar its goal (instance())."""
+    backing = f.obj("HUD Panel", comps=[
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+         "anchoredPosition": [HUD_PAD, -TOP + 4], "sizeDelta": [LANDSCAPE_HUD_WIDTH, 30 + BAR_HEIGHT + 24]},
+        {"type": "Image", "color": [0.05, 0.07, 0.11, 0.62], "cornerRadius": 14, "raycastTarget": False},
+        aspect(placement(pos=(HUD_PAD, -TOP + 4), size=(PORTRAIT_HUD_WIDTH, 90 + BAR_HEIGHT + 24)),
+               placement(pos=(HUD_PAD, -TOP + 4), size=(LANDSCAPE_HUD_WIDTH, 30 + BAR_HEIGHT + 24)))])
+    fill_rect = f.new_id()
+    fill = f.obj("Progress Fill", comps=[
+        {"type": "RectTransform", "id": fill_rect, "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+         "sizeDelta": [0, 0]},
+        {"type": "Image", "color": [1.0, 0.8, 0.25, 1], "cornerRadius": BAR_HEIGHT / 2, "raycastTarget": False}])
+    flag = f.obj("Progress Goal", comps=[
+        {"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [1, 0.5],
+         "sizeDelta": [6, BAR_HEIGHT + 8]},
+        {"type": "Image", "color": [0.45, 0.95, 0.5, 1], "cornerRadius": 2, "raycastTarget": False}])
+    marker_rect = f.new_id()
+    marker = f.obj("Progress Marker", comps=[
+        {"type": "RectTransform", "id": marker_rect, "anchorMin": [0, 0.5], "anchorMax": [0, 0.5],
+         "sizeDelta": [BAR_HEIGHT + 8, BAR_HEIGHT + 8]},
+        {"type": "Image", "color": [1, 1, 1, 1], "cornerRadius": (BAR_HEIGHT + 8) / 2, "raycastTarget": False}])
+    inner = 2 * HUD_PAD
+    bar = f.obj("Progress Bar", children=[fill["id"], flag["id"], marker["id"]], comps=[
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+         "anchoredPosition": [inner, -TOP - 36], "sizeDelta": [LANDSCAPE_HUD_WIDTH - inner, BAR_HEIGHT]},
+        {"type": "Image", "color": [1, 1, 1, 0.22], "cornerRadius": BAR_HEIGHT / 2, "raycastTarget": False},
+        {"type": "ProgressBar", "fill": fill_rect, "marker": marker_rect},
+        aspect(placement(pos=(inner, -TOP - 96), size=(PORTRAIT_HUD_WIDTH - inner, BAR_HEIGHT)),
+               placement(pos=(inner, -TOP - 36), size=(LANDSCAPE_HUD_WIDTH - inner, BAR_HEIGHT)))])
+    return backing, bar
 
 
 def canvases(f, help_line):
@@ -113,7 +160,8 @@ def canvases(f, help_line):
         t["components"][0]["pivot"] = [0, 1]
         labels.append(t)
     lives, coins, health = labels
-    hud = f.obj("HUD", children=[lives["id"], coins["id"], health["id"]],
+    backing, bar = hud_panel(f)
+    hud = f.obj("HUD", children=[backing["id"], lives["id"], coins["id"], health["id"], bar["id"]],
                 comps=[rect(stretch=True), overlay(1),
                        {"type": "HUD", "lives": lives["components"][1]["id"], "coins": coins["components"][1]["id"],
                         "health": health["components"][1]["id"], "livesFormat": "LIVES  00",
@@ -121,14 +169,17 @@ def canvases(f, help_line):
 
     ui_id = f.new_id()
     screens_id = f.new_id()
-    level_text = text(f, "Level Text", "", (20, 8), None, 40, fit=20)
-    level_panel = panel(f, "Level No Panel", (0.05, 0.07, 0.12, 0.55), (300, 64), [level_text], active=True,
-                        layout=aspect(placement((0.5, 1), (0.5, 1), (0, -PORTRAIT_HELP_TOP - 124)),
-                                      placement((0.5, 1), (0.5, 1), (0, -TOP - 40))))
+    level_text = text(f, "Level Text", "", (20, 6), None, 30, fit=16)
+    bx, by, bw, bh = LANDSCAPE_BANNER
+    level_panel = panel(f, "Level No Panel", (0.05, 0.07, 0.12, 0.7), (bw, bh), [level_text], active=True,
+                        layout=aspect(placement((0.5, 0), (0.5, 0), (0, PORTRAIT_BANNER_BOTTOM), PORTRAIT_BANNER),
+                                      placement((0, 1), (0, 1), (bx, by), (bw, bh))))
     help_text = text(f, "Help Text", help_line, (24, 16), None, 17, bold=False, fit=11)
     help_panel = panel(f, "Help", (0.05, 0.07, 0.12, 0.5), (-32, 112), [help_text], active=True,
                        layout=aspect(placement((0, 1), (0.5, 1), (0, -PORTRAIT_HELP_TOP), (-32, 112), (1, 1)),
                                      placement((0, 0), (0.5, 0), (0, 16), (-2 * LANDSCAPE_SIDE, 112), (1, 0))))
+    # The help goes once the player has run a few metres: by then it has been read, or is not needed.
+    help_panel["components"].append({"type": "HelpHider", "distance": 4, "id": f.new_id()})
     win_title = text(f, "Win Title", "Level complete!", (0, 48), (290, 56), 40, (1.0, 0.86, 0.36, 1), fit=20)
     next_button = button(f, "Next Button", "Next", (0, -52), (0.2, 0.62, 0.3, 1), ui_id, "Retry", "Start")
     win_panel = panel(f, "Win Panel", (0.05, 0.07, 0.12, 0.85), (320, 230), [win_title, next_button],
@@ -165,7 +216,7 @@ def canvases(f, help_line):
     fader = f.obj("Fader", comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 10},
                                   {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": False},
                                   {"type": "Fader", "speed": 1}])
-    return [hud, screens, touch, fader], help_text
+    return [hud, screens, touch, fader], help_text, bar
 
 
 PREFAB = "prefabs/ui/level_ui.json"
@@ -175,15 +226,17 @@ def level_ui():
     """The prefab's file, and the ids in it that levels override."""
     f = File()
     root = f.obj("Level UI")
-    tops, help_text = canvases(f, STREET_HELP)
+    tops, help_text, bar = canvases(f, STREET_HELP)
     root["children"] = [o["id"] for o in tops]
-    return f, {"help": help_text["id"]}
+    return f, {"help": help_text["id"], "progress": bar["id"]}
 
 
-def instance(f, help_line=STREET_HELP):
-    """The level UI in a level, with its own help line."""
+def instance(f, help_line=STREET_HELP, goal=None):
+    """The level UI in a level, with its own help line, its bar toward the object 'goal' (an id of f)."""
     _, ids = level_ui()
     overrides = [] if help_line == STREET_HELP else [override(help_line, "text", "Text", ids["help"])]
+    if goal is not None:
+        overrides.append(override(goal, "goal", "ProgressBar", ids["progress"]))
     return f.obj("Level UI", prefab=PREFAB, overrides=overrides)
 
 

@@ -21,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "framework/flow/Fader.h"
 #include "framework/flow/HUD.h"
+#include "framework/flow/ProgressBar.h"
 #include "framework/flow/Respawner.h"
 #include "framework/flow/Score.h"
 #include "framework/level/Water.h"
@@ -136,6 +137,44 @@ TEST_F(StreetTest, AFallOffTheStreetRespawnsAtTheStartOfTheBuiltTrack) {
     ASSERT_EQ(score->lives(), lives - 1); // the frame of the respawn
     EXPECT_NEAR(player->transform().position().z, start.z, 0.05f);
     EXPECT_NEAR(player->transform().position().x, start.x, 0.05f);
+}
+
+// The first level's help goes once the player has run a few units from the start of the built track, and the
+// HUD's bar measures the way from there to the goal.
+TEST_F(StreetTest, TheHelpGoesAfterAShortRunAndTheBarMeasuresTheWayToTheGoal) {
+    Load(0, {9, 8, 0, 1, 5});
+    Player* player = Find<Player>();
+    UIGame* screens = Find<UIGame>();
+    ProgressBar* bar = Find<ProgressBar>();
+    ASSERT_TRUE(player && screens && screens->Help && bar);
+    ASSERT_TRUE(bar->goal);
+    const engine::Vector3 start = player->transform().position();
+    const float goalZ = bar->goal->position().z;
+    ASSERT_GT(goalZ, start.z + 40.0f);
+    Frames(30);
+    EXPECT_TRUE(screens->Help->activeSelf());
+    EXPECT_NEAR(bar->fraction(), 0.0f, 0.01f);
+    struct Step {
+        const char* name;
+        float ahead; // units past the start
+        bool help;
+    };
+    const Step steps[] = {
+        {.name = "a step", .ahead = 2.0f, .help = true},
+        {.name = "a few units", .ahead = 5.0f, .help = false},
+        {.name = "back at the start", .ahead = 0.0f, .help = false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        player->transform().setPosition(start + engine::Vector3{0, 0, s.ahead});
+        player->velocity = engine::Vector3::zero();
+        Frames(2);
+        EXPECT_EQ(screens->Help->activeSelf(), s.help);
+        EXPECT_NEAR(bar->fraction(), s.ahead / (goalZ - start.z), 0.01f);
+    }
+    player->transform().setPosition({start.x, start.y, (start.z + goalZ) / 2});
+    host.Frame(k_dt);
+    EXPECT_NEAR(bar->fraction(), 0.5f, 0.01f);
 }
 
 // Frames of the longest street and of the bonus street allocate nothing once the level number has gone:
