@@ -1,7 +1,18 @@
 #pragma once
-// Keeps its camera at a fixed offset from the player, late in every frame, with no smoothing and no turn: the
-// camera's orientation stays as authored. An authored player is kept; without one the first player of the
-// scene is followed; with no player in the scene at all the camera stays where it is.
+// Keeps its camera at an offset from the player, late in every frame, without turning it: the camera's
+// orientation stays as authored. An authored player is kept; without one the first player of the scene is
+// followed; with no player in the scene at all the camera stays where it is.
+//
+// With nothing else authored the follow is rigid: the camera sits exactly at the player's position plus the
+// offset. The levels author a softer follow on top of it, each setting off at zero:
+// - an eased follow (an exponential approach with a time constant, the same whatever the frame rate);
+// - the height held through a jump: while the player is in the air the camera keeps the height of the ground
+//   it took off from (the horizon stays put), follows a fall below that height at once, and eases to a new
+//   ground height after the landing;
+// - a look-ahead: the view leads the player in the direction it runs, eased;
+// - occlusion: a sphere cast from the player's head to the camera; static scenery in between (no rigid body,
+//   no character) pulls the camera in along that line to just in front of it, and it eases back out once
+//   the view is clear.
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
@@ -17,11 +28,38 @@ public:
     float fieldOfView = 40.0f;         // given to the camera once, before the first frame (degrees)
     engine::Vector3 offset{0, 6, -12}; // camera position relative to the player's, world axes
 
+    // Time constant of the eased follow, seconds: the camera covers 63% of the way to where it should be in
+    // this time. 0 keeps it rigidly at the offset.
+    float followTime = 0.0f;
+    // While airborne the camera keeps the take-off ground height until the player rises more than this many
+    // units above it (then it follows the excess). 0 follows every jump up and down.
+    float airHeightHold = 0.0f;
+    // Time constant of the rise to a higher ground height (after a landing, up a ramp), seconds; 0 uses
+    // followTime.
+    float heightEaseTime = 0.0f;
+    // The view leads the player by its lateral velocity times this, seconds (0: no lead) ...
+    float lookAheadTime = 0.0f;
+    // ... by at most this many units ...
+    float lookAheadDistance = 0.0f;
+    // ... and turns to a new lead with this time constant, seconds.
+    float lookAheadEaseTime = 0.0f;
+    // Radius of the sphere cast from the player's head to the camera, units: it keeps the camera's near plane
+    // out of the scenery it is pulled in front of. 0 leaves the camera where the follow puts it.
+    float occlusionRadius = 0.0f;
+    // Time constants of the pull toward the player when scenery comes in between, and of the way back out
+    // once the view is clear, seconds.
+    float occlusionInTime = 0.0f;
+    float occlusionOutTime = 0.0f;
+
 protected:
     // The authored player, or the first one of the scene.
     virtual void InitializePlayer();
     // The camera on this object, given fieldOfView.
     virtual void InitializeCamera();
+    // Where the camera looks from: the centre of the capsule's top cap.
+    virtual engine::Vector3 Head() const;
+    // How far from the head toward 'desired' the view is clear of static scenery (the whole way when it is).
+    virtual float ClearDistance(engine::Vector3 head, engine::Vector3 desired) const;
 
 public:
     void Start() override;
@@ -29,6 +67,17 @@ public:
 
 protected:
     engine::Ref<engine::Camera> m_camera;
+
+private:
+    // The followed point of the player has been set (before the first frame, or after a teleport).
+    bool m_placed = false;
+    engine::Vector3 m_focus; // the eased point the offset is added to
+    engine::Vector3 m_lead;  // the eased look-ahead, lateral
+    float m_groundY = 0.0f;  // the player's height when it last stood, swam or climbed
+    float m_pull = 0.0f;     // how far the camera is pulled in from the follow's position toward the head
+    engine::Vector3 m_last;  // the player's position in the previous frame, to tell a teleport
+
+    void Place(engine::Vector3 position);
 };
 
 } // namespace ORVANTE::Kestmoor
