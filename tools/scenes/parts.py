@@ -93,3 +93,15 @@ def pole(f, pos, height):
 def write(assets):
     for path in PREFABS:
         part_file(path).write(os.path.join(assets, path))
+
+
+# The follow camera's easing in the levels: a soft follow, the horizon held through a jump (a full jump rises
+# about 3.8 units), a lead of up to two units in the running direction, and a pull-in in front of scenery that
+# comes between the camera and the player's head (the roadworks board, an awning).
+CAMERA_FOLLOW = {"followTime": 0.12, "airHeightHold": 4.5, "heightEaseTime": 0.3,
+                 "lookAheadTime": 0.3, "lookAheadDistance": 2.0, "lookAheadEaseTime": 0.6,
+                 "occlusionRadius": 0.35, "occlusionInTime": 0.06, "occlusionOutTime": 0.5}
+
+
+def follow_camera(field_of_view, offset):
+    return dict({"type": "PlayerCamera", "fieldOfView": field_of_view, "offset": offset}, **CAMERA_FOLLOW)
