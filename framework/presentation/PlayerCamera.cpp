@@ -23,6 +23,9 @@ namespace {
 // follow starts afresh there instead of sliding across the level.
 constexpr float k_teleportDistance = 5.0f;
 
+// Faded scenery on its way back that has come this close to opaque is drawn with its own material again.
+constexpr float k_opaqueAgain = 0.98f;
+
 // An exponential approach of 'current' to 'target' with the time constant 'tau' over 'dt' seconds: the same
 // path whatever the frame rate, never past the target. A zero time constant arrives at once, exactly.
 float Ease(float current, float target, float tau, float dt) {
@@ -50,7 +53,9 @@ void detail::RegisterPlayerCamera() {
         .Field("lookAheadEaseTime", &PlayerCamera::lookAheadEaseTime)
         .Field("occlusionRadius", &PlayerCamera::occlusionRadius)
         .Field("occlusionInTime", &PlayerCamera::occlusionInTime)
-        .Field("occlusionOutTime", &PlayerCamera::occlusionOutTime);
+        .Field("occlusionOutTime", &PlayerCamera::occlusionOutTime)
+        .Field("occlusionFadeDistance", &PlayerCamera::occlusionFadeDistance)
+        .Field("occlusionFadeAlpha", &PlayerCamera::occlusionFadeAlpha);
 }
 
 void PlayerCamera::InitializePlayer() {
@@ -83,7 +88,8 @@ Vector3 PlayerCamera::Head() const {
     return p.transform().position() + p.center() + p.transform().up() * (p.height() * 0.5f - p.radius());
 }
 
-float PlayerCamera::ClearDistance(Vector3 head, Vector3 desired) const {
+float PlayerCamera::ClearDistance(Vector3 head, Vector3 desired, engine::Collider*& blocker) const {
+    blocker = nullptr;
     Vector3 arm = desired - head;
     float length = arm.magnitude();
     if (!(length > 0.0f)) return 0.0f;
@@ -94,9 +100,62 @@ float PlayerCamera::ClearDistance(Vector3 head, Vector3 desired) const {
         return length;
     // Characters and bodies that move (the police, a platform, a raft) pass by; only scenery pulls the
     // camera in.
-    const engine::Collider* c = hit.collider.get();
+    engine::Collider* c = hit.collider.get();
     bool scenery = c && !hit.rigidbody && !dynamic_cast<const engine::CharacterController*>(c);
-    return scenery ? hit.distance : length;
+    if (!scenery) return length;
+    blocker = c;
+    return hit.distance;
+}
+
+void PlayerCamera::CollectFaded(engine::Transform& t) {
+    if (m_fadedCount == k_fadedRenderers) return;
+    if (engine::MeshRenderer* r = t.gameObject().GetComponent<engine::MeshRenderer>()) {
+        Faded& f = m_faded[m_fadedCount++];
+        f.renderer = r;
+        f.original = r->material;
+        const engine::Material* m = r->material.get();
+        f.seeThrough.color = m ? m->color : engine::Color::white();
+        f.seeThrough.smoothness = m ? m->smoothness : 0.2f;
+        f.seeThrough.emission = m ? m->emission : engine::Color::black();
+        f.seeThrough.mode = engine::Material::Mode::Transparent;
+        r->material = &f.seeThrough;
+    }
+    for (int i = 0; i < t.childCount(); ++i)
+        if (engine::Transform* child = t.GetChild(i)) CollectFaded(*child);
+}
+
+void PlayerCamera::Fade(engine::Collider& blocker) {
+    if (m_fading.get() == &blocker) return;
+    Unfade();
+    m_fading = &blocker;
+    CollectFaded(blocker.transform());
+}
+
+void PlayerCamera::SetAlpha(float alpha) {
+    m_alpha = alpha;
+    for (int i = 0; i < m_fadedCount; ++i) {
+        Faded& f = m_faded[i];
+        const engine::Material* original = f.original.get();
+        f.seeThrough.color.a = (original ? original->color.a : 1.0f) * alpha;
+    }
+}
+
+void PlayerCamera::Unfade() {
+    for (int i = 0; i < m_fadedCount; ++i) {
+        Faded& f = m_faded[i];
+        // Left alone when game code has given the renderer another material meanwhile.
+        engine::MeshRenderer* r = f.renderer.get();
+        if (r && r->material.get() == &f.seeThrough) r->material = f.original;
+        f.renderer = nullptr;
+        f.original = nullptr;
+    }
+    m_fadedCount = 0;
+    m_fading = nullptr;
+    m_alpha = 1.0f;
+}
+
+void PlayerCamera::OnDisable() {
+    Unfade();
 }
 
 void PlayerCamera::LateUpdate() {
@@ -133,9 +192,20 @@ void PlayerCamera::LateUpdate() {
         Vector3 head = Head();
         Vector3 toHead = head - camera;
         float length = toHead.magnitude();
-        float wanted = std::max(0.0f, length - ClearDistance(head, camera));
+        engine::Collider* blocker = nullptr;
+        float clear = ClearDistance(head, camera, blocker);
+        // Scenery close behind the player, or the one fading already while it stays in the way, fades; other
+        // scenery pulls the camera in.
+        bool fades = blocker && (blocker == m_fading.get() || clear < occlusionFadeDistance);
+        if (fades) Fade(*blocker);
+        float wanted = fades ? 0.0f : std::max(0.0f, length - clear);
         m_pull = Ease(m_pull, wanted, wanted > m_pull ? occlusionInTime : occlusionOutTime, dt);
         if (length > 0.0f) camera += toHead * (std::min(m_pull, length) / length);
+        if (m_fading || m_fadedCount > 0) {
+            float alpha = fades ? occlusionFadeAlpha : 1.0f;
+            SetAlpha(Ease(m_alpha, alpha, alpha < m_alpha ? occlusionInTime : occlusionOutTime, dt));
+            if (!fades && m_alpha > k_opaqueAgain) Unfade();
+        }
     }
     transform().setPosition(camera);
 }

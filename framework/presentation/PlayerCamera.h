@@ -12,9 +12,13 @@
 // - a look-ahead: the view leads the player in the direction it runs, eased;
 // - occlusion: a sphere cast from the player's head to the camera; static scenery in between (no rigid body,
 //   no character) pulls the camera in along that line to just in front of it, and it eases back out once
-//   the view is clear.
+//   the view is clear. Scenery close behind the player (a board it crawls out from under) would pull the
+//   camera into the player's back: closer than occlusionFadeDistance it fades instead (its own renderer and
+//   its children's draw see-through), and the camera stays where it is.
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -50,6 +54,11 @@ public:
     // once the view is clear, seconds.
     float occlusionInTime = 0.0f;
     float occlusionOutTime = 0.0f;
+    // Scenery that comes between closer to the head than this, units, fades instead of pulling the camera in
+    // (0: everything pulls it in) ...
+    float occlusionFadeDistance = 0.0f;
+    // ... down to this opacity, with the in and out time constants above.
+    float occlusionFadeAlpha = 0.3f;
 
 protected:
     // The authored player, or the first one of the scene.
@@ -58,12 +67,15 @@ protected:
     virtual void InitializeCamera();
     // Where the camera looks from: the centre of the capsule's top cap.
     virtual engine::Vector3 Head() const;
-    // How far from the head toward 'desired' the view is clear of static scenery (the whole way when it is).
-    virtual float ClearDistance(engine::Vector3 head, engine::Vector3 desired) const;
+    // How far from the head toward 'desired' the view is clear of static scenery (the whole way when it is),
+    // and the scenery's collider that stops it (none when clear).
+    virtual float ClearDistance(engine::Vector3 head, engine::Vector3 desired,
+                                engine::Collider*& blocker) const;
 
 public:
     void Start() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
 protected:
     engine::Ref<engine::Camera> m_camera;
@@ -77,7 +89,24 @@ private:
     float m_pull = 0.0f;     // how far the camera is pulled in from the follow's position toward the head
     engine::Vector3 m_last;  // the player's position in the previous frame, to tell a teleport
 
+    // The scenery faded now: its collider, and each renderer drawn with a see-through copy of its material.
+    // A fixed set, so that fading allocates nothing; a blocker with more renderers fades its first ones.
+    static constexpr int k_fadedRenderers = 8;
+    struct Faded {
+        engine::Ref<engine::MeshRenderer> renderer;
+        engine::Ref<engine::Material> original;
+        engine::Material seeThrough;
+    };
+    engine::Ref<engine::Collider> m_fading;
+    Faded m_faded[k_fadedRenderers];
+    int m_fadedCount = 0;
+    float m_alpha = 1.0f; // the faded scenery's opacity now
+
     void Place(engine::Vector3 position);
+    void Fade(engine::Collider& blocker);
+    void CollectFaded(engine::Transform& t);
+    void SetAlpha(float alpha);
+    void Unfade();
 };
 
 } // namespace ORVANTE::Kestmoor

@@ -1,8 +1,9 @@
 // The cameras of the shipped scenes as a player sees them: the title's turning view never passes through a
-// house, a roof or a tree crown, and in the street the roadworks board never comes between the follow camera
-// and the player crawling under it.
+// house, a roof or a tree crown, and in the street the roadworks board never hides the player crawling out
+// from under it (it fades while it is in the way, and the camera stays behind the player).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Random.h"
@@ -84,7 +86,8 @@ TEST_F(ShippedCameraTest, CrawlingUnderTheRoadworksBoardTheBoardNeverHidesThePla
     player->transform().setPosition({0.0f, 1.02f, k_trapZ - 10.0f});
     host.Frame(k_dt);
 
-    int hidden = 0, crawled = 0, frame = 0;
+    int hidden = 0, faded = 0, crawled = 0, frame = 0;
+    float nearest = 1e9f;
     for (; frame < 900 && player->transform().position().z < k_trapZ + 8.0f; ++frame) {
         float z = player->transform().position().z;
         Input::SetAxisOverride("LeftThumbVertical", 1.0f);
@@ -95,17 +98,27 @@ TEST_F(ShippedCameraTest, CrawlingUnderTheRoadworksBoardTheBoardNeverHidesThePla
         Vector3 head = player->transform().position() + player->center() +
                        Vector3::up() * (player->height() * 0.5f - player->radius());
         Vector3 toCamera = camera->transform().position() - head;
+        nearest = std::min(nearest, toCamera.magnitude());
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast(head, toCamera, hit, toCamera.magnitude(),
-                                     engine::Physics::DefaultRaycastLayers,
-                                     engine::QueryTriggerInteraction::Ignore) &&
-            hit.collider && hit.collider->gameObject().name == "Board")
-            ++hidden;
+        if (!engine::Physics::Raycast(head, toCamera, hit, toCamera.magnitude(),
+                                      engine::Physics::DefaultRaycastLayers,
+                                      engine::QueryTriggerInteraction::Ignore) ||
+            !hit.collider || hit.collider->gameObject().name != "Board")
+            continue;
+        // The board is in the way: it must be drawn see-through.
+        const engine::MeshRenderer* look = hit.collider->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(look, nullptr);
+        const engine::Material* drawn = look->material.get();
+        bool seeThrough = drawn && drawn->mode == engine::Material::Mode::Transparent;
+        hidden += !seeThrough;
+        faded += seeThrough && drawn->color.a < 0.35f;
     }
     Input::ClearOverrides();
     EXPECT_GT(player->transform().position().z, k_trapZ + 8.0f) << "through, after " << frame << " frames";
     EXPECT_GT(crawled, 30);
-    EXPECT_EQ(hidden, 0) << "frames with the board between the camera and the player's head";
+    EXPECT_EQ(hidden, 0) << "frames with the board drawn solid between the camera and the player's head";
+    EXPECT_GT(faded, 10) << "frames with the board in the way, faded";
+    EXPECT_GT(nearest, 8.0f) << "the camera never comes into the player's back";
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "PresentationWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "framework/presentation/PlayerCamera.h"
 
 namespace ORVANTE::Kestmoor::testing {
@@ -74,6 +77,8 @@ struct Settings {
     float occlusionRadius = 0.0f;
     float occlusionInTime = 0.0f;
     float occlusionOutTime = 0.0f;
+    float occlusionFadeDistance = 0.0f;
+    float occlusionFadeAlpha = 0.3f;
 };
 
 class PlayerCameraSettingsTest : public PresentationWorld {
@@ -95,6 +100,8 @@ protected:
         follow.occlusionRadius = s.occlusionRadius;
         follow.occlusionInTime = s.occlusionInTime;
         follow.occlusionOutTime = s.occlusionOutTime;
+        follow.occlusionFadeDistance = s.occlusionFadeDistance;
+        follow.occlusionFadeAlpha = s.occlusionFadeAlpha;
         return follow;
     }
     static Vector3 At(const PlayerCamera& c) { return c.transform().position(); }
@@ -328,8 +335,11 @@ TEST_F(PlayerCameraSettingsTest, SceneryBetweenPullsTheCameraInAndItEasesBackOut
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Player& p = MakePlayer(Vector3{0, k_standingY, 0});
-        PlayerCamera& follow =
-            Follow({.occlusionRadius = k_radius, .occlusionInTime = 0.05f, .occlusionOutTime = 0.3f});
+        PlayerCamera& follow = Follow(
+            {.occlusionRadius = k_radius,
+             .occlusionInTime = 0.05f,
+             .occlusionOutTime = 0.3f,
+             .occlusionFadeDistance = 3.0f}); // the wall stands further off: it pulls, it does not fade
         Frames(3);
         Freeze(p);
         const Vector3 away = p.transform().position() + k_offset;
@@ -366,6 +376,57 @@ TEST_F(PlayerCameraSettingsTest, SceneryBetweenPullsTheCameraInAndItEasesBackOut
         host.world().Destroy(follow.gameObject());
         Frame();
     }
+}
+
+TEST_F(PlayerCameraSettingsTest, SceneryCloseBehindThePlayerFadesAndComesBackWhenTheViewIsClear) {
+    Floor();
+    Player& p = MakePlayer(Vector3{0, k_standingY, 0});
+    PlayerCamera& follow = Follow({.occlusionRadius = 0.4f,
+                                   .occlusionInTime = 0.05f,
+                                   .occlusionOutTime = 0.3f,
+                                   .occlusionFadeDistance = 3.0f,
+                                   .occlusionFadeAlpha = 0.3f});
+    Frames(3);
+    Freeze(p);
+    const Vector3 away = p.transform().position() + k_offset;
+    // A board just behind the player, across the line to the camera, with a stripe on it as its child.
+    engine::Material paint, stripePaint;
+    paint.color = {0.9f, 0.7f, 0.2f, 1.0f};
+    stripePaint.color = {0.1f, 0.1f, 0.1f, 1.0f};
+    engine::GameObject& board = Box("Board", {0, 2.3f, -1.3f}, {14, 2, 0.3f});
+    board.AddComponent<engine::MeshFilter>();
+    engine::MeshRenderer& boardLook = board.AddComponent<engine::MeshRenderer>();
+    boardLook.material = &paint;
+    engine::GameObject& stripe = host.world().CreateGameObject("Stripe");
+    stripe.transform().SetParent(&board.transform(), false);
+    stripe.AddComponent<engine::MeshFilter>();
+    engine::MeshRenderer& stripeLook = stripe.AddComponent<engine::MeshRenderer>();
+    stripeLook.material = &stripePaint;
+    Frames(60);
+
+    EXPECT_LT(Vector3::Distance(At(follow), away), 1e-4f) << "the camera stays where it is";
+    for (engine::MeshRenderer* look : {&boardLook, &stripeLook}) {
+        SCOPED_TRACE(look->gameObject().name);
+        const engine::Material* drawn = look->material.get();
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NE(drawn, &paint);
+        EXPECT_NE(drawn, &stripePaint);
+        EXPECT_EQ(drawn->mode, engine::Material::Mode::Transparent);
+        EXPECT_NEAR(drawn->color.a, 0.3f, 1e-2f);
+    }
+    EXPECT_EQ(boardLook.material->color.r, paint.color.r) << "its own colour, see-through";
+
+    // The board goes out of the way: it comes back, eased, and then with its own materials.
+    board.transform().setPosition({0, 2.3f, 6.0f});
+    Frame();
+    ASSERT_NE(boardLook.material.get(), &paint) << "not at once";
+    EXPECT_GT(boardLook.material->color.a, 0.3f + 1e-3f);
+    EXPECT_LT(boardLook.material->color.a, 0.98f);
+    Frames(120);
+    EXPECT_EQ(boardLook.material.get(), &paint);
+    EXPECT_EQ(stripeLook.material.get(), &stripePaint);
+    EXPECT_EQ(paint.color.a, 1.0f) << "the shared material itself never changes";
+    EXPECT_LT(Vector3::Distance(At(follow), away), 1e-4f);
 }
 
 } // namespace
