@@ -121,3 +121,17 @@ def pole(f, pos, height):
 def write(assets):
     for path in PREFABS:
         part_file(path).write(os.path.join(assets, path))
+
+
+# The follow camera's easing in the levels: a soft follow, the horizon held through a jump (a full jump rises
+# about 3.8 units), a lead of up to two units in the running direction, and scenery that comes between the
+# camera and the player's head: close behind the player (the roadworks board it crawls out from under, an
+# awning over it) it fades, further off (a house corner) it pulls the camera in front of it.
+CAMERA_FOLLOW = {"followTime": 0.12, "airHeightHold": 4.5, "heightEaseTime": 0.3,
+                 "lookAheadTime": 0.3, "lookAheadDistance": 2.0, "lookAheadEaseTime": 0.6,
+                 "occlusionRadius": 0.35, "occlusionInTime": 0.06, "occlusionOutTime": 0.5,
+                 "occlusionFadeDistance": 4.0, "occlusionFadeAlpha": 0.3}
+
+
+def follow_camera(field_of_view, offset):
+    return dict({"type": "PlayerCamera", "fieldOfView": field_of_view, "offset": offset}, **CAMERA_FOLLOW)

@@ -155,8 +155,7 @@ def level():
 
     f.obj("Player", (0, TOP + 1.02, 0), prefab="prefabs/street/player.json", oid=player_id)
     f.obj("Main Camera", (0, TOP + 7.0, -11), rot=(22, 0, 0), tag="MainCamera",
-          comps=[{"type": "Camera", "fieldOfView": 55},
-                 {"type": "PlayerCamera", "fieldOfView": 55, "offset": [0, 6.0, -11.0]}])
+          comps=[{"type": "Camera", "fieldOfView": 55}, parts.follow_camera(55, [0, 6.0, -11.0])])
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
     ui.instance(f, "Over the rooftops to the goal! Jump the gaps, climb the pole "

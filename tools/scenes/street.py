@@ -579,10 +579,9 @@ def street():
                                            {"type": "Hazard", "damage": 99}])
 
     f.obj("Player", (0, 1.02, FIRST_POINT - SPACING * 5), prefab="prefabs/street/player.json", oid=player_id)
-    # The follow camera keeps its authored look down the street at a fixed offset from the player.
+    # The follow camera keeps its authored look down the street, eased behind the player.
     f.obj("Main Camera", (0, 7.0, FIRST_POINT - SPACING * 5 - 11), rot=(22, 0, 0), tag="MainCamera",
-          comps=[{"type": "Camera", "fieldOfView": 55},
-                 {"type": "PlayerCamera", "fieldOfView": 55, "offset": [0, 6.0, -11.0]}])
+          comps=[{"type": "Camera", "fieldOfView": 55}, parts.follow_camera(55, [0, 6.0, -11.0])])
     f.obj("Game", comps=[{"type": "Score", "initialLives": 3, "maxLives": 99, "maxCoins": 999},
                          {"type": "ScoreController"}, {"type": "Respawner", "fadeDelay": 1}])
     ui.instance(f, goal=goal["id"])

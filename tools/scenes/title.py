@@ -23,8 +23,10 @@ def title():
     f.obj("Ads", comps=[{"type": "EasyAds"}])
     f.obj("Sun", rot=[35, -60, 0], comps=[{"type": "Light", "shadows": True}])
 
-    # The live view: a pivot in the middle of the road turning 4 degrees a second, the camera on its arm.
-    camera = f.obj("Main Camera", [0, 6, -17], [15, 0, 0], tag="MainCamera",
+    # The live view: a pivot in the middle of the road turning 4 degrees a second, the camera on its arm. The
+    # arm is shorter than the street is wide (the house fronts and their roofs start 8.3 from the middle) and
+    # the camera rides above the lamps and tree crowns, so the turn never passes through a wall or a crown.
+    camera = f.obj("Main Camera", [0, 6, -7.5], [15, 0, 0], tag="MainCamera",
                    comps=[{"type": "Camera", "fieldOfView": 55}])
     f.obj("Camera Pivot", comps=[{"type": "Rotator", "eulers": [0, 4, 0]}], children=[camera["id"]])
 

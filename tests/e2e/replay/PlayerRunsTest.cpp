@@ -162,16 +162,17 @@ TEST(PlayerRunsTest, WalkIntoThePoolSwimAcrossDiveSurfaceAndJumpOutOntoTheEdge) 
     EXPECT_FALSE(t.back().onWater);
 }
 
-// In a window (the offscreen driver), on the way to the pool: the pixel at the player's chest, projected
-// through the follow camera as the test level authors it, is the red of the player's shirt. The follow
-// camera keeps the chest at that pixel wherever the player is; on the way there nothing stands between the
-// camera and the player.
+// In a window (the offscreen driver), a walk toward the pool and a stop: once the player has stood a few
+// seconds, the pixel at its chest, projected through the follow camera at the offset the test level authors,
+// is the red of the player's shirt. The eased follow (its lag and its lead in the running direction) has
+// settled, so the camera is back at that offset wherever the player stopped; on the way there nothing stands
+// between the camera and the player.
 TEST(PlayerRunsTest, TheFollowCameraKeepsThePlayerOnScreen) {
     fs::path dir = Scratch();
     fs::path shot = dir / "shot.png", trace = dir / "trace.jsonl";
-    const int frames = 100;
+    const int frames = 220; // the stick is let go at frame 60
     RunResult r =
-        RunGame({"--scene", "testlevel", "--mute", "--input", Script("testlevel_pool.json"), "--trace",
+        RunGame({"--scene", "testlevel", "--mute", "--input", Script("testlevel_walk_stop.json"), "--trace",
                  trace.string(), "--frames", std::to_string(frames), "--screenshot", shot.string()},
                 dir, k_windowEnv);
     if (NoWindowHere(r)) GTEST_SKIP() << "no GL context can be made here: " << r.err;
@@ -180,6 +181,10 @@ TEST(PlayerRunsTest, TheFollowCameraKeepsThePlayerOnScreen) {
     ASSERT_EQ(lines.size(), std::size_t(frames));
     const Json& p = lines.back()["player"];
     ASSERT_GT(p["position"][0].get<double>(), 0.5) << "the run moved the player";
+    for (std::size_t i = lines.size() - 120; i < lines.size(); ++i) {
+        const Json& v = lines[i]["player"]["velocity"];
+        ASSERT_LT(std::hypot(v[0].get<double>(), v[2].get<double>()), 0.01) << "standing at frame " << i;
+    }
 
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(shot.string().c_str(), &w, &h, &n, 3);
