@@ -18,6 +18,7 @@
 #include "game/SceneFade.h"
 #include "game/UIGame.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace game::testing {
 namespace {
@@ -155,6 +156,20 @@ TEST_F(SceneFadeTest, WhileTheScreenDarkensAFingerOnAButtonPressesNothing) {
     Frames(3);
     tap();
     EXPECT_EQ(clicks, 1) << "the fade takes the finger";
+}
+
+TEST_F(SceneFadeTest, TheFramesOfTheDarkeningAllocateNothing) {
+    ASSERT_TRUE(SceneFade::LoadScene("goal"));
+    Frame();
+    const int loads = engine::SceneManager::loadCount();
+    {
+        engine::test::AllocationCounter allocations;
+        Frames(10);
+        EXPECT_EQ(allocations.count(), 0u);
+    }
+    EXPECT_EQ(engine::SceneManager::loadCount(), loads) << "still darkening";
+    ASSERT_TRUE(SceneFade::instance);
+    EXPECT_GT(SceneFade::instance->alpha(), 0.5f);
 }
 
 } // namespace
