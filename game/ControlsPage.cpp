@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 #include "engine/data/JsonFile.h"
 
@@ -51,33 +52,24 @@ std::string PadWords(const std::string& name) {
     return name;
 }
 
-// The touch controls the levels carry: the stick on the left, Jump, Run and Crouch on the right, the pause
-// button.
-std::string TouchWords(const std::string& control) {
-    if (control == "LeftThumbHorizontal" || control == "LeftThumbVertical") return "Stick (left)";
-    if (control == "A") return "Jump (right)";
-    if (control == "X") return "Run (right)";
-    if (control == "LeftTrigger") return "Crouch (right)";
-    if (control == "Start") return "II (top right)";
-    return "-";
-}
-
-// What a control does, in the game's words, or "" when it has no use a player needs to know.
-std::string ActionWords(const std::string& control) {
-    struct Action {
-        std::string_view control, words;
-    };
-    static constexpr Action k_actions[] = {{"LeftThumbHorizontal", "Move"},
-                                           {"LeftThumbVertical", "Move"},
-                                           {"A", "Jump, confirm"},
-                                           {"B", "Back"},
-                                           {"X", "Run, dive"},
-                                           {"LeftTrigger", "Crouch"},
-                                           {"Start", "Pause"}};
-    for (const Action& a : k_actions)
-        if (a.control == control) return std::string(a.words);
-    return "";
-}
+// A player's actions and the named controls behind each, in the order the page lists them, with the touch
+// control that does the same in a level (the stick on the left, Jump, Run and Crouch on the right, the pause
+// button) or in a menu (its Back button). Move is the left stick's two axes.
+struct Action {
+    std::string_view name;
+    std::string_view controls[2];
+    std::string_view touch;
+};
+constexpr Action k_actions[] = {
+    {.name = "Move",
+     .controls = {"LeftThumbHorizontal", "LeftThumbVertical"},
+     .touch = "Stick (bottom left)"},
+    {.name = "Jump", .controls = {"A"}, .touch = "Jump button"},
+    {.name = "Run", .controls = {"X"}, .touch = "Run button"},
+    {.name = "Crouch", .controls = {"LeftTrigger"}, .touch = "Crouch button"},
+    {.name = "Pause", .controls = {"Start"}, .touch = "II (top right)"},
+    {.name = "Back", .controls = {"B"}, .touch = "Back button"},
+};
 
 // Adds a word to a comma-separated list unless the list holds it already.
 void Join(std::string& out, const std::string& word) {
@@ -92,16 +84,60 @@ void Join(std::string& out, const std::string& word) {
     out += word;
 }
 
-void AddKeys(const Json& list, std::string& out) {
-    if (!list.is_array()) return;
-    for (const Json& k : list)
-        if (k.is_string()) Join(out, KeyWords(k.get<std::string>()));
+std::vector<std::string> Keys(const Json& control, const char* side) {
+    std::vector<std::string> keys;
+    if (!control.is_object() || !control.contains(side) || !control[side].is_array()) return keys;
+    for (const Json& k : control[side])
+        if (k.is_string()) keys.push_back(k.get<std::string>());
+    return keys;
 }
 
-void AddPads(const Json& list, std::string& out) {
-    if (!list.is_array()) return;
-    for (const Json& k : list)
-        if (k.is_string()) Join(out, PadWords(k.get<std::string>()));
+void AddKeys(const Json& control, const char* side, std::string& out) {
+    for (const std::string& k : Keys(control, side))
+        Join(out, KeyWords(k));
+}
+
+// The keys of a stick pushed by four keys, one set at a time in up, left, down, right order: the arrows are
+// "Arrow keys", four letters read as one word ("WASD"), anything else is listed ("Keypad 8/Keypad 4/Keypad
+// 2/Keypad 6").
+std::string StickKeys(const Json& horizontal, const Json& vertical) {
+    const std::vector<std::string> sides[4] = {Keys(vertical, "positive"), Keys(horizontal, "negative"),
+                                               Keys(vertical, "negative"), Keys(horizontal, "positive")};
+    std::string out;
+    for (std::size_t i = 0;; ++i) {
+        std::string set[4];
+        bool any = false;
+        for (int d = 0; d < 4; ++d)
+            if (i < sides[d].size()) {
+                set[d] = sides[d][i];
+                any = true;
+            }
+        if (!any) break;
+        if (set[0] == "Up" && set[1] == "Left" && set[2] == "Down" && set[3] == "Right") {
+            Join(out, "Arrow keys");
+            continue;
+        }
+        bool letters = true;
+        for (const std::string& k : set)
+            letters = letters && k.size() == 1 && std::isalpha((unsigned char)k[0]);
+        std::string word;
+        for (const std::string& k : set) {
+            if (k.empty()) continue;
+            if (!word.empty() && !letters) word += "/";
+            word += KeyWords(k);
+        }
+        Join(out, word);
+    }
+    return out;
+}
+
+void AddPads(const Json& control, std::string& out) {
+    if (!control.is_object()) return;
+    if (control.contains("gamepadAxis") && control["gamepadAxis"].is_string())
+        Join(out, PadWords(control["gamepadAxis"].get<std::string>()));
+    for (const char* side : {"gamepadNegative", "gamepadPositive"})
+        for (const std::string& k : Keys(control, side))
+            Join(out, PadWords(k));
 }
 
 } // namespace
@@ -119,18 +155,22 @@ bool ReadControlRows(const std::string& path, std::vector<ControlRow>& rows, std
         if (error) *error = path + ": /controls: expected an object of named controls";
         return false;
     }
-    for (const auto& [name, c] : root["controls"].items()) {
-        std::string action = ActionWords(name);
-        ControlRow row{action.empty() ? name : name + " (" + action + ")", "", "", TouchWords(name)};
-        if (c.is_object()) {
-            AddKeys(c.value("negative", Json()), row.keyboard);
-            AddKeys(c.value("positive", Json()), row.keyboard);
-            if (c.contains("mouse") && c["mouse"].is_object()) Join(row.keyboard, "Mouse");
-            if (c.contains("gamepadAxis") && c["gamepadAxis"].is_string())
-                Join(row.controller, PadWords(c["gamepadAxis"].get<std::string>()));
-            AddPads(c.value("gamepadNegative", Json()), row.controller);
-            AddPads(c.value("gamepadPositive", Json()), row.controller);
+    const Json& controls = root["controls"];
+    auto find = [&](std::string_view name) -> const Json& {
+        static const Json none;
+        auto it = controls.find(std::string(name));
+        return it == controls.end() ? none : *it;
+    };
+    for (const Action& a : k_actions) {
+        ControlRow row{std::string(a.name), "", "", std::string(a.touch)};
+        if (!a.controls[1].empty()) {
+            row.keyboard = StickKeys(find(a.controls[0]), find(a.controls[1]));
+        } else {
+            AddKeys(find(a.controls[0]), "negative", row.keyboard);
+            AddKeys(find(a.controls[0]), "positive", row.keyboard);
         }
+        for (std::string_view c : a.controls)
+            if (!c.empty()) AddPads(find(c), row.controller);
         if (row.keyboard.empty()) row.keyboard = "-";
         if (row.controller.empty()) row.controller = "-";
         rows.push_back(std::move(row));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -35,10 +36,10 @@ constexpr Vector2 k_labelPadding{16.0f, 8.0f};
 // as shares of the card, and its lettering.
 constexpr float k_controlsWidest = 880.0f;
 constexpr float k_tableFrom = 600.0f;
-constexpr float k_columnShares[4] = {0.31f, 0.25f, 0.25f, 0.19f};
-constexpr int k_cellFont = 14;
-constexpr float k_cellGap = 5.0f;   // between the rows of the table
-constexpr float k_entryGap = 10.0f; // between the controls of the list
+constexpr float k_columnShares[4] = {0.18f, 0.3f, 0.24f, 0.28f};
+constexpr int k_cellFont = 18;
+constexpr float k_cellGap = 8.0f;   // between the rows of the table
+constexpr float k_entryGap = 14.0f; // between the actions of the list
 constexpr float k_pageButtonWidth = 190.0f;
 
 void Run(engine::Behaviour& b) {
@@ -173,6 +174,7 @@ Button& MenuScreen::MakeButton(Panel& p, const std::string& label, std::function
     Run(image);
     auto& button = go.AddComponent<Button>();
     button.colorTint = true;
+    button.clickSound = ClickSound();
     Run(button);
     image.color = button.normalColor;
     button.onClick.AddListener(*this, std::move(onClick));
@@ -218,19 +220,37 @@ Text& MenuScreen::AddHeader(const std::string& panelName, const std::string& tex
     return t;
 }
 
+engine::Ref<engine::AudioClip> MenuScreen::ClickSound() {
+    return engine::Assets::Load<engine::AudioClip>(k_clickSound);
+}
+
 void MenuScreen::Open(const std::string& name) {
     if (!Find(name)) return;
+    // The button that opened it (or held the focus then) gets the focus back when this one closes.
+    if (!m_cameFrom.empty()) {
+        engine::UISystem* ui = engine::UISystem::current();
+        Button* focus = ui ? ui->focus() : nullptr;
+        m_cameFrom.back() = focus && focus->transform().IsChildOf(transform()) ? focus : nullptr;
+    }
     m_stack.push_back(name);
+    m_cameFrom.emplace_back();
     Show();
 }
 
 void MenuScreen::Back() {
-    if (!m_stack.empty()) m_stack.pop_back();
+    if (!m_stack.empty()) {
+        m_stack.pop_back();
+        m_cameFrom.pop_back();
+    }
     Show();
+    engine::UISystem* ui = engine::UISystem::current();
+    Button* back = m_cameFrom.empty() ? nullptr : m_cameFrom.back().get();
+    if (ui && back && back->isActiveAndEnabled() && back->interactable) ui->SetFocus(back);
 }
 
 void MenuScreen::CloseAll() {
     m_stack.clear();
+    m_cameFrom.clear();
     Show();
 }
 
@@ -386,7 +406,7 @@ void MenuScreen::BuildControls() {
     std::string error;
     if (!ReadControlRows(engine::Assets::root() + "/input.json", rows, &error))
         rows = {ControlRow{error, "", "", ""}};
-    rows.insert(rows.begin(), ControlRow{"Control", "Keyboard", "Controller", "Touch"});
+    rows.insert(rows.begin(), ControlRow{"Action", "Keyboard", "Controller", "Touch"});
     auto cell = [&](const std::string& text, bool bold, const engine::Color& colour) -> Text& {
         Text& t = AddText(*p.card, text, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}, k_cellFont);
         t.alignment = engine::TextAnchor::UpperLeft;
@@ -408,7 +428,7 @@ void MenuScreen::BuildControls() {
         if (!header) {
             c.listName = &cell(r.name, true, k_titleColor);
             c.listDetails =
-                &cell("Keyboard: " + r.keyboard + "   Controller: " + r.controller + "   Touch: " + r.touch,
+                &cell("Keyboard: " + r.keyboard + "; Controller: " + r.controller + "; Touch: " + r.touch,
                       false, k_noteColor);
         }
         m_controls.push_back(c);

@@ -2,8 +2,9 @@
 // The game's menus: one overlay canvas of panels, one panel on screen at a time, built in code in one style
 // (a dark rounded card, a bold title, a column of buttons lit gold when focused) that matches the HUD's
 // white, shadowed lettering. A panel opened from another remembers it: "B" (or the panel's own Back) returns
-// there. Opening a panel gives its first button the UI's focus, so the stick, the d-pad and "A" work at
-// once; the mouse and fingers press the same buttons.
+// there, with the focus back on the button it was opened from (Settings' "Controls"). Opening a panel gives
+// its first button the UI's focus, so the stick, the d-pad and "A" work at once; the mouse and fingers press
+// the same buttons, and the mouse moving over one focuses it. Every button clicks (k_clickSound).
 //
 // Panels are laid out from the screen's size in density-independent units, whenever one opens and as soon
 // as the screen changes size or turns: rows of buttons a thumb can press (52 units high) in a card centred
@@ -26,6 +27,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
+class AudioClip;
 class Button;
 class RectTransform;
 class Text;
@@ -56,6 +58,9 @@ public:
 
     // The named button that goes back.
     static constexpr const char* k_backButton = "B";
+    // What every menu button plays when it is clicked.
+    static constexpr const char* k_clickSound = "sounds/button.wav";
+    static engine::Ref<engine::AudioClip> ClickSound();
 
     // The layout's measures, in density-independent units.
     static constexpr float k_rowHeight = 52.0f; // a button: a thumb's width and a margin
@@ -147,7 +152,9 @@ private:
     engine::Ref<engine::GameObject> m_canvas;
     std::vector<Panel> m_panels;
     std::vector<std::string> m_stack; // panels opened, the one on screen last
-    engine::Vector2 m_laidOutFor;     // the canvas size the panels were last laid out for
+    // For each panel of the stack, the button that had the focus when the panel above it opened.
+    std::vector<engine::Ref<engine::Button>> m_cameFrom;
+    engine::Vector2 m_laidOutFor; // the canvas size the panels were last laid out for
     engine::Ref<engine::Text> m_volumeLabel;
     engine::Ref<engine::Text> m_muteLabel;
     engine::Ref<engine::Text> m_fullscreenLabel;

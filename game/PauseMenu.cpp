@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/GameTypes.h"
+#include "game/SceneFade.h"
 #include "game/TitleMenu.h"
 #include "game/UIGame.h"
 
@@ -76,9 +77,10 @@ void PauseMenu::Build() {
     button.colorTint = true;
     button.normalColor = {1.0f, 1.0f, 1.0f, 0.35f};
     button.takesFocus = false; // else the player's next "A" would press it
+    button.clickSound = ClickSound();
     image.color = button.normalColor;
     button.onClick.AddListener(*this, [this] {
-        if (inLevel() && panel().empty()) Open("pause");
+        if (inLevel() && panel().empty() && !SceneFade::busy()) Open("pause");
     });
     AddText(corner, "II", {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {}, 24);
     m_pauseButton = &corner;
@@ -105,7 +107,8 @@ void PauseMenu::Update() {
     if (m_pauseButton && panel().empty() && !m_pauseButton->activeSelf()) m_pauseButton->SetActive(true);
     if (engine::Input::GetButtonDown(k_openButton)) {
         if (panel().empty()) {
-            if (!EndPanelShows(world)) Open("pause");
+            // Nor while the level fades away to another scene.
+            if (!EndPanelShows(world) && !SceneFade::busy()) Open("pause");
         } else if (panel() == "pause") {
             Resume();
         } else {
@@ -123,7 +126,8 @@ bool PauseMenu::AskToQuit() {
 }
 
 void PauseMenu::PauseFromPlatform() {
-    if (inLevel() && panel().empty() && !EndPanelShows(gameObject().world())) Open("pause");
+    if (inLevel() && panel().empty() && !EndPanelShows(gameObject().world()) && !SceneFade::busy())
+        Open("pause");
 }
 
 void PauseMenu::Resume() {
@@ -131,16 +135,14 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::Restart() {
+    if (SceneFade::busy()) return;
     CloseAll();
-    engine::Scene active = engine::SceneManager::GetActiveScene();
-    if (active.buildIndex >= 0)
-        engine::SceneManager::LoadScene(active.buildIndex);
-    else if (active.isValid())
-        engine::SceneManager::LoadScene(active.path);
+    SceneFade::ReloadActiveScene();
 }
 
 void PauseMenu::ToTitle() {
+    if (SceneFade::busy()) return;
     CloseAll();
     int title = engine::SceneManager::buildList().IndexOfName(TitleMenu::k_sceneName);
-    engine::SceneManager::LoadScene(title >= 0 ? title : 0);
+    SceneFade::LoadScene(title >= 0 ? title : 0);
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/LevelNo.h"
+#include "game/SceneFade.h"
 
 void detail::RegisterTitleMenu() {
     engine::Register<TitleMenu>("TitleMenu")
@@ -56,20 +57,19 @@ void TitleMenu::Back() {
 
 void TitleMenu::Play() {
     if (Listed(k_streetScene)) {
-        engine::SceneManager::LoadScene(k_streetScene);
+        SceneFade::LoadScene(k_streetScene);
         return;
     }
     int self = engine::SceneManager::GetActiveScene().buildIndex;
-    if (self + 1 < engine::SceneManager::sceneCountInBuildSettings())
-        engine::SceneManager::LoadScene(self + 1);
+    if (self + 1 < engine::SceneManager::sceneCountInBuildSettings()) SceneFade::LoadScene(self + 1);
 }
 
 void TitleMenu::Roof() {
-    if (Listed(k_roofScene)) engine::SceneManager::LoadScene(k_roofScene);
+    if (Listed(k_roofScene)) SceneFade::LoadScene(k_roofScene);
 }
 
 void TitleMenu::Playground() {
-    if (Listed(k_playgroundScene)) engine::SceneManager::LoadScene(k_playgroundScene);
+    if (Listed(k_playgroundScene)) SceneFade::LoadScene(k_playgroundScene);
 }
 
 void TitleMenu::Quit() {

@@ -6,6 +6,7 @@
 #include "game/EasyAds.h"
 #include "game/GameTypes.h"
 #include "game/LevelNo.h"
+#include "game/SceneFade.h"
 
 void detail::RegisterUIGame() {
     engine::Register<UIGame>("UIGame")
@@ -66,12 +67,8 @@ void UIGame::Win() {
 }
 
 void UIGame::Retry() {
-    engine::Scene active = engine::SceneManager::GetActiveScene();
-    // A level opened from a file outside the build list reloads by its path.
-    if (active.buildIndex >= 0)
-        engine::SceneManager::LoadScene(active.buildIndex);
-    else if (active.isValid())
-        engine::SceneManager::LoadScene(active.path);
+    // Through a fade; a level opened from a file outside the build list reloads by its path.
+    SceneFade::ReloadActiveScene();
 }
 
 bool UIGame::CheckAuthoring(const engine::AuthoringScope&, std::string& problem) const {

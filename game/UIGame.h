@@ -34,7 +34,7 @@ public:
     // A police catch asks first: true when the level was still running, which it now ends as a game over
     // that the catch shows (GameOver) after its wait; false when it has ended, and the catch does nothing.
     virtual bool BeginCatch();
-    // Reloads the active scene.
+    // Reloads the active scene, through a fade (SceneFade); a second call during the fade does nothing.
     virtual void Retry();
 
     // LevelNoPanel is set and holds a text label (the level number is typed into it).

@@ -56,6 +56,9 @@ runs=(
     "gallery_showcase|gallery_showcase.json|62|--scene showcase --seed 1"
     "gallery_controls_landscape|gallery_controls_landscape.json|60|--scene title --size 844x390 --seed 1"
     "gallery_title_wait|gallery_title_wait.json|1350|--scene title --seed 1"
+    "gallery_play_fade|gallery_play_fade.json|40|--scene title --seed 1"
+    "gallery_title_hover|gallery_title_hover.json|30|--scene title --seed 1"
+    "gallery_title_hover_390x844|gallery_title_hover_390x844.json|30|--scene title --size 390x844 --seed 1"
     "street_touch_portrait|street_touch_portrait.json|800|--scene street --mute --size 390x844 --seed 972590"
     "enemy_over_dead_player|enemy_over_dead_player.json|330|--scene tests/data/scenes/enemy_over_dead_player.json --mute --seed 1"
     "lift_under_rig|lift_under_rig.json|520|--scene tests/data/scenes/lift_under_rig.json --mute --seed 1"
@@ -116,7 +119,8 @@ for row in "${runs[@]}"; do
         "${builds[$i]}/kestmoor" --headless "${replayArgs[@]}" --replay "$dir/recording.jsonl" --trace "$dir/replay.jsonl" \
             --data-dir "$dir/replay-data" >>"$dir/stdout.txt" 2>>"$dir/stderr.txt" ||
             echo "FAILED: replay (see $dir/stderr.txt)" >>"$dir/stdout.txt"
-        sed '1s/"build":"[^"]*",//' "$dir/recording.jsonl" >"$dir/recording-without-build.jsonl"
+        # A build that refuses the script (an input it does not know) writes no recording: the run differs.
+        sed '1s/"build":"[^"]*",//' "$dir/recording.jsonl" >"$dir/recording-without-build.jsonl" 2>/dev/null || :
         # Messages name the files of this side's folder.
         sed -i "s|$out/$i/|OUT/|g" "$dir/stdout.txt" "$dir/stderr.txt"
     done

@@ -315,6 +315,12 @@ void FinishFrame() {
 
 void AddPointer(const PointerEvent& e) {
     InputState& s = State();
+    // Only where a hover ends counts: a mouse swept across the window makes one event a frame, not dozens.
+    if (e.phase == PointerEvent::Phase::Hover && !s.pointers.empty() &&
+        s.pointers.back().phase == PointerEvent::Phase::Hover && s.pointers.back().pointerId == e.pointerId) {
+        s.pointers.back().position = e.position;
+        return;
+    }
     if (s.pointers.size() < k_pointerCapacity) {
         s.pointers.push_back(e);
         return;

@@ -75,7 +75,8 @@ std::string ReadFrameLine(const Json& j, Recording& r) {
                 !p.contains("phase") || !p["phase"].is_string() ||
                 !PointerPhaseFromName(p["phase"].get<std::string>(), e.phase) || !p.contains("x") ||
                 !IsFloatNumber(p["x"]) || !p.contains("y") || !IsFloatNumber(p["y"]))
-                return "a pointer event is {\"pointer\": id (-1 to 31), \"phase\": \"down\"|\"drag\"|\"up\", "
+                return "a pointer event is {\"pointer\": id (-1 to 31), \"phase\": "
+                       "\"down\"|\"drag\"|\"up\"|\"hover\", "
                        "\"x\": px, \"y\": px}";
             e.pointerId = p["pointer"].get<int>();
             e.position = {p["x"].get<float>(), p["y"].get<float>()};

@@ -20,6 +20,8 @@ const char* PointerPhaseName(PointerEvent::Phase phase) {
         return "drag";
     case PointerEvent::Phase::Up:
         return "up";
+    case PointerEvent::Phase::Hover:
+        return "hover";
     }
     return "down";
 }
@@ -31,6 +33,8 @@ bool PointerPhaseFromName(const std::string& name, PointerEvent::Phase& out) {
         out = PointerEvent::Phase::Drag;
     else if (name == "up")
         out = PointerEvent::Phase::Up;
+    else if (name == "hover")
+        out = PointerEvent::Phase::Hover;
     else
         return false;
     return true;
@@ -113,7 +117,7 @@ bool ReadEvent(const Json& e, InputScriptEvent& out, ReadContext& ctx) {
         ReadContext::Scope s(ctx, "phase");
         if (!e.contains("phase") || !e["phase"].is_string() ||
             !PointerPhaseFromName(e["phase"].get<std::string>(), out.pointer.phase))
-            return ctx.Fail("expected \"phase\": \"down\", \"drag\" or \"up\"");
+            return ctx.Fail("expected \"phase\": \"down\", \"drag\", \"up\" or \"hover\"");
     }
     return Number(e, "x", out.pointer.position.x, ctx) && Number(e, "y", out.pointer.position.y, ctx);
 }

@@ -11,7 +11,8 @@
 //
 // Frames count from 0, the first frame the game runs. Events are listed in frame order. An axis value or a
 // held button stays until the script changes it. Pointer positions are screen pixels from the bottom-left
-// corner, y up; pointer -1 is the mouse, 0 and up are fingers. Axis and button names are the controls the
+// corner, y up; pointer -1 is the mouse, 0 and up are fingers. A phase is "down", "drag", "up", or "hover"
+// (the mouse moving with no button down). Axis and button names are the controls the
 // bindings in force define: a script naming another is refused, since its events would press nothing.
 #include <string>
 #include <vector>

@@ -217,9 +217,9 @@ void HandleEvent(const SDL_Event& e) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         s.mouseDelta[0] += float(e.motion.xrel);
         s.mouseDelta[1] -= float(e.motion.yrel);
-        if (d.mouseDown)
-            detail::AddPointer({PointerEvent::k_mousePointerId, PointerEvent::Phase::Drag,
-                                MousePosition(e.motion.windowID, e.motion.x, e.motion.y)});
+        detail::AddPointer({PointerEvent::k_mousePointerId,
+                            d.mouseDown ? PointerEvent::Phase::Drag : PointerEvent::Phase::Hover,
+                            MousePosition(e.motion.windowID, e.motion.x, e.motion.y)});
         break;
     case SDL_FINGERDOWN: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break; // SDL's copy of the mouse

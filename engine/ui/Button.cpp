@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/data/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
@@ -17,6 +18,7 @@ void detail::RegisterButton() {
         .Field("interactable", &Button::interactable)
         .Field("submitButton", &Button::submitButton)
         .Field("takesFocus", &Button::takesFocus)
+        .Field("clickSound", &Button::clickSound)
         .Field("colorTint", &Button::colorTint)
         .Field("normalColor", &Button::normalColor)
         .Field("focusedColor", &Button::focusedColor)
@@ -65,7 +67,9 @@ void Button::Update() {
 }
 
 void Button::Click() {
-    if (interactable) onClick.Invoke();
+    if (!interactable) return;
+    if (const AudioClip* clip = clickSound.get()) Audio::Play(*clip, 1.0f, 0.0f, false, nullptr);
+    onClick.Invoke();
 }
 
 } // namespace engine

@@ -12,9 +12,11 @@
 // normal, focused, pressed or not interactable; without it the authored colours stay as they are.
 #include <string>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
@@ -27,6 +29,9 @@ public:
     // Whether a pointer down on it gives it the focus (a button that sits over a running level, such as a
     // pause button, must not: the player's "A" would then click it).
     bool takesFocus = true;
+    // Played flat (no place in the world) on every click, so it carries on through a scene load the click
+    // starts; none for a silent button.
+    Ref<AudioClip> clickSound;
 
     bool colorTint = false;
     Color normalColor{0.16f, 0.2f, 0.3f, 0.92f};
@@ -46,7 +51,8 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    // Invokes onClick when interactable (what a click, a tap, the submit button or the focus's "A" does).
+    // Plays clickSound and invokes onClick when interactable (what a click, a tap, the submit button or the
+    // focus's "A" does).
     virtual void Click();
 
 private:

@@ -82,6 +82,8 @@ void Deliver(GameObject& target, PointerEvent::Phase phase, const PointerEventDa
         case PointerEvent::Phase::Up:
             b->OnPointerUp(data);
             break;
+        case PointerEvent::Phase::Hover: // moves the focus only (Dispatch)
+            break;
         }
     }
 }
@@ -199,6 +201,14 @@ void UISystem::Navigate() {
         if (Button* b = focus()) b->Click();
 }
 
+void UISystem::Hover(Vector2 point) {
+    // Only a button that a press would focus takes the focus from the mouse; elsewhere the focus stays where
+    // it was, so a mouse resting beside the menu leaves the controller's choice alone.
+    GameObject* under = Raycast(point);
+    Button* b = under ? under->GetComponent<Button>() : nullptr;
+    if (b && b->takesFocus && Focusable(*b)) m_focus = Ref<Button>(b);
+}
+
 void UISystem::SceneUnloaded() {
     for (Press& p : m_presses)
         p = Press{};
@@ -234,6 +244,10 @@ GameObject* UISystem::Raycast(Vector2 point, Camera** eventCamera) const {
 }
 
 void UISystem::Dispatch(const PointerEvent& event) {
+    if (event.phase == PointerEvent::Phase::Hover) {
+        Hover(event.position);
+        return;
+    }
     Press* press = FindPress(event.pointerId);
     if (event.phase == PointerEvent::Phase::Down) {
         // A second down of a pointer that is still down means its up was lost on the way: the element

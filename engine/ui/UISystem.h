@@ -8,9 +8,10 @@
 // It keeps the focus of the menus: one Button at a time. Each frame, after the pointers, a fresh push of the
 // named "LeftThumbVertical"/"LeftThumbHorizontal" or "DPadVertical"/"DPadHorizontal" moves it to the nearest
 // interactable button in that direction on the same canvas, and a press of "A" (k_submitButton) presses the
-// focused button. While the world is paused only behaviours marked updateWhenPaused receive pointer downs
-// and drags, and only such buttons keep or take the focus; an up still reaches whatever it went down on, so
-// nothing in the level stays held through a pause.
+// focused button; the mouse moving over a button (a hover, with no button down) focuses it too, while a
+// finger focuses nothing until it presses. While the world is paused only behaviours marked updateWhenPaused
+// receive pointer downs and drags, and only such buttons keep or take the focus; an up still reaches whatever
+// it went down on, so nothing in the level stays held through a pause.
 #include <array>
 #include <vector>
 
@@ -82,6 +83,7 @@ private:
     const Press* FindPress(int pointerId) const;
 
     void Navigate();
+    void Hover(Vector2 point);
 
     Host& m_host;
     UISystem* m_previous = nullptr;

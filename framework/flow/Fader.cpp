@@ -38,15 +38,19 @@ void Fader::FadeIn(std::function<void()> onFinished) {
     StartRoutine(Fade(-1.0f, std::move(onFinished)));
 }
 
+bool Fader::Step(engine::Image& image, float direction, float speed, float dt) {
+    engine::Color c = image.color;
+    bool going = direction > 0.0f ? c.a < 1.0f : c.a > 0.0f;
+    if (!going) return false;
+    c.a += direction * speed * dt;
+    image.color = c;
+    return true;
+}
+
 engine::Routine Fader::Fade(float direction, std::function<void()> onFinished) {
     for (;;) {
         engine::Image* image = m_image.get();
-        if (!image) break;
-        engine::Color c = image->color;
-        bool going = direction > 0.0f ? c.a < 1.0f : c.a > 0.0f;
-        if (!going) break;
-        c.a += direction * speed * engine::Time::deltaTime();
-        image->color = c;
+        if (!image || !Step(*image, direction, speed, engine::Time::deltaTime())) break;
         co_await engine::NextFrame();
     }
     if (onFinished) onFinished();

@@ -25,6 +25,10 @@ public:
 
     engine::Image* image() const { return m_image.get(); }
 
+    // One frame of a fade on an image: its alpha moves by direction (1 darkens, -1 clears) × speed × dt,
+    // unless it has already reached that fade's end (1 or more, 0 or less); false when it had.
+    static bool Step(engine::Image& image, float direction, float speed, float dt);
+
     void Awake() override;
     void Start() override;
     // A fader without an image on its own object has nothing to fade; one whose speed is not above 0 never

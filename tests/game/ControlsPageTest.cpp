@@ -1,4 +1,5 @@
-// The controls page's rows, read from the shipped bindings and from broken files.
+// The controls page's rows: the player's actions with what drives each, read from the shipped bindings, from
+// rebound ones and from broken files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,55 +11,77 @@
 
 namespace {
 
-const ControlRow* Row(const std::vector<ControlRow>& rows, const std::string& name) {
-    for (const ControlRow& r : rows)
-        if (r.name == name) return &r;
-    return nullptr;
+struct Expected {
+    const char* action;
+    const char* keyboard;
+    const char* controller;
+    const char* touch;
+};
+
+void ExpectRows(const std::vector<ControlRow>& rows, const std::vector<Expected>& expected) {
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(expected[i].action);
+        EXPECT_EQ(rows[i].name, expected[i].action);
+        EXPECT_EQ(rows[i].keyboard, expected[i].keyboard);
+        EXPECT_EQ(rows[i].controller, expected[i].controller);
+        EXPECT_EQ(rows[i].touch, expected[i].touch);
+    }
 }
 
-TEST(ControlsPageTest, TheShippedBindingsListEveryControlForKeyboardControllerAndTouch) {
+TEST(ControlsPageTest, TheShippedBindingsGiveEachActionItsKeysButtonsAndTouchControl) {
     std::vector<ControlRow> rows;
     std::string error;
     ASSERT_TRUE(ReadControlRows(std::string(KESTMOOR_ASSETS_DIR) + "/input.json", rows, &error)) << error;
-    EXPECT_EQ(rows.size(), 18u);
-    struct Case {
-        const char* row;
-        const char* keyboard;
-        const char* controller;
-        const char* touch;
-    };
-    const Case cases[] = {
-        {.row = "A (Jump, confirm)", .keyboard = "Space", .controller = "A button", .touch = "Jump (right)"},
-        {.row = "X (Run, dive)",
-         .keyboard = "Left Shift, Right Shift",
-         .controller = "X button",
-         .touch = "Run (right)"},
-        {.row = "LeftTrigger (Crouch)",
-         .keyboard = "Left Ctrl, C", // "C" is no repeat of "Left Ctrl"
-         .controller = "Left trigger",
-         .touch = "Crouch (right)"},
-        {.row = "LeftThumbVertical (Move)",
-         .keyboard = "S, Down, W, Up",
-         .controller = "Left stick",
-         .touch = "Stick (left)"},
-        {.row = "Start (Pause)",
-         .keyboard = "Enter, Escape",
-         .controller = "Start",
-         .touch = "II (top right)"},
-        {.row = "DPadHorizontal",
-         .keyboard = "Keypad 4, Keypad 6",
-         .controller = "D-pad left, D-pad right",
-         .touch = "-"},
-        {.row = "RightThumbHorizontal", .keyboard = "J, L, Mouse", .controller = "Right stick", .touch = "-"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.row);
-        const ControlRow* r = Row(rows, c.row);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->keyboard, c.keyboard);
-        EXPECT_EQ(r->controller, c.controller);
-        EXPECT_EQ(r->touch, c.touch);
-    }
+    ExpectRows(rows,
+               {
+                   {.action = "Move",
+                    .keyboard = "WASD, Arrow keys",
+                    .controller = "Left stick",
+                    .touch = "Stick (bottom left)"},
+                   {.action = "Jump", .keyboard = "Space", .controller = "A button", .touch = "Jump button"},
+                   {.action = "Run",
+                    .keyboard = "Left Shift, Right Shift",
+                    .controller = "X button",
+                    .touch = "Run button"},
+                   {.action = "Crouch",
+                    .keyboard = "Left Ctrl, C",
+                    .controller = "Left trigger",
+                    .touch = "Crouch button"},
+                   {.action = "Pause",
+                    .keyboard = "Enter, Escape",
+                    .controller = "Start",
+                    .touch = "II (top right)"},
+                   {.action = "Back", .keyboard = "Q", .controller = "B button", .touch = "Back button"},
+               });
+}
+
+TEST(ControlsPageTest, TheRowsFollowTheBindingsFile) {
+    // Jump moved to J and the controller's Y, the stick on the arrows and IJKL, Run and Back unbound.
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "kestmoor-controls-rebound.json";
+    std::ofstream(file) << R"({"controls": {
+        "LeftThumbHorizontal": {"negative": ["Left", "J"], "positive": ["Right", "L"], "gamepadAxis": "rightx"},
+        "LeftThumbVertical": {"negative": ["Down", "K"], "positive": ["Up", "I"], "gamepadAxis": "righty"},
+        "A": {"positive": ["J"], "gamepadPositive": ["y"]},
+        "LeftTrigger": {"positive": ["Num1"], "gamepadNegative": ["dpdown"]},
+        "Start": {"positive": ["P"]},
+        "Y": {"positive": ["Space"]}}})";
+    std::vector<ControlRow> rows;
+    std::string error;
+    ASSERT_TRUE(ReadControlRows(file.string(), rows, &error)) << error;
+    std::filesystem::remove(file);
+    ExpectRows(
+        rows, {
+                  {.action = "Move",
+                   .keyboard = "Arrow keys, IJKL",
+                   .controller = "Right stick",
+                   .touch = "Stick (bottom left)"},
+                  {.action = "Jump", .keyboard = "J", .controller = "Y button", .touch = "Jump button"},
+                  {.action = "Run", .keyboard = "-", .controller = "-", .touch = "Run button"},
+                  {.action = "Crouch", .keyboard = "1", .controller = "D-pad down", .touch = "Crouch button"},
+                  {.action = "Pause", .keyboard = "P", .controller = "-", .touch = "II (top right)"},
+                  {.action = "Back", .keyboard = "-", .controller = "-", .touch = "Back button"},
+              });
 }
 
 TEST(ControlsPageTest, ABrokenFileIsToldNamingTheFile) {

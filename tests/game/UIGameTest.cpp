@@ -123,7 +123,9 @@ TEST_F(UIGameTest, RetryReloadsTheSceneIntoTheLongerLevelWithTheSameFacade) {
     auto retry = [&] {
         const int loads = engine::SceneManager::loadCount();
         host.world().FindObjectOfType<UIGame>()->Retry();
-        Frame(); // the reload happens at the end of this frame
+        // The level fades out first; the reload happens at the end of the frame that finds the screen black.
+        for (int f = 0; f < 60 && engine::SceneManager::loadCount() == loads; ++f)
+            Frame();
         EXPECT_EQ(engine::SceneManager::loadCount(), loads + 1);
         Frames(2);
     };

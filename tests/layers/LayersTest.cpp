@@ -41,7 +41,7 @@ const std::vector<Module> k_modules = {
     {.name = "engine_input", .owns = {"engine/input/"}, .uses = {"engine_runtime"}},
     {.name = "engine_ui",
      .owns = {"engine/ui/"},
-     .uses = {"engine_runtime", "engine_render", "engine_input"}},
+     .uses = {"engine_runtime", "engine_render", "engine_input", "engine_audio"}},
     {.name = "engine_ads", .owns = {"engine/ads/"}, .uses = {"engine_runtime", "engine_ui", "engine_input"}},
     {.name = "engine_navigation",
      .owns = {"engine/navigation/"},
@@ -81,7 +81,7 @@ const std::vector<Module> k_modules = {
      .owns = {"game/"},
      .uses = {"engine_runtime", "engine_physics", "engine_ui", "engine_ads", "engine_navigation",
               "engine_paths", "engine_animation", "engine_render", "engine_audio", "framework_player",
-              "framework_level"}},
+              "framework_level", "framework_flow"}},
     // The dev tools: the autoplayer (QA tooling the game's executable runs, outside the shipping game
     // library), the heap allocation counter that tests and benchmarks share, the sound generator, the
     // benchmarks.

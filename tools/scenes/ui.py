@@ -64,7 +64,7 @@ def button(f, name, label, pos, colour, target, method, submit):
     lab = text(f, name + " Label", label, (16, 8), None, 30, fit=16)
     o = f.obj(name, comps=[rect((0.5, 0.5), None, pos, (200, 64)),
                            {"type": "Image", "color": list(colour), "cornerRadius": 18},
-                           {"type": "Button", "submitButton": submit,
+                           {"type": "Button", "submitButton": submit, "clickSound": "sounds/button.wav",
                             "onClick": [{"target": target, "component": "UIGame", "method": method, "args": []}]}])
     o["children"] = [lab["id"]]
     return o

@@ -218,12 +218,13 @@ TEST(ExecutableBadFilesTest, ALevelThatFailsToLoadMidRunIsLoggedAndTracedWithIts
     std::ofstream(assets / "scenes" / "street.json", std::ios::trunc | std::ios::binary)
         << "{\"objects\": [{\"id\": 1, \"name\": \"Caf\xE9 Royal\"}]}";
     fs::path trace = dir / "t.jsonl";
-    RunResult r = RunGame({"--headless", "--assets", assets.string(), "--frames", "8", "--input",
+    // Play at frame 5: the load is tried once the title has faded out, and the title fades back in.
+    RunResult r = RunGame({"--headless", "--assets", assets.string(), "--frames", "60", "--input",
                            Script("shell_play_pause.json"), "--trace", trace.string()},
                           dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = Lines(trace);
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 60u);
     std::vector<std::string> logged;
     for (const std::string& l : lines) {
         Json line = Json::parse(l, nullptr, false);

@@ -1,7 +1,7 @@
 // The game around the levels in the real executable, driven by scripted named input as a controller would:
 // the title's Play reaches a level, the pause holds the level still and Resume lets it go on without a
 // jump, a volume set in the settings is there after a restart, and Title from the pause keeps the level
-// number. Play starts the street (build index 1, after the title).
+// number. Play starts the street (build index 1, after the title); scene changes fade out and in.
 #include <fstream>
 
 #include "tests/e2e/replay/RunGame.h"
@@ -27,15 +27,25 @@ TEST(ShellRunTest, PlayReachesTheLevelPauseHoldsItAndResumeGoesOnWithoutAJump) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<Json> t = Trace(dir / "trace.jsonl");
     ASSERT_EQ(t.size(), 200u);
-    // The title first (build index 0), its menu on screen; A on the focused Play loads the level at the end
-    // of frame 5.
+    // The title first (build index 0), its menu on screen; A on the focused Play at frame 5 fades the title
+    // out (it holds still meanwhile), and the level loads once the screen is black, about 0.3 s later.
     EXPECT_EQ(t[4]["scene"], 0);
     EXPECT_EQ(Game(t[4])["panel"], "title");
     EXPECT_FALSE(t[4].contains("player"));
-    EXPECT_EQ(t[6]["scene"], 1) << "the street";
-    ASSERT_TRUE(t[6].contains("player"));
-    EXPECT_TRUE(Game(t[6]).contains("slots")) << "the street's builder laid out its track";
-    EXPECT_EQ(Game(t[6])["panel"], "");
+    std::size_t loaded = 5; // the frame at whose end the street loads
+    while (loaded < t.size() && t[loaded]["scene"] == 0)
+        ++loaded;
+    EXPECT_GE(loaded, 5u + 18u);
+    EXPECT_LE(loaded, 5u + 22u);
+    for (std::size_t f = 5; f < loaded; ++f)
+        EXPECT_EQ(Game(t[f])["paused"], true) << "the title holds still while it fades, frame " << f;
+    ASSERT_LT(loaded, 29u);
+    const Json& first = t[loaded + 1];
+    EXPECT_EQ(first["scene"], 1) << "the street";
+    ASSERT_TRUE(first.contains("player"));
+    EXPECT_TRUE(Game(first).contains("slots")) << "the street's builder laid out its track";
+    EXPECT_EQ(Game(first)["panel"], "");
+    EXPECT_EQ(Game(first)["paused"], false);
     // Walking from frame 30; Start at frame 80 pauses from frame 81 on; A (on Resume) at frame 140 lets
     // the level run again from frame 141.
     EXPECT_NE(t[79]["player"]["position"], t[40]["player"]["position"])
@@ -84,19 +94,28 @@ TEST(ShellRunTest, TitleFromThePauseReturnsToTheTitleWithTheLevelNumberKept) {
     fs::path dir = Scratch();
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "settings.json") << R"({"version": 1, "ints": {"Level No.": 3}})";
-    RunResult r = RunGame({"--headless", "--frames", "80", "--input", Script("shell_title_from_pause.json"),
+    RunResult r = RunGame({"--headless", "--frames", "110", "--input", Script("shell_title_from_pause.json"),
                            "--trace", (dir / "trace.jsonl").string()},
                           dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<Json> t = Trace(dir / "trace.jsonl");
-    ASSERT_EQ(t.size(), 80u);
+    ASSERT_EQ(t.size(), 110u);
     EXPECT_EQ(t[39]["scene"], 1);
     EXPECT_EQ(Game(t[40])["panel"], "pause");
-    // Down three times (Restart, Settings, Title), A: the title, unpaused, at the end of frame 64.
+    // Down three times (Restart, Settings, Title), A at frame 64: the level fades out, still paused, and the
+    // title loads, unpaused, once the screen is black.
     EXPECT_EQ(Game(t[63])["panel"], "pause");
-    EXPECT_EQ(t[64]["scene"], 0);
-    EXPECT_EQ(Game(t[64])["paused"], false);
-    EXPECT_EQ(Game(t[79])["panel"], "title");
+    std::size_t title = 64;
+    while (title < t.size() && t[title]["scene"] == 1) {
+        EXPECT_EQ(Game(t[title])["paused"], true) << "frame " << title;
+        ++title;
+    }
+    EXPECT_GE(title, 64u + 18u);
+    EXPECT_LE(title, 64u + 22u);
+    ASSERT_LT(title, t.size());
+    EXPECT_EQ(t[title]["scene"], 0);
+    EXPECT_EQ(Game(t[title])["paused"], false);
+    EXPECT_EQ(Game(t[109])["panel"], "title");
     for (const Json& line : t)
         EXPECT_EQ(Game(line)["levelNo"], 3);
     EXPECT_EQ(StoredInts(dir).value("Level No.", -1), 3);

@@ -325,7 +325,13 @@ TEST_F(StreetTest, TheCarsLeaveEverySeedsTracksAsTheBuilderDrawsThem) {
             ASSERT_NE(screens, nullptr);
             screens->Win();
             screens->Retry();
-            Frames(2); // the reload at the end of the first, the build before the second
+            // The level fades out (holding still), reloads at the end of the frame that finds the screen
+            // black, and builds before the next.
+            const int loads = engine::SceneManager::loadCount();
+            for (int f = 0; f < 60 && engine::SceneManager::loadCount() == loads; ++f)
+                Frames(1);
+            ASSERT_EQ(engine::SceneManager::loadCount(), loads + 1);
+            Frames(1);
         }
     }
     EXPECT_TRUE(carBeforeLast) << "no seed draws a police car before its last level: nothing is shown";

@@ -445,25 +445,31 @@ TEST_F(InputTest, FingersBecomePointerEventsWithStableIdsAndYUp) {
     EXPECT_TRUE(Input::pointerEvents().empty());
 }
 
-TEST_F(InputTest, TheMouseIsPointerMinusOneAndDragsOnlyWhilePressed) {
+TEST_F(InputTest, TheMouseIsPointerMinusOneAndDragsOnlyWhilePressedAndHoversOtherwise) {
     MouseMove(10, 10, 1, 1);
+    MouseMove(40, 30, 30, 20); // one hover a frame: where the mouse ended before the press
     MouseButton(true, 100, 100);
     MouseMove(120, 90, 20, -10);
     MouseButton(false, 120, 90);
     MouseMove(130, 90, 10, 0);
     Frame();
     const auto& ev = Input::pointerEvents();
-    ASSERT_EQ(ev.size(), 3u);
-    const PointerEvent::Phase phases[] = {PointerEvent::Phase::Down, PointerEvent::Phase::Drag,
-                                          PointerEvent::Phase::Up};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(ev[std::size_t(i)].pointerId, PointerEvent::k_mousePointerId);
-        EXPECT_EQ(ev[std::size_t(i)].phase, phases[i]);
+    const PointerEvent::Phase phases[] = {PointerEvent::Phase::Hover, PointerEvent::Phase::Down,
+                                          PointerEvent::Phase::Drag, PointerEvent::Phase::Up,
+                                          PointerEvent::Phase::Hover};
+    ASSERT_EQ(ev.size(), std::size(phases));
+    for (std::size_t i = 0; i < std::size(phases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ev[i].pointerId, PointerEvent::k_mousePointerId);
+        EXPECT_EQ(ev[i].phase, phases[i]);
     }
     // Pixel centres, y up from the bottom of the 600-pixel screen.
-    EXPECT_FLOAT_EQ(ev[0].position.x, 100.5f);
-    EXPECT_FLOAT_EQ(ev[0].position.y, 600.0f - 100.5f);
-    EXPECT_FLOAT_EQ(ev[1].position.y, 600.0f - 90.5f);
+    EXPECT_FLOAT_EQ(ev[0].position.x, 40.5f);
+    EXPECT_FLOAT_EQ(ev[0].position.y, 600.0f - 30.5f);
+    EXPECT_FLOAT_EQ(ev[1].position.x, 100.5f);
+    EXPECT_FLOAT_EQ(ev[1].position.y, 600.0f - 100.5f);
+    EXPECT_FLOAT_EQ(ev[2].position.y, 600.0f - 90.5f);
+    EXPECT_FLOAT_EQ(ev[4].position.x, 130.5f);
 }
 
 TEST_F(InputTest, InjectedPointersArriveInTheNextUpdateAfterTheDevice) {
@@ -489,7 +495,8 @@ TEST_F(InputTest, MouseMotionTurnsTheRightStickOnlyWhileTheRightButtonIsHeld) {
     Frame();
     EXPECT_FLOAT_EQ(Input::GetAxis("RightThumbHorizontal"), 0.5f);
     EXPECT_FLOAT_EQ(Input::GetAxis("RightThumbVertical"), 0.2f);
-    EXPECT_TRUE(Input::pointerEvents().empty()) << "only the left button points";
+    for (const PointerEvent& p : Input::pointerEvents())
+        EXPECT_EQ(p.phase, PointerEvent::Phase::Hover) << "only the left button presses or drags";
     Frame();
     EXPECT_FLOAT_EQ(Input::GetAxis("RightThumbHorizontal"), 0.0f) << "no motion this frame";
 }

@@ -1,11 +1,15 @@
 // Buttons and the UI's focus: the named stick and d-pad move the focus to the nearest button that way, "A"
 // presses the focused one, a click presses the one it went down and came up on, and while the world is
-// paused only the menus' layer takes pointers and focus (an up still reaches what it went down on).
+// paused only the menus' layer takes pointers and focus (an up still reaches what it went down on). The
+// mouse moving over a button focuses it; a click sounds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
+#include "engine/data/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
@@ -161,6 +165,130 @@ TEST_F(ButtonFocusTest, WhilePausedOnlyTheMenusLayerTakesPointersAndFocus) {
         stick.push_back(r.phase);
     EXPECT_EQ(stick, (std::vector<PointerEvent::Phase>{PointerEvent::Phase::Down, PointerEvent::Phase::Up}))
         << "no drag reaches the level while paused, but its up does, so nothing stays held";
+}
+
+TEST_F(ButtonFocusTest, TheMouseMovingOverAButtonFocusesItAndOnlyThen) {
+    Add("Play", {500, 500});
+    Add("Settings", {500, 400});
+    Button& corner = Add("Pause", {1000, 600});
+    corner.takesFocus = false;
+    Button& level = Add("Level", {100, 100}, false);
+    Frame();
+    ui.SetFocus(host.world().Find("Play")->GetComponent<Button>());
+    struct Step {
+        const char* name;
+        PointerEvent event;
+        bool paused;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {.name = "over Settings", .event = {-1, PointerEvent::Phase::Hover, {600, 425}}, .focus = "Settings"},
+        {.name = "beside the menu: the focus stays",
+         .event = {-1, PointerEvent::Phase::Hover, {50, 700}},
+         .focus = "Settings"},
+        {.name = "back over Play", .event = {-1, PointerEvent::Phase::Hover, {520, 540}}, .focus = "Play"},
+        {.name = "a button that takes no focus",
+         .event = {-1, PointerEvent::Phase::Hover, {1100, 625}},
+         .focus = "Play"},
+        {.name = "a finger dragged over a button",
+         .event = {0, PointerEvent::Phase::Drag, {600, 425}},
+         .focus = "Play"},
+        {.name = "a level button while paused",
+         .event = {-1, PointerEvent::Phase::Hover, {150, 125}},
+         .paused = true,
+         .focus = "Play"},
+        {.name = "a menu button while paused",
+         .event = {-1, PointerEvent::Phase::Hover, {600, 425}},
+         .paused = true,
+         .focus = "Settings"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (host.world().paused() != s.paused) {
+            host.world().RequestPause(s.paused);
+            Frame();
+        }
+        Input::InjectPointer(s.event);
+        Frame();
+        EXPECT_EQ(Focused(), s.focus);
+    }
+    EXPECT_TRUE(pressed.empty()) << "a hover presses nothing";
+    host.world().RequestPause(false);
+    Frame();
+    ui.SetFocus(&level);
+    Input::InjectPointer({-1, PointerEvent::Phase::Hover, {600, 525}});
+    Frame();
+    EXPECT_EQ(Focused(), "Play") << "the mouse takes the focus from any button";
+}
+
+TEST_F(ButtonFocusTest, EveryWayOfClickingPlaysTheClickSound) {
+    std::string error;
+    Ref<AudioClip> clip = Assets::Load<AudioClip>("sounds/button.wav", &error);
+    ASSERT_TRUE(clip) << error;
+    Button& play = Add("Play", {500, 500});
+    play.clickSound = clip;
+    play.submitButton = "Start";
+    Button& silent = Add("Silent", {500, 300});
+    Frame();
+    struct Way {
+        const char* name;
+        std::function<void()> click;
+        bool interactable;
+        int sounds;
+    };
+    const Way ways[] = {
+        {.name = "a tap",
+         .click =
+             [&] {
+                 ui.Dispatch({0, PointerEvent::Phase::Down, {600, 525}});
+                 ui.Dispatch({0, PointerEvent::Phase::Up, {600, 525}});
+             },
+         .interactable = true,
+         .sounds = 1},
+        {.name = "A on the focus",
+         .click =
+             [&] {
+                 ui.SetFocus(&play);
+                 PressA();
+             },
+         .interactable = true,
+         .sounds = 1},
+        {.name = "its submit button",
+         .click =
+             [&] {
+                 Input::SetButtonOverride("Start", true);
+                 Frame();
+                 Input::SetButtonOverride("Start", false);
+                 Frame();
+             },
+         .interactable = true,
+         .sounds = 1},
+        {.name = "a tap dragged off",
+         .click =
+             [&] {
+                 ui.Dispatch({0, PointerEvent::Phase::Down, {600, 525}});
+                 ui.Dispatch({0, PointerEvent::Phase::Up, {100, 100}});
+             },
+         .interactable = true,
+         .sounds = 0},
+        {.name = "not interactable", .click = [&] { play.Click(); }, .interactable = false, .sounds = 0},
+        {.name = "a button without a sound",
+         .click = [&] { silent.Click(); },
+         .interactable = true,
+         .sounds = 0},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        play.interactable = w.interactable;
+        Audio::ClearHistory();
+        w.click();
+        int sounds = 0;
+        for (const PlayedSound& p : Audio::history())
+            sounds += p.clip.get() == clip.get();
+        EXPECT_EQ(sounds, w.sounds);
+        EXPECT_EQ(int(Audio::history().size()), w.sounds) << "nothing else sounds";
+    }
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Play", "Play", "Play", "Silent"}));
 }
 
 } // namespace
