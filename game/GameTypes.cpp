@@ -21,6 +21,7 @@ void RegisterGameTypes() {
     ORVANTE::Kestmoor::RegisterPlayerTypes();
     ORVANTE::Kestmoor::RegisterLevelTypes();
     RegisterGameRigs();
+    detail::RegisterConfetti();
     detail::RegisterEasyAds();
     detail::RegisterEnemyDrone();
     detail::RegisterEnemyRobot();

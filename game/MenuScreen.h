@@ -149,6 +149,7 @@ private:
     std::vector<std::string> m_stack; // panels opened, the one on screen last
     engine::Vector2 m_laidOutFor;     // the canvas size the panels were last laid out for
     engine::Ref<engine::Text> m_volumeLabel;
+    engine::Ref<engine::Text> m_musicVolumeLabel;
     engine::Ref<engine::Text> m_muteLabel;
     engine::Ref<engine::Text> m_fullscreenLabel;
     engine::Ref<engine::Text> m_frameTimesLabel;

@@ -81,7 +81,7 @@ const std::vector<Module> k_modules = {
      .owns = {"game/"},
      .uses = {"engine_runtime", "engine_physics", "engine_ui", "engine_ads", "engine_navigation",
               "engine_paths", "engine_animation", "engine_render", "engine_audio", "framework_player",
-              "framework_level"}},
+              "framework_level", "framework_flow"}},
     // The dev tools: the autoplayer (QA tooling the game's executable runs, outside the shipping game
     // library), the heap allocation counter that tests and benchmarks share, the sound generator, the
     // benchmarks.
