@@ -12,7 +12,8 @@
 // The ends of a run are moments to see: the win panel sums the run up (WinSummary: the coins, the level's
 // time, the level reached) to the win sound, the game-over panel comes with its own sound and offers Retry
 // and Title. While an end panel or a full-screen ad is up the level's input is not read (the player's input
-// manager answers nothing) and the touch controls are hidden. Each of these is authored and off without it.
+// manager answers nothing) and the touch controls are hidden. The summary, the sounds and the touch controls
+// are authored: a scene that leaves one out goes without it.
 // A panel's buttons take a click, a tap, "Start" on the first one, or the focus: the first push of a stick
 // or d-pad gives it to the panel's first button and "A" presses it (a jump pressed as the panel comes up
 // presses nothing).

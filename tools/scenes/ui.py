@@ -88,7 +88,7 @@ CONFETTI_COLOURS = ((1.0, 0.86, 0.36, 1), (0.95, 0.33, 0.3, 1), (0.3, 0.62, 1.0,
 def confetti(f):
     pieces = []
     for i in range(CONFETTI_PIECES):
-        size = (10 + 4 * (i % 3), 7 + 2 * (i % 2))
+        size = (14 + 5 * (i % 3), 9 + 3 * (i % 2))
         pieces.append(f.obj("Piece %d" % i, comps=[rect((0.5, 0.5), None, (0, 0), size),
                                                    {"type": "Image", "color": list(CONFETTI_COLOURS[i % 6]),
                                                     "raycastTarget": False}]))
@@ -152,7 +152,7 @@ def canvases(f, help_line):
     # level reached) and Next.
     burst = confetti(f)
     win_title = text(f, "Win Title", "Level complete!", (0, 74), (290, 46), 36, (1.0, 0.86, 0.36, 1), fit=20)
-    win_summary = text(f, "Win Summary", "", (0, 21), (300, 50), 18, bold=False, fit=12)
+    win_summary = text(f, "Win Summary", "", (0, 21), (300, 50), 20, bold=False, fit=12)
     next_button = button(f, "Next Button", "Next", (0, -52), (0.2, 0.62, 0.3, 1), ui_id, "Retry", "Start")
     win_panel = panel(f, "Win Panel", (0.05, 0.07, 0.12, 0.88), (320, 230),
                       [burst, win_title, win_summary, next_button],
