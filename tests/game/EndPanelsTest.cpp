@@ -238,7 +238,7 @@ TEST_F(EndPanelsTest, APanelsButtonsTakeTheFocusOnAPushNeverOnAJumpAndNotUnderAn
     Frames(2);
     screens.GameOver();
     house.ShowInterstitial(); // as the level's ad facade asks with the panel
-    PressA(); // the jump still held in mind as the panel comes up
+    PressA();                 // the jump still held in mind as the panel comes up
     EXPECT_EQ(uiSystem.focus(), nullptr);
     EXPECT_EQ(retries + titles, 0);
 
