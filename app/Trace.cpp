@@ -59,7 +59,7 @@ std::string ClipName(const engine::AudioClip* clip) {
 
 // The game layer's fields, when the scene has a game screen, a level builder or the ad facade: the stored
 // number of levels won, whether the win and game-over panels show, the ads asked for and the log lines
-// written during the frame.
+// written during the frame, and the full-screen ad on screen.
 void AddGameFields(const engine::World& world, Json& line) {
     const UIGame* ui = world.FindObjectOfType<UIGame>();
     if (!ui && !world.FindObjectOfType<LevelManger>() && !EasyAds::instance) return;
@@ -73,6 +73,10 @@ void AddGameFields(const engine::World& world, Json& line) {
     game["gameOver"] = ui && ui->GameOverPanel && ui->GameOverPanel->activeSelf();
     game["ads"] = std::move(ads);
     game["log"] = engine::Debug::frameLines();
+    // The full-screen ad the player sees at the end of the frame ("" when none).
+    const engine::AdMediation* provider = engine::AdMediation::instance();
+    game["adShown"] = engine::AdMediation::FullScreenAdName(provider ? provider->fullScreenAdShown()
+                                                                     : engine::FullScreenAd::None);
     // The track the level's builder laid out: the trap row of each slot, slot 0 (nearest the goal) first.
     if (const LevelManger* level = world.FindObjectOfType<LevelManger>()) game["slots"] = level->builtRows();
     // The level number as typed so far, while its banner shows.

@@ -11,6 +11,8 @@
 // clip's file name without its folder and extension), on every line, empty when none; "player" is absent
 // while the scene has none, as are "enemies" without enemies and each "game" field without its object
 // (Score, HUD, Fader). "riding": the player stands on a moving platform (its parent is tagged "Platform").
+// "game.adShown" names the full-screen ad on screen at the end of the frame ("interstitial", "rewarded" or
+// ""), beside "ads", which lists what was asked for in it: a house ad comes up a moment after its request.
 // The trace only watches: a run traced and the same run untraced go exactly alike. With no --trace nothing
 // of this exists, so it costs nothing. Nothing a frame holds stops the run: a line that cannot be made ends
 // the trace with a logged error.

@@ -22,6 +22,7 @@ void RegisterGameTypes() {
     ORVANTE::Kestmoor::RegisterLevelTypes();
     RegisterGameRigs();
     detail::RegisterBlinkingLamp();
+    detail::RegisterConfetti();
     detail::RegisterEasyAds();
     detail::RegisterEnemyDrone();
     detail::RegisterEnemyRobot();

@@ -11,6 +11,7 @@ void RegisterGameTypes();
 namespace detail {
 // One per source file, each beside the class it registers; called by RegisterGameTypes alone.
 void RegisterBlinkingLamp();
+void RegisterConfetti();
 void RegisterEasyAds();
 void RegisterEnemyDrone();
 void RegisterEnemyRobot();

@@ -366,6 +366,7 @@ void MenuScreen::LayOutPanel(Panel& p, Vector2 canvas) {
 
 void MenuScreen::RefreshSettings() {
     if (Text* t = m_volumeLabel.get()) t->text = "Volume " + std::to_string(StoredVolume()) + "%";
+    if (Text* t = m_musicVolumeLabel.get()) t->text = "Music " + std::to_string(StoredMusicVolume()) + "%";
     if (Text* t = m_muteLabel.get()) t->text = "Sound: " + OnOff(!StoredMute());
     if (Text* t = m_fullscreenLabel.get()) t->text = "Fullscreen: " + OnOff(StoredFullscreen());
     if (Text* t = m_frameTimesLabel.get()) t->text = "Frame times: " + OnOff(StoredFrameTimes());
@@ -384,6 +385,16 @@ void MenuScreen::BuildSettings() {
     AddRowButton(page, "-", k_rowHeight, [change] { change(-k_volumeStep); });
     m_volumeLabel = &AddRowText(page, "", 0.0f);
     AddRowButton(page, "+", k_rowHeight, [change] { change(k_volumeStep); });
+    // The music's own volume, the same way, under the master volume.
+    auto changeMusic = [this](int by) {
+        StoreMusicVolume(StoredMusicVolume() + by);
+        ApplySettings();
+        RefreshSettings();
+    };
+    NewRow(page);
+    AddRowButton(page, "-", k_rowHeight, [changeMusic] { changeMusic(-k_volumeStep); });
+    m_musicVolumeLabel = &AddRowText(page, "", 0.0f);
+    AddRowButton(page, "+", k_rowHeight, [changeMusic] { changeMusic(k_volumeStep); });
     auto toggle = [this](const char* key, bool now) {
         StoreFlag(key, !now);
         ApplySettings();

@@ -156,6 +156,7 @@ private:
     std::vector<engine::Ref<engine::Button>> m_cameFrom;
     engine::Vector2 m_laidOutFor; // the canvas size the panels were last laid out for
     engine::Ref<engine::Text> m_volumeLabel;
+    engine::Ref<engine::Text> m_musicVolumeLabel;
     engine::Ref<engine::Text> m_muteLabel;
     engine::Ref<engine::Text> m_fullscreenLabel;
     engine::Ref<engine::Text> m_frameTimesLabel;

@@ -1,5 +1,6 @@
 #include "game/detector.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/data/Registry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/paths/SplineFollower.h"
@@ -18,7 +19,8 @@ void detail::RegisterDetector() {
         .Field("Cone_Alert", &detector::Cone_Alert)
         .Field("cone", &detector::cone)
         .Field("cone1", &detector::cone1)
-        .Field("Police", &detector::Police);
+        .Field("Police", &detector::Police)
+        .Field("Alarm", &detector::Alarm);
 }
 
 void detector::SetConeMaterial(const engine::Ref<engine::Material>& material) const {
@@ -29,11 +31,18 @@ void detector::SetConeMaterial(const engine::Ref<engine::Material>& material) co
 
 void detector::Start() {
     SetConeMaterial(Cone_material);
+    if (Alarm) {
+        engine::AudioSource* source = GetComponent<engine::AudioSource>();
+        m_audio = source ? source : &gameObject().AddComponent<engine::AudioSource>();
+    }
 }
 
 void detector::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag(ORVANTE::Kestmoor::Tags::Body)) return;
     SetConeMaterial(Cone_Alert);
+    if (!m_alarmed)
+        if (engine::AudioSource* source = m_audio.get()) source->PlayOneShot(Alarm);
+    m_alarmed = true;
     engine::GameObject* police = Police.get();
     if (!police) return;
     if (auto* capsule = police->GetComponent<engine::CapsuleCollider>()) capsule->setEnabled(true);

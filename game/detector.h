@@ -3,9 +3,11 @@
 // tagged "body") enters it, the cones take their alarm look for good and the robot (Police) turns from its
 // patrol to the chase: its capsule collider on, angry, its navigation agent on, its path follower held with
 // no timed resume. Every entry does that again; after the robot's catch the cone's object is off and nothing
-// enters it.
+// enters it. The first alarm sounds the authored alarm clip once (none: silent).
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -17,6 +19,7 @@ public:
     engine::Ref<engine::GameObject> cone;        // first cone mesh
     engine::Ref<engine::GameObject> cone1;       // second cone mesh
     engine::Ref<engine::GameObject> Police;      // the robot this cone alarms
+    engine::Ref<engine::AudioClip> Alarm;        // sounded once, when the cone first turns alarmed
 
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -26,6 +29,9 @@ public:
 
 private:
     void SetConeMaterial(const engine::Ref<engine::Material>& material) const;
+
+    bool m_alarmed = false;
+    engine::Ref<engine::AudioSource> m_audio; // where the alarm sounds (added when an alarm is authored)
 };
 
 // The scene-wide part of the police's authoring check: the screens and the player's size must exist.

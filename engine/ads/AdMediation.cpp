@@ -83,4 +83,16 @@ const char* AdMediation::RequestName(AdRequest request) {
     return "?";
 }
 
+const char* AdMediation::FullScreenAdName(FullScreenAd ad) {
+    switch (ad) {
+    case FullScreenAd::None:
+        return "";
+    case FullScreenAd::Interstitial:
+        return "interstitial";
+    case FullScreenAd::Rewarded:
+        return "rewarded";
+    }
+    return "";
+}
+
 } // namespace engine

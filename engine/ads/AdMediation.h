@@ -18,6 +18,8 @@ enum class AdPosition { Top, Bottom };
 enum class BannerType { Banner, SmartBanner };
 // What a frame's request list holds.
 enum class AdRequest { Banner, Interstitial, Rewarded };
+// The full-screen ad on screen: none, or the topmost one.
+enum class FullScreenAd { None, Interstitial, Rewarded };
 
 // Called once when a rewarded video ends: completed is true when it was watched to its end; advertiser names
 // who showed it.
@@ -44,12 +46,16 @@ public:
     bool IsRewardedVideoAvailable() const;
     // Shows a rewarded video when one is available (the callback comes when it ends); nothing otherwise.
     void ShowRewardedVideo(RewardedVideoCallback onComplete);
+    // The full-screen ad the player sees now (a requested one that is not up yet is none).
+    FullScreenAd fullScreenAdShown() const { return OnFullScreenAdShown(); }
 
     // The requests made since the current frame began, in order (requests made outside a frame, at start-up,
     // count with frame 0).
     static const std::vector<AdRequest>& frameRequests();
     // "banner", "interstitial", "rewarded".
     static const char* RequestName(AdRequest request);
+    // "", "interstitial", "rewarded".
+    static const char* FullScreenAdName(FullScreenAd ad);
 
 protected:
     virtual void OnInitialize() = 0;
@@ -60,6 +66,8 @@ protected:
     virtual void OnShowInterstitial() = 0;
     virtual bool OnIsRewardedVideoAvailable() const = 0;
     virtual void OnShowRewardedVideo(RewardedVideoCallback onComplete) = 0;
+    // A provider that shows nothing of its own reports none.
+    virtual FullScreenAd OnFullScreenAdShown() const { return FullScreenAd::None; }
 };
 
 } // namespace engine

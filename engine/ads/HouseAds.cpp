@@ -51,7 +51,8 @@ bool HouseAds::OnIsInterstitialAvailable() const {
 }
 
 void HouseAds::OnShowInterstitial() {
-    if (HouseAdsOverlay* o = EnsureOverlay()) o->Show(HouseAdsOverlay::Panel::Interstitial);
+    if (HouseAdsOverlay* o = EnsureOverlay())
+        o->ShowAfter(HouseAdsOverlay::Panel::Interstitial, presentDelay);
 }
 
 bool HouseAds::OnIsRewardedVideoAvailable() const {
@@ -61,10 +62,19 @@ bool HouseAds::OnIsRewardedVideoAvailable() const {
 void HouseAds::OnShowRewardedVideo(RewardedVideoCallback onComplete) {
     HouseAdsOverlay* o = EnsureOverlay();
     if (!o) return;
-    // A video still playing ends unwatched before the new one starts.
+    // A video still playing, or still waiting to come up, ends unwatched before the new one starts.
     o->Close(HouseAdsOverlay::Panel::Rewarded);
     o->SetRewardedCallback(std::move(onComplete));
-    o->Show(HouseAdsOverlay::Panel::Rewarded);
+    o->ShowAfter(HouseAdsOverlay::Panel::Rewarded, presentDelay);
+}
+
+// The rewarded video lies over the interstitial when both are up.
+FullScreenAd HouseAds::OnFullScreenAdShown() const {
+    HouseAdsOverlay* o = m_overlay.get();
+    if (!o) return FullScreenAd::None;
+    if (o->IsShowing(HouseAdsOverlay::Panel::Rewarded)) return FullScreenAd::Rewarded;
+    if (o->IsShowing(HouseAdsOverlay::Panel::Interstitial)) return FullScreenAd::Interstitial;
+    return FullScreenAd::None;
 }
 
 } // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // The provider the desktop game ships: it advertises the game itself with overlays drawn by the engine's UI
 // (HouseAdsOverlay). Every ad is available at once, nothing is fetched, and no call waits: a show call puts
-// its overlay up and returns; the player closes it. The overlay is built in the running world on first use
-// (and again when that world has gone); headless it runs the same and only draws nothing.
+// its overlay up and returns; the player closes it. A full-screen ad comes up presentDelay seconds after it
+// was asked for, so the screen the game shows at that moment (the win, the game over) is seen first. The
+// overlay is built in the running world on first use (and again when that world has gone); headless it runs
+// the same and only draws nothing.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +32,11 @@ public:
     // world builds a new one there.
     HouseAdsOverlay* overlay() const { return m_overlay.get(); }
 
+    // Seconds of real time from the request of an interstitial or a rewarded video to the ad on screen; 0
+    // puts it up at once.
+    float presentDelay = k_defaultPresentDelay;
+    static constexpr float k_defaultPresentDelay = 1.0f;
+
 protected:
     void OnInitialize() override;
     void OnShowBanner(AdPosition position, BannerType type) override;
@@ -39,6 +46,7 @@ protected:
     void OnShowInterstitial() override;
     bool OnIsRewardedVideoAvailable() const override;
     void OnShowRewardedVideo(RewardedVideoCallback onComplete) override;
+    FullScreenAd OnFullScreenAdShown() const override;
 
 private:
     HouseAdsOverlay* EnsureOverlay();

@@ -7,7 +7,7 @@
 //      "bannerText": "Try the next level!",
 //      "interstitialTitle": "...", "interstitialText": "...",
 //      "rewardedTitle": "...", "rewardedText": "...", "rewardedSeconds": 5,
-//      "countdownText": "Reward in ", "readyText": "...", "closeText": "X"}
+//      "countdownText": "Video ends in ", "readyText": "...", "closeText": "X"}
 #include <string>
 
 #include "engine/data/Asset.h"

@@ -29,6 +29,9 @@ constexpr float k_closeMargin = 16.0f;
 constexpr int k_smallestFont = 11;
 // What a full-screen ad's labels keep clear on each side (its close button's corner, a phone's edges).
 constexpr float k_fullScreenSide = 2 * k_closeMargin + k_closeSize - 24.0f;
+// What sixty frames of 1/60 s may add up to short of a second in floats: a wait that has this little left is
+// over.
+constexpr float k_timeRounding = 1e-4f;
 // The button that closes the controller's topmost full-screen ad.
 constexpr const char* k_closeButtonName = "B";
 
@@ -141,6 +144,10 @@ GameObject* HouseAdsOverlay::PanelObject(Panel panel) const {
     return nullptr;
 }
 
+bool HouseAdsOverlay::IsPending(Panel panel) const {
+    return panel != Panel::Banner && PendingOf(panel).waiting;
+}
+
 bool HouseAdsOverlay::IsShowing(Panel panel) const {
     GameObject* go = PanelObject(panel);
     return go && go->activeSelf();
@@ -157,8 +164,42 @@ void HouseAdsOverlay::Show(Panel panel) {
     go->SetActive(true);
 }
 
+void HouseAdsOverlay::ShowAfter(Panel panel, float seconds) {
+    if (panel == Panel::Banner || seconds <= 0.0f) {
+        Show(panel);
+        return;
+    }
+    Pending& p = PendingOf(panel);
+    if (p.waiting) return;
+    p.waiting = true;
+    p.secondsLeft = seconds;
+    p.fromFrame = Time::frameCount() + 1;
+}
+
+void HouseAdsOverlay::ShowPending() {
+    for (Panel panel : {Panel::Interstitial, Panel::Rewarded}) {
+        Pending& p = PendingOf(panel);
+        if (!p.waiting || Time::frameCount() < p.fromFrame) continue;
+        p.secondsLeft -= Time::unscaledDeltaTime();
+        if (p.secondsLeft > k_timeRounding) continue;
+        p.waiting = false;
+        Show(panel);
+    }
+}
+
 void HouseAdsOverlay::Close(Panel panel) {
     GameObject* go = PanelObject(panel);
+    if (panel != Panel::Banner && PendingOf(panel).waiting) {
+        PendingOf(panel).waiting = false;
+        if (!go || !go->activeSelf()) {
+            if (panel == Panel::Rewarded && m_onRewarded) {
+                RewardedVideoCallback done = std::move(m_onRewarded);
+                m_onRewarded = nullptr;
+                done(false, k_advertiser);
+            }
+            return;
+        }
+    }
     if (!go || !go->activeSelf()) return;
     go->SetActive(false);
     if (panel == Panel::Rewarded && m_onRewarded) {
@@ -179,6 +220,7 @@ void HouseAdsOverlay::Update() {
             break;
         }
     }
+    ShowPending();
     if (IsShowing(Panel::Rewarded) && m_secondsLeft > 0.0f) {
         m_secondsLeft -= Time::unscaledDeltaTime();
         if (m_secondsLeft < 0.0f) m_secondsLeft = 0.0f;

@@ -10,6 +10,7 @@
 // Everything here is an ordinary object of the world: it reads the named input and the pointer events like
 // any behaviour, so a scripted or replayed run closes the ads in the same frames everywhere, and headless (no
 // renderer) it works the same and only draws nothing.
+#include <cstdint>
 #include <string>
 
 #include "engine/ads/AdMediation.h"
@@ -29,9 +30,16 @@ public:
     static HouseAdsOverlay& Create(World& world, const HouseAdsContent& content);
 
     void Show(Panel panel);
-    // Closing the rewarded video ends it: its callback is told whether the countdown had run out.
+    // Shows a panel once 'seconds' of real time have passed, counted from the next frame on (so a request
+    // made in a frame is seen at least that long after it); 0 or less shows it at once. A second request
+    // while one waits keeps the first's time.
+    void ShowAfter(Panel panel, float seconds);
+    // Closing the rewarded video ends it: its callback is told whether the countdown had run out. A panel
+    // still waiting to show is called off (a rewarded video's callback is told it was not watched).
     void Close(Panel panel);
     bool IsShowing(Panel panel) const;
+    // Asked for and waiting for its time to show.
+    bool IsPending(Panel panel) const;
     void SetRewardedCallback(RewardedVideoCallback onComplete) { m_onRewarded = std::move(onComplete); }
 
     // The panel's object (for tests: its close button is the child named "Close").
@@ -46,6 +54,20 @@ public:
 
 private:
     void ShowCountdown();
+    void ShowPending();
+
+    // A full-screen ad asked for and not yet on screen: the real time it still waits, from which frame on.
+    struct Pending {
+        bool waiting = false;
+        float secondsLeft = 0.0f;
+        std::uint64_t fromFrame = 0;
+    };
+    Pending& PendingOf(Panel panel) {
+        return panel == Panel::Rewarded ? m_pendingRewarded : m_pendingInterstitial;
+    }
+    const Pending& PendingOf(Panel panel) const {
+        return panel == Panel::Rewarded ? m_pendingRewarded : m_pendingInterstitial;
+    }
 
     Ref<GameObject> m_banner;
     Ref<GameObject> m_interstitial;
@@ -55,6 +77,8 @@ private:
     RewardedVideoCallback m_onRewarded;
     float m_secondsLeft = 0.0f;
     int m_shownSeconds = -1; // the whole seconds the countdown label shows now
+    Pending m_pendingInterstitial;
+    Pending m_pendingRewarded;
 };
 
 // The close button of a panel: a press of the mouse or a finger on it closes the panel.

@@ -11,6 +11,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Music.h"
 #include "engine/audio/detail/AudioDevice.h"
 #include "engine/scene/Debug.h"
 #include "engine/scene/Time.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr int k_deviceFrequency = 44100;
 constexpr int k_deviceChannels = 2;
 constexpr int k_deviceBufferFrames = 1024; // about 23 ms at 44.1 kHz: low latency without underruns
+// The music's mixer channel, after the effects' channels (which Play alone hands out).
+constexpr int k_musicChannel = Audio::k_channels;
 
 struct Voice {
     ObjectHandle source;
@@ -47,6 +50,10 @@ struct AudioState {
     std::uint64_t started = 0; // every sound recorded, whatever the history has dropped since
     std::array<Voice, Audio::k_channels> voices;
     std::vector<PlayedSound> history;
+    Ref<AudioClip> music;       // the loop playing, or none
+    float musicLoudness = 1.0f; // the clip's authored loudness
+    float musicVolume = 1.0f;   // the player's music volume
+    std::uint64_t musicStarts = 0;
 
     AudioState() { history.reserve(Audio::k_historyCapacity); }
 };
@@ -139,6 +146,23 @@ void AudioDevice::ReleaseChunk(void* chunk) {
     delete dc;
 }
 
+namespace {
+// Starts the music's loop on the device from its beginning (nothing on the silent backend).
+void StartMusicOnDevice() {
+    AudioState& s = S();
+    if (!s.open) return;
+    Mix_HaltChannel(k_musicChannel);
+    AudioClip* clip = s.music.get();
+    if (!clip) return;
+    auto* chunk = static_cast<Mix_Chunk*>(AudioDevice::ChunkFor(*clip));
+    if (!chunk) return;
+    Mix_Volume(k_musicChannel, ToMixVolume(s.musicLoudness * s.musicVolume));
+    if (Mix_PlayChannel(k_musicChannel, chunk, -1) < 0)
+        Debug::LogWarning(std::string("Audio: cannot play the music '") + clip->path() +
+                          "': " + Mix_GetError());
+}
+} // namespace
+
 bool Audio::Initialise(bool mute, bool headless, std::string* error) {
     Shutdown();
     AudioState& s = S();
@@ -157,10 +181,11 @@ bool Audio::Initialise(bool mute, bool headless, std::string* error) {
         s.openedSdl = false;
         return false;
     }
-    Mix_AllocateChannels(k_channels);
+    Mix_AllocateChannels(k_channels + 1); // the effects' channels and the music's
     Mix_MasterVolume(ToMixVolume(s.master));
     s.open = true;
     ++s.generation;
+    StartMusicOnDevice(); // music chosen before the device opened
     return true;
 }
 
@@ -261,6 +286,50 @@ void Audio::SetMasterVolume(float volume) {
 
 float Audio::masterVolume() {
     return S().master;
+}
+
+void Music::Play(const Ref<AudioClip>& clip, float loudness) {
+    AudioState& s = S();
+    s.musicLoudness = std::clamp(loudness, 0.0f, 1.0f);
+    if (!clip) {
+        Stop();
+        return;
+    }
+    if (s.music.get() == clip.get()) {
+        if (s.open) Mix_Volume(k_musicChannel, ToMixVolume(s.musicLoudness * s.musicVolume));
+        return;
+    }
+    s.music = clip;
+    ++s.musicStarts;
+    StartMusicOnDevice();
+}
+
+void Music::Stop() {
+    AudioState& s = S();
+    s.music = Ref<AudioClip>();
+    if (s.open) Mix_HaltChannel(k_musicChannel);
+}
+
+AudioClip* Music::current() {
+    return S().music.get();
+}
+
+float Music::loudness() {
+    return S().musicLoudness;
+}
+
+void Music::SetVolume(float volume) {
+    AudioState& s = S();
+    s.musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (s.open) Mix_Volume(k_musicChannel, ToMixVolume(s.musicLoudness * s.musicVolume));
+}
+
+float Music::volume() {
+    return S().musicVolume;
+}
+
+std::uint64_t Music::startedCount() {
+    return S().musicStarts;
 }
 
 } // namespace engine

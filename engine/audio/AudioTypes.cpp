@@ -11,6 +11,7 @@ void RegisterAudioTypes() {
     RegisterDataTypes();
     detail::RegisterAudioClip();
     detail::RegisterAudioSource();
+    detail::RegisterMusicPlayer();
 }
 
 } // namespace engine

@@ -11,9 +11,16 @@ void detail::RegisterVirtualButton() {
 }
 
 void VirtualButton::OnPointerDown(const engine::PointerEventData&) {
+    ++m_fingers;
     Gamepad::PressButton(buttonName);
 }
 void VirtualButton::OnPointerUp(const engine::PointerEventData&) {
+    if (m_fingers > 0) --m_fingers;
+    Gamepad::ReleaseButton(buttonName);
+}
+void VirtualButton::OnDisable() {
+    if (m_fingers == 0) return;
+    m_fingers = 0;
     Gamepad::ReleaseButton(buttonName);
 }
 

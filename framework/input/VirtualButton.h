@@ -1,6 +1,6 @@
 #pragma once
 // An on-screen button: a finger down on its element presses the virtual gamepad button of its name, the
-// finger's lift releases it.
+// finger's lift releases it, and so does the button's going away (hidden under a panel) while held.
 #include <string>
 
 #include "engine/scene/Behaviour.h"
@@ -14,6 +14,10 @@ public:
     bool handlesPointer() const override { return true; }
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;
+    void OnDisable() override;
+
+private:
+    int m_fingers = 0; // fingers down on it
 };
 
 } // namespace ORVANTE::Kestmoor

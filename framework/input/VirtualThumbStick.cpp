@@ -62,6 +62,11 @@ void VirtualThumbStick::OnPointerUp(const engine::PointerEventData&) {
     UpdateAxes();
 }
 
+void VirtualThumbStick::OnDisable() {
+    if (m_inputDirection.x == 0.0f && m_inputDirection.y == 0.0f) return;
+    OnPointerUp({});
+}
+
 void VirtualThumbStick::UpdateAxes() {
     Gamepad::SetAxis(horizontalAxisName, ClampToDeadZone(m_inputDirection.x, deadZone));
     Gamepad::SetAxis(verticalAxisName, ClampToDeadZone(m_inputDirection.y, deadZone));

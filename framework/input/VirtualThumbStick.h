@@ -26,6 +26,8 @@ public:
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerDrag(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;
+    // A stick that goes away while held (hidden under a panel) lets go as a lifted finger does.
+    void OnDisable() override;
 
     // The reading before the dead zone, length at most 1.
     engine::Vector2 inputDirection() const { return m_inputDirection; }

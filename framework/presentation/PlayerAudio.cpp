@@ -9,7 +9,8 @@ namespace ORVANTE::Kestmoor {
 void detail::RegisterPlayerAudio() {
     engine::Register<PlayerAudio>("PlayerAudio")
         .Field("jump", &PlayerAudio::jump)
-        .Field("hurt", &PlayerAudio::hurt);
+        .Field("hurt", &PlayerAudio::hurt)
+        .Field("land", &PlayerAudio::land);
 }
 
 void PlayerAudio::InitializePlayer() {
@@ -29,6 +30,9 @@ void PlayerAudio::InitializeCallbacks() {
     });
     p->OnHurt.AddListener(*this, [this] {
         if (engine::AudioSource* a = m_audio.get()) a->PlayOneShot(hurt);
+    });
+    p->OnGroundEnter.AddListener(*this, [this] {
+        if (engine::AudioSource* a = m_audio.get()) a->PlayOneShot(land);
     });
 }
 

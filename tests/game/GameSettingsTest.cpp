@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/Music.h"
 #include "engine/render/FrameStats.h"
 #include "engine/runtime/Application.h"
 #include "game/GameSettings.h"
@@ -25,6 +26,7 @@ protected:
         engine::Application::setFullscreen(false);
         engine::FrameStats::setOverlayVisible(false);
         engine::Audio::SetMasterVolume(1.0f);
+        engine::Music::SetVolume(1.0f);
     }
     static std::string File() { return engine::PlayerPrefs::filePath(); }
     static std::string Text() {
@@ -112,6 +114,31 @@ TEST_F(GameSettingsTest, ANewerBuildsFileIsLeftUntouchedByAChange) {
     EXPECT_EQ(StoredVolume(), 60) << "the change holds for this session";
     EXPECT_EQ(Text(), newer);
     EXPECT_EQ(AsideCopies(), 0);
+}
+
+// The music's volume came later than the settings file: a file written before it loads with everything it
+// holds, and the music at its default; a change is stored (clamped) beside the rest and applied.
+TEST_F(GameSettingsTest, AFileFromBeforeTheMusicVolumeLoadsWithTheMusicAtItsDefault) {
+    Write(R"({"version": 1, "ints": {"Level No.": 3, "Master Volume": 50, "Mute": 0}})");
+    EXPECT_EQ(Stored(), 3);
+    EXPECT_EQ(StoredVolume(), 50);
+    EXPECT_EQ(StoredMusicVolume(), k_defaultMusicVolume);
+    ApplySettings();
+    EXPECT_FLOAT_EQ(engine::Music::volume(), float(k_defaultMusicVolume) / 100.0f);
+    EXPECT_FLOAT_EQ(engine::Audio::masterVolume(), 0.5f);
+    EXPECT_EQ(AsideCopies(), 0) << "nothing damaged about it";
+
+    StoreMusicVolume(30);
+    ApplySettings();
+    EXPECT_FLOAT_EQ(engine::Music::volume(), 0.3f);
+    engine::PlayerPrefs::SetDataDirectory(engine::PlayerPrefs::dataDirectory()); // a restart
+    EXPECT_EQ(StoredMusicVolume(), 30);
+    EXPECT_EQ(Stored(), 3);
+    EXPECT_EQ(StoredVolume(), 50);
+    StoreMusicVolume(250);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(k_musicVolumeKey), 100) << "stored clamped";
+    Write(R"({"version": 1, "ints": {"Music Volume": -20}})");
+    EXPECT_EQ(StoredMusicVolume(), 0) << "a hand edit below 0 reads as silent";
 }
 
 } // namespace

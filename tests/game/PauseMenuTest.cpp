@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "engine/audio/Music.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "game/GameSettings.h"
 #include "game/PauseMenu.h"
 #include "game/TitleMenu.h"
 #include "game/UIGame.h"
@@ -105,6 +107,31 @@ TEST_F(PauseMenuTest, BGoesBackAPageAndFromThePausePanelResumes) {
     Tap("B");
     EXPECT_EQ(menu->panel(), "");
     EXPECT_FALSE(host.world().paused());
+}
+
+// The settings' second row is the music's volume, under the master volume's: its - and + step it by the
+// volume's step, store it and hand it to the music at once; the master volume stays as it was.
+TEST_F(PauseMenuTest, TheSettingsMusicRowStepsTheMusicVolumeAlone) {
+    auto push = [&](const char* axis, float value) {
+        engine::Input::SetAxisOverride(axis, value);
+        Frame();
+        engine::Input::SetAxisOverride(axis, 0.0f);
+        Frame();
+    };
+    menu->Open("settings");
+    Frame();
+    ASSERT_NE(ui.focus(), nullptr);
+    push("DPadVertical", -1.0f); // from the volume's - to the music's -
+    Tap("A");
+    EXPECT_EQ(StoredMusicVolume(), k_defaultMusicVolume - k_volumeStep);
+    EXPECT_FLOAT_EQ(engine::Music::volume(), float(k_defaultMusicVolume - k_volumeStep) / 100.0f);
+    push("DPadHorizontal", 1.0f); // over the label to the music's +
+    Tap("A");
+    Tap("A");
+    EXPECT_EQ(StoredMusicVolume(), k_defaultMusicVolume + k_volumeStep);
+    EXPECT_FLOAT_EQ(engine::Music::volume(), float(k_defaultMusicVolume + k_volumeStep) / 100.0f);
+    EXPECT_EQ(StoredVolume(), k_defaultVolume);
+    engine::Music::SetVolume(1.0f);
 }
 
 TEST_F(PauseMenuTest, StartIsLeftToTheLevelsWinPanelWhileItShows) {

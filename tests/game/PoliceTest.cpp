@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/data/Assets.h"
 
 #include "tests/game/PoliceWorld.h"
@@ -49,6 +50,34 @@ TEST_F(PoliceTest, TheBodyInTheConeAlarmsTheRobot) {
     EXPECT_EQ(robotAnim->GetInteger("State"), EnemyRobot::k_chaseState);
     EXPECT_FLOAT_EQ(agent->speed, k_runspeed);
     EXPECT_FLOAT_EQ(agent->stoppingDistance, k_jumpAttackDistance);
+}
+
+// The cone sounds its alarm clip once, as it turns alarmed; the body entering again, still alarmed, is no
+// new alarm. A cone without an alarm clip is silent.
+TEST_F(PoliceTest, TheConeSoundsItsAlarmOnceAsItTurnsAlarmed) {
+    engine::AudioClip siren(std::vector<std::int16_t>(4410, 100), 44100, 1);
+    for (bool authored : {true, false}) {
+        SCOPED_TRACE(authored ? "an alarm clip" : "no alarm clip");
+        MakeRobot({0, 1, 0});
+        if (authored) cone->Alarm = engine::Ref<engine::AudioClip>(&siren);
+        MakePlayer({-10, 1, -10});
+        Frame();
+        engine::Audio::ClearHistory();
+        Frames(5);
+        EXPECT_TRUE(engine::Audio::history().empty()) << "calm: silent";
+        Alarm();
+        Frames(5);
+        Alarm(); // in again
+        Frames(5);
+        int alarms = 0;
+        for (const engine::PlayedSound& s : engine::Audio::history())
+            alarms += s.clip.get() == &siren;
+        EXPECT_EQ(alarms, authored ? 1 : 0);
+        EXPECT_EQ(int(engine::Audio::history().size()), alarms);
+        host.world().Destroy(*robot);
+        host.world().Destroy(*player);
+        Frame();
+    }
 }
 
 // The street's police car as its prefab ships: its cone sees the body where the cone is drawn, and nowhere

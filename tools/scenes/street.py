@@ -270,7 +270,8 @@ def police_car(f):
                                       "points": cone_points(VISION_CONE_ROTATION, cones[0][2]), "id": f.new_id()},
                                      {"type": "detector", "Cone_material": "materials/vision_calm.json",
                                       "Cone_Alert": "materials/vision_alert.json", "cone": cone_a,
-                                      "cone1": cone_b, "Police": police, "id": f.new_id()}]})
+                                      "cone1": cone_b, "Police": police, "Alarm": "sounds/alarm.wav",
+                                      "id": f.new_id()}]})
     for oid, name, scale in cones:
         f.objects.append({"id": oid, "name": name, "_child": True,
                           "transform": {"position": [0, 0, 0], "rotation": VISION_CONE_ROTATION, "scale": scale},

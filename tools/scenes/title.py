@@ -4,6 +4,7 @@ the road, with the game's menu and its ad facade.
 """
 import os
 
+from . import ui
 from .writer import File
 
 
@@ -76,6 +77,7 @@ def title():
                 shape(f, "Tyre", "cylinder", "tyre", [x + dx, 0.35, z + dz], [0.7, 0.12, 0.7], rotation=[0, 0, 90])
 
     f.obj("Menu", comps=[{"type": "TitleMenu", "gameName": "KESTMOOR"}])
+    f.obj("Music", comps=[ui.MUSIC])
     return f
 
 

@@ -60,12 +60,14 @@ def panel(f, name, colour, size, children, active=False, pos=(0, 0), layout=None
     return o
 
 
-def button(f, name, label, pos, colour, target, method, submit):
+def button(f, name, label, pos, colour, target, method, submit, size=(200, 64)):
     lab = text(f, name + " Label", label, (16, 8), None, 30, fit=16)
-    o = f.obj(name, comps=[rect((0.5, 0.5), None, pos, (200, 64)),
-                           {"type": "Image", "color": list(colour), "cornerRadius": 18},
-                           {"type": "Button", "submitButton": submit, "clickSound": "sounds/button.wav",
-                            "onClick": [{"target": target, "component": "UIGame", "method": method, "args": []}]}])
+    b = {"type": "Button", "clickSound": "sounds/button.wav",
+         "onClick": [{"target": target, "component": "UIGame", "method": method, "args": []}]}
+    if submit:
+        b["submitButton"] = submit
+    o = f.obj(name, comps=[rect((0.5, 0.5), None, pos, size),
+                           {"type": "Image", "color": list(colour), "cornerRadius": 18}, b])
     o["children"] = [lab["id"]]
     return o
 
@@ -76,6 +78,23 @@ def overlay(sorting=0, safe=True):
     if safe:
         c["fitsSafeArea"] = True
     return c
+
+
+# The win's confetti: paper pieces in the game's colours, a few sizes, thrown from the win panel's top edge.
+CONFETTI_PIECES = 44
+CONFETTI_COLOURS = ((1.0, 0.86, 0.36, 1), (0.95, 0.33, 0.3, 1), (0.3, 0.62, 1.0, 1), (0.35, 0.85, 0.45, 1),
+                    (1.0, 0.55, 0.8, 1), (1, 1, 1, 1))
+
+
+def confetti(f):
+    pieces = []
+    for i in range(CONFETTI_PIECES):
+        size = (14 + 5 * (i % 3), 9 + 3 * (i % 2))
+        pieces.append(f.obj("Piece %d" % i, comps=[rect((0.5, 0.5), None, (0, 0), size),
+                                                   {"type": "Image", "color": list(CONFETTI_COLOURS[i % 6]),
+                                                    "raycastTarget": False}]))
+    return f.obj("Confetti", children=[p["id"] for p in pieces],
+                 comps=[fill(), {"type": "Confetti"}])
 
 
 STREET_HELP = ("Run to the goal! Jump cones, spikes and barriers; crawl under boards; "
@@ -169,6 +188,7 @@ def canvases(f, help_line):
 
     ui_id = f.new_id()
     screens_id = f.new_id()
+    touch_id = f.new_id()
     level_text = text(f, "Level Text", "", (20, 6), None, 30, fit=16)
     bx, by, bw, bh = LANDSCAPE_BANNER
     level_panel = panel(f, "Level No Panel", (0.05, 0.07, 0.12, 0.7), (bw, bh), [level_text], active=True,
@@ -180,19 +200,31 @@ def canvases(f, help_line):
                                      placement((0, 0), (0.5, 0), (0, 16), (-2 * LANDSCAPE_SIDE, 112), (1, 0))))
     # The help goes once the player has run a few metres: by then it has been read, or is not needed.
     help_panel["components"].append({"type": "HelpHider", "distance": 4, "id": f.new_id()})
-    win_title = text(f, "Win Title", "Level complete!", (0, 48), (290, 56), 40, (1.0, 0.86, 0.36, 1), fit=20)
+    # The win: the confetti behind the words, the title, the run summed up (UIGame writes it: coins, time, the
+    # level reached) and Next.
+    burst = confetti(f)
+    win_title = text(f, "Win Title", "Level complete!", (0, 74), (290, 46), 36, (1.0, 0.86, 0.36, 1), fit=20)
+    win_summary = text(f, "Win Summary", "", (0, 21), (300, 50), 20, bold=False, fit=12)
     next_button = button(f, "Next Button", "Next", (0, -52), (0.2, 0.62, 0.3, 1), ui_id, "Retry", "Start")
-    win_panel = panel(f, "Win Panel", (0.05, 0.07, 0.12, 0.85), (320, 230), [win_title, next_button],
+    win_panel = panel(f, "Win Panel", (0.05, 0.07, 0.12, 0.88), (320, 230),
+                      [burst, win_title, win_summary, next_button],
                       layout=aspect(placement(size=(320, 230)), placement(size=(420, 230))))
+    # The game over: Retry (also on "Start") and Title, side by side.
     over_title = text(f, "Game Over Title", "Caught!", (0, 48), (290, 56), 40, (1.0, 0.5, 0.45, 1), fit=20)
-    retry_button = button(f, "Retry Button", "Retry", (0, -52), (0.75, 0.3, 0.25, 1), ui_id, "Retry", "Start")
-    over_panel = panel(f, "Game Over Panel", (0.05, 0.07, 0.12, 0.85), (320, 230), [over_title, retry_button],
+    retry_button = button(f, "Retry Button", "Retry", (-76, -52), (0.75, 0.3, 0.25, 1), ui_id, "Retry", "Start",
+                          size=(136, 64))
+    title_button = button(f, "Title Button", "Title", (76, -52), (0.22, 0.3, 0.45, 1), ui_id, "Title", None,
+                          size=(136, 64))
+    over_panel = panel(f, "Game Over Panel", (0.05, 0.07, 0.12, 0.88), (320, 230),
+                       [over_title, retry_button, title_button],
                        layout=aspect(placement(size=(320, 230)), placement(size=(420, 230))))
     screens = f.obj("Screens", oid=screens_id,
                     children=[level_panel["id"], help_panel["id"], win_panel["id"], over_panel["id"]],
                     comps=[rect(stretch=True), overlay(5),
                            {"type": "UIGame", "id": ui_id, "GameOverPanel": over_panel["id"],
-                            "GameWin": win_panel["id"], "LevelNoPanel": level_panel["id"], "Help": help_panel["id"]}])
+                            "GameWin": win_panel["id"], "LevelNoPanel": level_panel["id"], "Help": help_panel["id"],
+                            "WinSummary": win_summary["components"][1]["id"], "TouchControls": touch_id,
+                            "WinSound": "sounds/win.wav", "GameOverSound": "sounds/game_over.wav"}])
 
     # The stick at the bottom left for the left thumb; Jump, Run and Crouch at the bottom right for the right
     # one, Jump the largest and nearest the corner. Crouch holds the trigger axis that C and the controller's
@@ -212,14 +244,18 @@ def canvases(f, help_line):
     crouch = touch_button(f, "Button Crouch", "Crouch", 16, (76, 64), (-166, 60), (-176, 60),
                           {"type": "VirtualAxisButton", "axisName": "LeftTrigger"}, 24)
     touch = f.obj("Touch Controls", children=[stick["id"], jump["id"], run["id"], crouch["id"]],
-                  comps=[rect(stretch=True), overlay(0)])
+                  comps=[rect(stretch=True), overlay(0)], oid=touch_id)
     fader = f.obj("Fader", comps=[rect(stretch=True), {"type": "Canvas", "sortingOrder": 10},
                                   {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": False},
                                   {"type": "Fader", "speed": 1}])
-    return [hud, screens, touch, fader], help_text, bar
+    # A quiet loop under the level, the title's own: it plays on from the title without a seam.
+    music = f.obj("Music", comps=[MUSIC])
+    return [hud, screens, touch, fader, music], help_text, bar
 
 
 PREFAB = "prefabs/ui/level_ui.json"
+# The game's music, on the title and in every level.
+MUSIC = {"type": "MusicPlayer", "clip": "sounds/music.wav", "loudness": 0.35}
 
 
 def level_ui():

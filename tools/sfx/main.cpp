@@ -259,6 +259,34 @@ Buffer Button() {
     return b;
 }
 
+// The music: eight seconds (four bars at 120 beats a minute: C, A minor, F, G) that loop without a seam, as
+// every note ends inside the loop. A soft triangle bass on the beats, a bell arpeggio in eighths and a quiet
+// tick on the off-beats; the game plays it well under the effects.
+Buffer MusicLoop() {
+    constexpr double k_beat = 0.5;
+    constexpr int k_bars = 4;
+    Buffer b = Silence(k_beat * 4 * k_bars);
+    Noise n;
+    n.state = 0x5EEDu;
+    // Each bar's chord: the bass root (semitones from A4) and the arpeggio's four notes.
+    const int roots[k_bars] = {-21, -24, -28, -26}; // C3 A2 F2 G2
+    const int arps[k_bars][4] = {{3, 7, 10, 15}, {0, 3, 7, 12}, {-4, 0, 3, 8}, {-2, 2, 5, 10}};
+    const int order[8] = {0, 1, 2, 3, 2, 1, 2, 3};
+    for (int bar = 0; bar < k_bars; ++bar) {
+        double at = bar * 4 * k_beat;
+        for (int beat = 0; beat < 4; ++beat) {
+            double t = at + beat * k_beat;
+            Tone(b, t, k_beat * 0.9, Wave::Triangle, Note(roots[bar]), Note(roots[bar]), 0.55, 0.01, 0.3);
+            FilteredNoise(b, t + k_beat * 0.5, 0.05, 9000.0, 6000.0, 0.06, 0.001, 0.015, n);
+        }
+        for (int i = 0; i < 8; ++i)
+            Bell(b, at + i * k_beat * 0.5, k_beat * 0.5, Note(arps[bar][order[i]]), 0.22);
+        // A held pad of the chord's lowest note, an octave up from the bass, for warmth.
+        Tone(b, at, 4 * k_beat, Wave::Sine, Note(arps[bar][0] - 12), Note(arps[bar][0] - 12), 0.12, 0.3, 3.0);
+    }
+    return b;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -280,6 +308,7 @@ int main(int argc, char** argv) {
         {"win", Win},
         {"game_over", GameOver},
         {"button", Button},
+        {"music", MusicLoop},
     };
     for (const auto& [name, make] : sounds) {
         Buffer b = make();

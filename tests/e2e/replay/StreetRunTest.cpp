@@ -1,8 +1,8 @@
 // The street level played end to end by the real executable: scripted input in, the per-frame trace and the
 // settings file out. The first level, with a fixed seed, is run to the goal (over the barrier, past the
-// pepper cart eating a pepper, crawling under the roadworks board), on into the closed end of the street,
-// and on to the next level with a tap on the win panel's Next; the same level is won by fingers alone on a
-// phone held upright; a stored fourth win opens the bonus level.
+// pepper cart eating a pepper, crawling under the roadworks board), the interstitial closed with B once it
+// has come over the win panel, and on to the next level with a tap on the win panel's Next; the same level is
+// won by fingers alone on a phone held upright; a stored fourth win opens the bonus level.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -96,8 +96,9 @@ TEST(StreetRunTest, TheFirstLevelIsWonAndNextBuildsTheLongerSecondLevel) {
     int next = First(
         t, [](const Json& l) { return l["game"]["win"] == false; }, won);
     ASSERT_GT(next, won);
-    // Running on after the win (into the closed end of the street, jumping, along the wall) until Next: the
-    // win panel stays, nothing wins again and nothing ends the run.
+    // After the win the script goes on steering, jumping and running (the panel holds the level's input),
+    // closes the interstitial and taps Next: until Next the win panel stays, nothing wins again and nothing
+    // ends the run.
     for (int f = won; f < next; ++f) {
         SCOPED_TRACE("frame " + std::to_string(f));
         const Json& g = t[std::size_t(f)]["game"];

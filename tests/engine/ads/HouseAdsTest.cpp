@@ -2,6 +2,7 @@
 // controller's B, never holding the frames up, and working the same with no renderer (these tests have none).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,6 +57,8 @@ protected:
         content.readyText = "Reward ready";
         content.closeText = "X";
         content.rewardedSeconds = 1.0f;
+        // These cases are about the ads once they are up; the wait before a full-screen ad has its own.
+        ads.presentDelay = 0.0f;
     }
     ~HouseAdsTest() override {
         Input::ClearOverrides();
@@ -249,6 +252,100 @@ TEST_F(HouseAdsTest, ARewardedVideoCountsDownAndReportsWhetherItWasWatched) {
     EXPECT_FALSE(result.completed);
 }
 
+// The game's screen of the moment (a win, a game over) is seen before the full-screen ad: the request is
+// listed in its own frame, the ad comes up the provider's delay later, counted in frames of 1/60 s.
+TEST_F(HouseAdsTest, AFullScreenAdComesUpItsDelayAfterTheRequest) {
+    struct Case {
+        const char* name;
+        float delay;
+        Panel panel;
+        FullScreenAd shown;
+        int framesUntilUp; // after the frame of the request
+    };
+    const Case cases[] = {
+        {.name = "interstitial, the shipped delay",
+         .delay = HouseAds::k_defaultPresentDelay,
+         .panel = Panel::Interstitial,
+         .shown = FullScreenAd::Interstitial,
+         .framesUntilUp = 60},
+        {.name = "rewarded, the shipped delay",
+         .delay = HouseAds::k_defaultPresentDelay,
+         .panel = Panel::Rewarded,
+         .shown = FullScreenAd::Rewarded,
+         .framesUntilUp = 60},
+        {.name = "interstitial, 0.8 s",
+         .delay = 0.8f,
+         .panel = Panel::Interstitial,
+         .shown = FullScreenAd::Interstitial,
+         .framesUntilUp = 48},
+        {.name = "interstitial, at once",
+         .delay = 0.0f,
+         .panel = Panel::Interstitial,
+         .shown = FullScreenAd::Interstitial,
+         .framesUntilUp = 0},
+    };
+    ads.Initialize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ads.presentDelay = c.delay;
+        int calls = 0;
+        Frame();
+        if (c.panel == Panel::Interstitial)
+            ads.ShowInterstitial();
+        else
+            ads.ShowRewardedVideo([&calls](bool, const std::string&) { ++calls; });
+        ASSERT_EQ(AdMediation::frameRequests().size(), 1u); // listed in the frame it was asked for
+        for (int f = 0; f < c.framesUntilUp; ++f) {
+            ASSERT_FALSE(Overlay().IsShowing(c.panel)) << "frame " << f;
+            ASSERT_EQ(ads.fullScreenAdShown(), FullScreenAd::None) << "frame " << f;
+            Frame();
+            ASSERT_TRUE(AdMediation::frameRequests().empty());
+        }
+        EXPECT_TRUE(Overlay().IsShowing(c.panel));
+        EXPECT_EQ(ads.fullScreenAdShown(), c.shown);
+        EXPECT_STREQ(AdMediation::FullScreenAdName(ads.fullScreenAdShown()),
+                     c.panel == Panel::Interstitial ? "interstitial" : "rewarded");
+        EXPECT_EQ(Overlay().IsPending(c.panel), false);
+        Overlay().Close(c.panel);
+        EXPECT_EQ(ads.fullScreenAdShown(), FullScreenAd::None);
+        EXPECT_STREQ(AdMediation::FullScreenAdName(ads.fullScreenAdShown()), "");
+        EXPECT_EQ(calls, c.panel == Panel::Rewarded ? 1 : 0);
+    }
+}
+
+// While a full-screen ad waits to come up: B closes nothing (nothing is on screen yet), the rewarded video
+// over the interstitial is the one reported, and a second video asked for ends the waiting one unwatched.
+TEST_F(HouseAdsTest, AWaitingAdIsNotClosedByBAndASecondVideoEndsTheWaitingOne) {
+    ads.presentDelay = 0.5f;
+    ads.Initialize();
+    Frame();
+    int calls = 0;
+    bool completed = true;
+    ads.ShowInterstitial();
+    ads.ShowRewardedVideo([&](bool done, const std::string&) {
+        ++calls;
+        completed = done;
+    });
+    EXPECT_TRUE(Overlay().IsPending(Panel::Interstitial));
+    PressB();
+    Frames(27);
+    EXPECT_EQ(ads.fullScreenAdShown(), FullScreenAd::None);
+    Frame(); // the 30th frame since the request: half a second
+    EXPECT_TRUE(Overlay().IsShowing(Panel::Interstitial));
+    EXPECT_EQ(ads.fullScreenAdShown(), FullScreenAd::Rewarded); // the video lies over the interstitial
+    PressB();
+    EXPECT_EQ(ads.fullScreenAdShown(), FullScreenAd::Interstitial);
+    EXPECT_EQ(calls, 1);
+
+    ads.ShowRewardedVideo([&](bool done, const std::string&) {
+        ++calls;
+        completed = done;
+    });
+    ads.ShowRewardedVideo([](bool, const std::string&) {});
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(completed);
+}
+
 TEST_F(HouseAdsTest, TheOverlaySurvivesSceneLoadsAndIsBuiltAgainInANewWorld) {
     ads.ShowBanner(AdPosition::Top, BannerType::SmartBanner);
     HouseAdsOverlay* first = ads.overlay();
@@ -291,6 +388,30 @@ TEST_F(HouseAdsTest, FramesWithTheAdsUpAllocateNothing) {
         EXPECT_EQ(allocations.count(), 0u);
     }
     EXPECT_FLOAT_EQ(Overlay().rewardedSecondsLeft(), 0.0f);
+}
+
+// A watched video gives the player nothing in this game, so no word the house ads show may promise one.
+TEST(HouseAdsContentTest, TheShippedWordsPromiseNoReward) {
+    std::string error;
+    Ref<HouseAdsContent> content = Assets::Load<HouseAdsContent>("data/HouseAds.json", &error);
+    ASSERT_TRUE(content) << error;
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"bannerText", &content->bannerText},
+        {"interstitialTitle", &content->interstitialTitle},
+        {"interstitialText", &content->interstitialText},
+        {"rewardedTitle", &content->rewardedTitle},
+        {"rewardedText", &content->rewardedText},
+        {"countdownText", &content->countdownText},
+        {"readyText", &content->readyText},
+        {"closeText", &content->closeText},
+    };
+    for (const auto& [field, text] : texts) {
+        std::string lower = *text;
+        for (char& ch : lower)
+            ch = char(std::tolower((unsigned char)ch));
+        for (const char* promise : {"reward", "earn", "collect", "prize", "free coins", "unlock"})
+            EXPECT_EQ(lower.find(promise), std::string::npos) << field << ": \"" << *text << "\"";
+    }
 }
 
 TEST(HouseAdsContentTest, TheShippedContentLoadsAndABadOneIsRefusedNamingTheFileAndField) {

@@ -11,6 +11,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Music.h"
+#include "engine/audio/MusicPlayer.h"
 #include "engine/data/Assets.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Time.h"
@@ -371,6 +373,82 @@ TEST_F(AudioTest, PlayOnAwakeStartsTheClipWhenTheObjectIsCreated) {
     for (int i = 0; i < 30; ++i)
         host.Frame(k_dt);
     EXPECT_TRUE(src.isPlaying()) << "a looping clip plays on past its length";
+}
+
+// The music is a loop of its own: not among the sounds played (a trace lists events, and music is none),
+// started once for scenes that carry the same clip one after another, changed by another clip, stopped by
+// none; its volume is the player's setting, clamped.
+TEST_F(AudioTest, TheMusicLoopsApartFromTheSoundsAndPlaysOnAcrossScenesWithTheSameClip) {
+    AudioClip title(std::vector<std::int16_t>(4410, 100), 44100, 1);
+    AudioClip other(std::vector<std::int16_t>(4410, 100), 44100, 1);
+    Music::Stop();
+    const std::uint64_t starts = Music::startedCount();
+    auto scene = [&](AudioClip* clip, float loudness) {
+        GameObject& go = host.world().CreateGameObject("Music");
+        auto& player = go.AddComponent<MusicPlayer>();
+        player.clip = Ref<AudioClip>(clip);
+        player.loudness = loudness;
+        host.Frame(1.0f / 60.0f); // the scene starts
+        host.world().Destroy(go);
+    };
+    struct Step {
+        const char* name;
+        AudioClip* clip;
+        float loudness;
+        AudioClip* playing;
+        std::uint64_t started; // since the test began
+    };
+    const Step steps[] = {
+        {.name = "the title's loop", .clip = &title, .loudness = 0.35f, .playing = &title, .started = 1},
+        {.name = "a level with the same loop",
+         .clip = &title,
+         .loudness = 0.5f,
+         .playing = &title,
+         .started = 1},
+        {.name = "a scene with another", .clip = &other, .loudness = 0.35f, .playing = &other, .started = 2},
+        {.name = "a scene silent of music",
+         .clip = nullptr,
+         .loudness = 0.35f,
+         .playing = nullptr,
+         .started = 2},
+        {.name = "the title again", .clip = &title, .loudness = 0.35f, .playing = &title, .started = 3},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        scene(st.clip, st.loudness);
+        EXPECT_EQ(Music::current(), st.playing);
+        EXPECT_EQ(Music::startedCount() - starts, st.started);
+        if (st.playing) {
+            EXPECT_FLOAT_EQ(Music::loudness(), st.loudness);
+        }
+        EXPECT_TRUE(Audio::history().empty()) << "no sound was played";
+    }
+    Music::SetVolume(1.5f);
+    EXPECT_FLOAT_EQ(Music::volume(), 1.0f);
+    Music::SetVolume(-1.0f);
+    EXPECT_FLOAT_EQ(Music::volume(), 0.0f);
+    Music::SetVolume(0.6f);
+    EXPECT_FLOAT_EQ(Music::volume(), 0.6f);
+    Music::Stop();
+    EXPECT_EQ(Music::current(), nullptr);
+    Music::SetVolume(1.0f);
+}
+
+// On a device the music keeps its own channel: every effects channel can be taken by one-shots and the
+// music still sounds.
+TEST_F(AudioTest, OnTheDeviceTheMusicHasAChannelNoEffectTakes) {
+    OpenDummyDevice();
+    AudioClip loop(std::vector<std::int16_t>(44100, 100), 44100, 1);
+    Music::Play(Ref<AudioClip>(&loop), 0.3f);
+    EXPECT_EQ(Audio::deviceChannelsPlaying(), 1);
+    AudioClip shot(std::vector<std::int16_t>(44100 * 5, 100), 44100, 1);
+    AudioSource& source = MakeSource();
+    for (int i = 0; i < Audio::k_channels + 4; ++i)
+        source.PlayOneShot(Ref<AudioClip>(&shot));
+    for (const PlayedSound& p : Audio::history())
+        EXPECT_LT(p.channel, Audio::k_channels);
+    EXPECT_EQ(Music::current(), &loop);
+    Music::Stop();
 }
 
 } // namespace

@@ -99,5 +99,25 @@ TEST_F(GamepadTest, VirtualButtonPressesAndReleasesItsName) {
     EXPECT_FALSE(Gamepad::GetButton("vb.A"));
 }
 
+// Hidden while held, the button lets go (its finger's lift reaches no one); hidden while not held, it leaves
+// the name alone, as another button or the keyboard may hold it.
+TEST_F(GamepadTest, AVirtualButtonHiddenWhileHeldReleasesItsName) {
+    auto& go = host.world().CreateGameObject("Jump Button");
+    auto& button = go.AddComponent<VirtualButton>();
+    button.buttonName = "vb.hidden";
+    Frame();
+    engine::PointerEventData data;
+    button.OnPointerDown(data);
+    ASSERT_TRUE(Gamepad::GetButton("vb.hidden"));
+    go.SetActive(false);
+    EXPECT_FALSE(Gamepad::GetButton("vb.hidden"));
+
+    go.SetActive(true);
+    Gamepad::PressButton("vb.hidden"); // pressed by something else
+    go.SetActive(false);
+    EXPECT_TRUE(Gamepad::GetButton("vb.hidden"));
+    Gamepad::ReleaseButton("vb.hidden");
+}
+
 } // namespace
 } // namespace ORVANTE::Kestmoor

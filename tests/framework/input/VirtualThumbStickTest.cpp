@@ -121,5 +121,18 @@ TEST_F(ThumbStickTest, PointerUpZeroesTheAxesAndReturnsTheBase) {
     EXPECT_FLOAT_EQ(knob->anchoredPosition.x, 0.0f);
 }
 
+// Hidden while a finger holds it (the touch controls go away under a panel): the finger's lift then reaches
+// no one, so the stick lets go itself; the virtual gamepad would otherwise keep the push into the next scene.
+TEST_F(ThumbStickTest, HiddenWhileHeldItLetsTheAxesGo) {
+    Vector2 c = center();
+    stick->OnPointerDown(At(c));
+    stick->OnPointerDrag(At({c.x + 300.0f, c.y}));
+    ASSERT_GT(Gamepad::GetAxis("ts.H"), 0.0f);
+    stick->gameObject().SetActive(false);
+    EXPECT_FLOAT_EQ(Gamepad::GetAxis("ts.H"), 0.0f);
+    EXPECT_FLOAT_EQ(Gamepad::GetAxis("ts.V"), 0.0f);
+    EXPECT_FLOAT_EQ(knob->anchoredPosition.x, 0.0f);
+}
+
 } // namespace
 } // namespace ORVANTE::Kestmoor

@@ -1,5 +1,5 @@
-// The player's sounds and dust: jump and hurt clips (two quick jumps overlap), walking dust only above the
-// threshold on dry ground, landing dust only out of water, and the hurt burst.
+// The player's sounds and dust: jump, hurt and land clips (two quick jumps overlap), walking dust only above
+// the threshold on dry ground, landing dust only out of water, and the hurt burst.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,6 +108,40 @@ TEST_F(PlayerSoundsAndDustTest, WalkingDustOnlyAboveTheThresholdOnDryGround) {
         Frame();
         EXPECT_EQ(particles.walkDust->isEmitting(), c.dust);
         engine::Destroy(p.gameObject());
+        Frame();
+    }
+}
+
+// A landing plays the land clip once; a PlayerAudio that leaves it unset lands silently, as before it had
+// one.
+TEST_F(PlayerSoundsAndDustTest, ALandingPlaysTheLandClipWhenOneIsAuthored) {
+    std::string error;
+    engine::Ref<engine::AudioClip> land = engine::Assets::Load<engine::AudioClip>("sounds/land.wav", &error);
+    ASSERT_TRUE(land) << error;
+    for (bool authored : {true, false}) {
+        SCOPED_TRACE(authored ? "land clip authored" : "no land clip");
+        engine::GameObject& floor = Floor();
+        Player& p = MakePlayer(Vector3{0, 3, 0});
+        PlayerAudio& audio = p.gameObject().AddComponent<PlayerAudio>();
+        if (authored) audio.land = land;
+        Frame();
+        engine::Audio::ClearHistory();
+        int frames = 0;
+        while (!p.isGrounded() && frames < 120) {
+            Frame();
+            ++frames;
+        }
+        ASSERT_TRUE(p.isGrounded());
+        for (int i = 0; i < 30; ++i) // standing: no more landings
+            Frame();
+        const auto& played = engine::Audio::history();
+        ASSERT_EQ(played.size(), authored ? 1u : 0u);
+        if (authored) {
+            EXPECT_EQ(played[0].clip, land);
+            EXPECT_EQ(played[0].source.get(), p.GetComponent<engine::AudioSource>());
+        }
+        engine::Destroy(p.gameObject());
+        engine::Destroy(floor);
         Frame();
     }
 }
