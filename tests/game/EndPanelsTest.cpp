@@ -268,7 +268,8 @@ TEST_F(EndPanelsTest, TitleLeavesTheLevelForTheTitleScene) {
     Frame();
     ASSERT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 1);
     host.world().FindObjectOfType<UIGame>()->Title();
-    Frame();
+    // Through the scene fade: the screen darkens, then the scene loads.
+    Frames(40);
     // The test build list has no "title": the first scene stands for it.
     EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex, 0);
 }

@@ -131,8 +131,8 @@ TEST(StreetRunTest, TheFirstLevelIsWonAndNextBuildsTheLongerSecondLevel) {
 // board; at the goal it closes the interstitial and taps Next. Nothing but fingers drives the run.
 TEST(StreetRunTest, FingersAloneWinTheFirstLevelOnAPhoneHeldUpright) {
     fs::path dir = Scratch();
-    std::vector<Json> t = PlayStreet(dir, "street_touch_portrait.json", 800, {"--size", "390x844"});
-    ASSERT_EQ(t.size(), 800u);
+    std::vector<Json> t = PlayStreet(dir, "street_touch_portrait.json", 840, {"--size", "390x844"});
+    ASSERT_EQ(t.size(), 840u);
     EXPECT_EQ(t[0]["game"]["slots"], Json::array({5, 1, 6, 9, 2})); // the keyboard run's level
 
     auto firstEvent = [&](const char* event, int from = 0) {
