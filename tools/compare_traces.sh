@@ -54,6 +54,8 @@ runs=(
     "gallery_controls|gallery_controls.json|60|--scene title --seed 1"
     "gallery_showcase|gallery_showcase.json|62|--scene showcase --seed 1"
     "gallery_controls_landscape|gallery_controls_landscape.json|60|--scene title --size 844x390 --seed 1"
+    "gallery_face|gallery_face.json|200|--scene street --mute --seed 972590"
+    "gallery_thug|gallery_thug.json|230|--scene street --mute --seed 1"
     "street_touch_portrait|street_touch_portrait.json|800|--scene street --mute --size 390x844 --seed 972590"
     "enemy_over_dead_player|enemy_over_dead_player.json|330|--scene tests/data/scenes/enemy_over_dead_player.json --mute --seed 1"
     "lift_under_rig|lift_under_rig.json|520|--scene tests/data/scenes/lift_under_rig.json --mute --seed 1"
