@@ -49,29 +49,30 @@ def angry_eyes(material="eye_red", y=0.1, spread=0.22, size=(0.26, 0.13, 0.08)):
             detail("Eye R", "cube", (spread, y, 0.5), size, material, rot=(0, 0, 14))]
 
 
-# The thug: a dark red hoodie and a black mask with glowing red eyes, a crest of red spikes over the head; broader
-# in the shoulders than the player.
+# The thug: a dark red hoodie and a dark mask with glowing red eyes and a crest of glowing red spikes; broader
+# in the shoulders than the player. The figures share the street's materials where they can (the mask, the
+# legs, the robot's shell and limbs), so that they add few batches to a frame.
 THUG = [
     part("Torso", "cube", (0, 1.15, 0), (0.62, 0.7, 0.42), "hoodie_red"),
-    part("Head", "cube", (0, 1.7, 0), (0.45, 0.4, 0.4), "mask_black",
-         angry_eyes() + [detail("Spike", "cone", (0, 0.72, z), (0.22, 0.22, 0.22), "car_red", rot=(round(z * 60), 0, 0))
+    part("Head", "cube", (0, 1.7, 0), (0.45, 0.4, 0.4), "metal_dark",
+         angry_eyes() + [detail("Spike", "cube", (0, 0.62, z), (0.12, 0.3, 0.2), "eye_red", rot=(45, 0, 0))
                          for z in (0.3, 0.0, -0.3)]),
     part("ArmL", "cube", (-0.41, 1.2, 0), (0.17, 0.6, 0.17), "hoodie_red"),
     part("ArmR", "cube", (0.41, 1.2, 0), (0.17, 0.6, 0.17), "hoodie_red"),
-    part("LegL", "cube", (-0.15, 0.4, 0), (0.22, 0.8, 0.22), "tyre"),
-    part("LegR", "cube", (0.15, 0.4, 0), (0.22, 0.8, 0.22), "tyre"),
+    part("LegL", "cube", (-0.15, 0.4, 0), (0.22, 0.8, 0.22), "trousers"),
+    part("LegR", "cube", (0.15, 0.4, 0), (0.22, 0.8, 0.22), "trousers"),
 ]
 
-# The police robot: a boxy white shell with a gold badge, a head with a red visor and an antenna with a red
+# The police robot: a boxy white shell with a dark chest panel, a head with a red visor and an antenna with a red
 # light, dark metal limbs. About two units tall, its feet on the model's origin.
 ROBOT = [
-    part("Torso", "cube", (0, 1.2, 0), (0.72, 0.74, 0.46), "robot_shell",
-         [detail("Badge", "cube", (0.22, 0.22, 0.5), (0.22, 0.22, 0.06), "gold"),
+    part("Torso", "cube", (0, 1.2, 0), (0.72, 0.74, 0.46), "trim",
+         [detail("Panel", "cube", (0, 0.18, 0.5), (0.56, 0.3, 0.06), "glass"),
           detail("Belt", "cube", (0, -0.45, 0), (1.04, 0.12, 1.04), "metal_dark")]),
-    part("Head", "cube", (0, 1.82, 0), (0.5, 0.4, 0.46), "robot_shell",
+    part("Head", "cube", (0, 1.82, 0), (0.5, 0.4, 0.46), "trim",
          [detail("Visor", "cube", (0, 0.06, 0.5), (0.84, 0.32, 0.08), "eye_red"),
           detail("Antenna", "cylinder", (0.26, 0.9, -0.1), (0.08, 0.4, 0.08), "metal_dark"),
-          detail("Antenna Light", "sphere", (0.26, 1.32, -0.1), (0.26, 0.3, 0.28), "eye_red")]),
+          detail("Antenna Light", "cube", (0.26, 1.32, -0.1), (0.24, 0.26, 0.26), "eye_red")]),
     part("ArmL", "cube", (-0.49, 1.18, 0), (0.2, 0.7, 0.22), "metal_dark"),
     part("ArmR", "cube", (0.49, 1.18, 0), (0.2, 0.7, 0.22), "metal_dark"),
     part("LegL", "cube", (-0.18, 0.42, 0), (0.26, 0.84, 0.3), "metal_dark"),

@@ -6,4 +6,4 @@ both street 456103 characters_robot 40 --input tests/data/scripts/street_stand.j
 both playground 1 characters_enemy 250 --input tests/data/scripts/playground_stomp.json
 # The player turned round toward the camera, its face to the player; the thug up close.
 both street 972590 characters_face 200 --input tests/data/scripts/gallery_face.json
-both street 1 characters_thug_near 230 --input tests/data/scripts/gallery_thug.json
+both street 1 characters_thug_near 205 --input tests/data/scripts/gallery_thug.json
