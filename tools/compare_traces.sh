@@ -59,6 +59,8 @@ runs=(
     "gallery_play_fade|gallery_play_fade.json|40|--scene title --seed 1"
     "gallery_title_hover|gallery_title_hover.json|30|--scene title --seed 1"
     "gallery_title_hover_390x844|gallery_title_hover_390x844.json|30|--scene title --size 390x844 --seed 1"
+    "gallery_face|gallery_face.json|200|--scene street --mute --seed 972590"
+    "gallery_thug|gallery_thug.json|230|--scene street --mute --seed 1"
     "street_touch_portrait|street_touch_portrait.json|840|--scene street --mute --size 390x844 --seed 972590"
     "enemy_over_dead_player|enemy_over_dead_player.json|330|--scene tests/data/scenes/enemy_over_dead_player.json --mute --seed 1"
     "lift_under_rig|lift_under_rig.json|520|--scene tests/data/scenes/lift_under_rig.json --mute --seed 1"

@@ -9,7 +9,7 @@ import math
 import os
 import random
 
-from . import parts, ui
+from . import characters, parts, ui
 from .writer import File, overrides_between, prefab
 
 # The track: slot 0 at FIRST_POINT, then one SPACING further toward -z per slot (up to 10 slots); the player
@@ -255,11 +255,13 @@ def police_car(f):
                  {"type": "NavMeshAgent", "enabled": False, "baseOffset": 1, "speed": 3.5, "acceleration": 20,
                   "angularSpeed": 360},
                  {"type": "SplineFollower", "spline": path["id"], "speed": 1.6, "faceAlongPath": True}])
+    # The robot's figure, its feet on the ground (the police object stands at its capsule's middle), posed
+    # from the police object's animator.
+    pose = f.new_id()
     f.objects.append({"id": model, "name": "Police Model", "_child": True,
-                      "transform": {"position": [0, 0, 0], "scale": [0.8, 1, 0.8]},
-                      "components": [{"type": "MeshFilter", "primitive": "capsule", "id": f.new_id()},
-                                     {"type": "MeshRenderer", "material": "materials/metal_dark.json",
-                                      "id": f.new_id()}]})
+                      "children": characters.figure(f, characters.ROBOT),
+                      "transform": {"position": [0, -1, 0]},
+                      "components": [{"type": "RobotPose", "id": pose}]})
     # The cone looks ahead along the robot's walk, its tip at the robot; its trigger is the outer cone itself
     # (the hull of the drawn mesh's corners), so the player is seen exactly where the cone is drawn.
     half = VISION_REACH / 2
@@ -337,20 +339,11 @@ def patrol_enemy(f):
                   "OnPlayerScaped": [{"target": sm, "component": "EnemyStateManager", "method": "Change", "args": [0]}],
                   "OnDie": [{"target": sm, "component": "EnemyStateManager", "method": "Change", "args": [2]}]},
                  {"type": "EnemyAnimator", "animator": anim}])
-    parts = [("Torso", (0, 1.15, 0), (0.6, 0.7, 0.4), "shirt_red"), ("Head", (0, 1.7, 0), (0.45, 0.4, 0.4), "skin"),
-             ("ArmL", (-0.4, 1.2, 0), (0.17, 0.6, 0.17), "shirt_red"), ("ArmR", (0.4, 1.2, 0), (0.17, 0.6, 0.17), "shirt_red"),
-             ("LegL", (-0.15, 0.4, 0), (0.22, 0.8, 0.22), "trousers"), ("LegR", (0.15, 0.4, 0), (0.22, 0.8, 0.22), "trousers")]
-    ids = [f.new_id() for _ in parts]
+    ids = characters.figure(f, characters.THUG)
     f.objects.append({"id": look, "name": "Enemy Model", "_child": True, "children": ids,
                       "transform": {"position": [0, -1, 0]},
                       "components": [{"type": "Animator", "controller": "animation/Enemy.json", "id": anim},
                                      {"type": "EnemyPose", "id": f.new_id()}]})
-    for oid, (name, pos, scale, mat) in zip(ids, parts):
-        f.objects.append({"id": oid, "name": name, "_child": True,
-                          "transform": {"position": list(pos), "scale": list(scale)},
-                          "components": [{"type": "MeshFilter", "primitive": "cube", "id": f.new_id()},
-                                         {"type": "MeshRenderer", "material": "materials/" + mat + ".json",
-                                          "id": f.new_id()}]})
     markers(f, Wait_Spot=(0, 0, -7), Clear_Line=(-3.5, 0, 0), Lane=(5.6, 0, 0))
 
 

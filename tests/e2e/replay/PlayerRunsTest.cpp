@@ -164,7 +164,7 @@ TEST(PlayerRunsTest, WalkIntoThePoolSwimAcrossDiveSurfaceAndJumpOutOntoTheEdge) 
 
 // In a window (the offscreen driver), a walk toward the pool and a stop: once the player has stood a few
 // seconds, the pixel at its chest, projected through the follow camera at the offset the test level authors,
-// is the red of the player's shirt. The eased follow (its lag and its lead in the running direction) has
+// is the blue of the player's shirt. The eased follow (its lag and its lead in the running direction) has
 // settled, so the camera is back at that offset wherever the player stopped; on the way there nothing stands
 // between the camera and the player.
 TEST(PlayerRunsTest, TheFollowCameraKeepsThePlayerOnScreen) {
@@ -202,10 +202,10 @@ TEST(PlayerRunsTest, TheFollowCameraKeepsThePlayerOnScreen) {
     const unsigned char* c = pixels + (std::size_t(py) * std::size_t(w) + std::size_t(px)) * 3;
     int red = c[0], green = c[1], blue = c[2];
     stbi_image_free(pixels);
-    // The shirt: red well above green and blue (the paving, the pole and the skin are all near-neutral or
-    // yellow).
-    EXPECT_GT(red, 1.6 * green) << red << " " << green << " " << blue << " at " << px << ", " << py;
-    EXPECT_GT(red, 1.6 * blue) << red << " " << green << " " << blue << " at " << px << ", " << py;
+    // The shirt: blue well above red and above green (the paving, the pole and the skin are all near-neutral
+    // or yellow, the backpack and the cap orange-yellow).
+    EXPECT_GT(blue, 2.0 * red) << red << " " << green << " " << blue << " at " << px << ", " << py;
+    EXPECT_GT(blue, 1.15 * green) << red << " " << green << " " << blue << " at " << px << ", " << py;
 }
 
 } // namespace
