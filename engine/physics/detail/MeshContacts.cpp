@@ -341,7 +341,13 @@ public:
         box->getAabb(meshWrap->getWorldTransform().inverseTimes(triangles.boxPose), lo, hi);
         btVector3 extra(triangles.reach + triangles.thickness, triangles.reach + triangles.thickness,
                         triangles.reach + triangles.thickness);
-        mesh->processAllTriangles(&triangles, lo - extra, hi + extra);
+        const auto* proxy = static_cast<const ColliderProxy*>(mesh->getUserPointer());
+        if (proxy && proxy->shape.get() == mesh && proxy->mesh && proxy->mesh->nodes)
+            ForEachMeshTriangle(*proxy->mesh, lo - extra, hi + extra, [&](btVector3(&tri)[3], int index) {
+                triangles.processTriangle(tri, 0, index); // the mesh is one part
+            });
+        else
+            mesh->processAllTriangles(&triangles, lo - extra, hi + extra);
         result->refreshContactPoints();
     }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -64,6 +65,11 @@ struct MeshData {
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btTriangleInfoMap> edgeInfo;
+    // The shape's quantised tree (its nodes in walking order), walked by ForEachMeshTriangle without a
+    // virtual call per triangle. Null unless the shape has a quantised tree over a mesh of one part.
+    const btQuantizedBvh* tree = nullptr;
+    const btQuantizedBvhNode* nodes = nullptr;
+    int nodeCount = 0;
 };
 
 struct ColliderProxy;
@@ -493,28 +499,77 @@ struct ConvexDistance {
 bool Distance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb,
               ConvexDistance& out);
 
+// Calls fn(btVector3 (&tri)[3], int index) for each triangle of a mesh whose box in the mesh's tree overlaps
+// the box [lo, hi] of the mesh's own frame; vertices in that frame. The same triangles, with the same
+// vertices and in the same order, as the shape's processAllTriangles reports: the query box is quantised as
+// the tree quantises it, each node is tested as the tree's own walk tests it, and the leaves come in the
+// tree's order.
+template <class Fn>
+void ForEachMeshTriangle(const MeshData& m, const btVector3& lo, const btVector3& hi, Fn&& fn) {
+    unsigned short qlo[3], qhi[3];
+    m.tree->quantizeWithClamp(qlo, lo, 0);
+    m.tree->quantizeWithClamp(qhi, hi, 1);
+    const btVector3& scale = m.array->getScaling();
+    const btQuantizedBvhNode* node = m.nodes;
+    const btQuantizedBvhNode* const end = m.nodes + m.nodeCount;
+    while (node < end) {
+        const bool overlap = testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, node->m_quantizedAabbMin,
+                                                                   node->m_quantizedAabbMax);
+        if (node->m_escapeIndexOrTriangleIndex >= 0) { // a leaf: one triangle
+            if (overlap) {
+                const int index = node->getTriangleIndex();
+                const int* corner = &m.indices[std::size_t(index) * 3];
+                btVector3 tri[3];
+                for (int k = 0; k < 3; ++k) {
+                    const btVector3& v = m.vertices[std::size_t(corner[k])];
+                    tri[k] = btVector3(v.x() * scale.x(), v.y() * scale.y(), v.z() * scale.z());
+                }
+                fn(tri, index);
+            }
+            ++node;
+        } else {
+            node += overlap ? 1 : -node->m_escapeIndexOrTriangleIndex; // into the subtree, or past it
+        }
+    }
+}
+
+// The world box [mn, mx] in the frame of a mesh at 'world': the box's extent turned by the inverse rotation.
+inline void MeshLocalBox(const btTransform& world, const btVector3& mn, const btVector3& mx, btVector3& lo,
+                         btVector3& hi) {
+    btTransform inv = world.inverse();
+    btVector3 c = (mn + mx) * 0.5f, e = (mx - mn) * 0.5f;
+    btMatrix3x3 abs = inv.getBasis().absolute();
+    btVector3 lc = inv(c);
+    btVector3 le(abs[0].dot(e), abs[1].dot(e), abs[2].dot(e));
+    lo = lc - le;
+    hi = lc + le;
+}
+
 // Calls fn(const btVector3 (&tri)[3], int index) for each triangle of a mesh collider whose box overlaps the
 // world box [mn, mx]; vertices in world space.
 template <class Fn>
 void ForEachTriangle(const ColliderProxy& mesh, const btVector3& mn, const btVector3& mx, Fn&& fn) {
+    btTransform world = PhysicsScene::ShapeWorld(mesh);
+    btVector3 lo, hi;
+    MeshLocalBox(world, mn, mx, lo, hi);
+    if (mesh.mesh && mesh.mesh->nodes) {
+        ForEachMeshTriangle(*mesh.mesh, lo, hi, [&](btVector3(&tri)[3], int index) {
+            const btVector3 w[3] = {world(tri[0]), world(tri[1]), world(tri[2])};
+            fn(w, index);
+        });
+        return;
+    }
     struct Callback : btTriangleCallback {
-        Fn* fn;
+        std::remove_reference_t<Fn>* fn;
         const btTransform* toWorld;
         void processTriangle(btVector3* tri, int, int index) override {
             btVector3 w[3] = {(*toWorld)(tri[0]), (*toWorld)(tri[1]), (*toWorld)(tri[2])};
             (*fn)(w, index);
         }
     } cb;
-    btTransform world = PhysicsScene::ShapeWorld(mesh);
     cb.fn = &fn;
     cb.toWorld = &world;
-    // The world box in the mesh's frame: transform the box's corners' extent by the inverse rotation.
-    btTransform inv = world.inverse();
-    btVector3 c = (mn + mx) * 0.5f, e = (mx - mn) * 0.5f;
-    btMatrix3x3 abs = inv.getBasis().absolute();
-    btVector3 lc = inv(c);
-    btVector3 le(abs[0].dot(e), abs[1].dot(e), abs[2].dot(e));
-    static_cast<const btConcaveShape*>(mesh.shape.get())->processAllTriangles(&cb, lc - le, lc + le);
+    static_cast<const btConcaveShape*>(mesh.shape.get())->processAllTriangles(&cb, lo, hi);
 }
 
 template <class Fn> void PhysicsScene::ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn) {
