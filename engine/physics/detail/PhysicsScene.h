@@ -487,6 +487,7 @@ private:
     TriggerTracker m_triggerReports;
 
     btAlignedObjectArray<const btDbvtNode*> m_stack; // kept for broadphase walks without allocation
+    static constexpr int k_candidateStack = 64;      // ForEachCandidate's first stack
 };
 
 // The signed distance between two convex shapes (negative when they overlap), with the normal on B pointing
@@ -573,26 +574,39 @@ void ForEachTriangle(const ColliderProxy& mesh, const btVector3& mn, const btVec
 }
 
 template <class Fn> void PhysicsScene::ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn) {
-    struct Policy : btDbvt::ICollide {
-        PhysicsScene* scene;
-        Fn* fn;
-        void Process(const btDbvtNode* leaf) override {
-            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    // Each set's tree walked as btDbvt::collideTVNoStackAlloc walks it (the same nodes in the same order: the
+    // last pushed first, the first child pushed before the second), with the stack indexed directly and each
+    // leaf handed to fn without a virtual call.
+    ATTRIBUTE_ALIGNED16(btDbvtVolume) volume = btDbvtVolume::FromMM(mn, mx);
+    if (m_stack.size() < k_candidateStack) m_stack.resize(k_candidateStack);
+    for (btDbvt& set : m_broadphase->m_sets) {
+        if (!set.m_root) continue;
+        const btDbvtNode** stack = &m_stack[0];
+        int top = 0;
+        stack[top++] = set.m_root;
+        do {
+            const btDbvtNode* n = stack[--top];
+            if (!Intersect(n->volume, volume)) continue;
+            if (n->isinternal()) {
+                if (top + 2 > m_stack.size()) { // deeper than ever: a bigger stack
+                    m_stack.resize(m_stack.size() * 2);
+                    stack = &m_stack[0];
+                }
+                stack[top++] = n->childs[0];
+                stack[top++] = n->childs[1];
+                continue;
+            }
+            auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
             auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (obj->getUserIndex() == 2) {
                 auto* body = static_cast<BodyProxy*>(obj->getUserPointer());
                 for (std::size_t i = 0; i < body->colliders.size(); ++i)
-                    (*fn)(*body->colliders[i]);
+                    fn(*body->colliders[i]);
             } else if (auto* p = static_cast<ColliderProxy*>(obj->getUserPointer())) {
-                (*fn)(*p);
+                fn(*p);
             }
-        }
-    } policy;
-    policy.scene = this;
-    policy.fn = &fn;
-    btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-    for (btDbvt& set : m_broadphase->m_sets)
-        set.collideTVNoStackAlloc(set.m_root, volume, m_stack, policy);
+        } while (top > 0);
+    }
 }
 
 // A shape description after the transform's scale is applied.
