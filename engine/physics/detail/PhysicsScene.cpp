@@ -377,6 +377,9 @@ void Proxies::BuildShape(ColliderProxy& p) {
             data->indices.insert(data->indices.end(), {a, b, c});
         }
         if (data->indices.empty()) break;
+        data->finite = std::all_of(data->vertices.begin(), data->vertices.end(), [](const btVector3& v) {
+            return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+        });
         data->array = std::make_unique<btTriangleIndexVertexArray>(
             int(data->indices.size() / 3), data->indices.data(), int(3 * sizeof(int)),
             int(data->vertices.size()), const_cast<btScalar*>(&data->vertices[0].x()),

@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -70,6 +71,7 @@ struct MeshData {
     const btQuantizedBvh* tree = nullptr;
     const btQuantizedBvhNode* nodes = nullptr;
     int nodeCount = 0;
+    bool finite = false; // every vertex coordinate is finite
 };
 
 struct ColliderProxy;
@@ -546,6 +548,18 @@ inline void MeshLocalBox(const btTransform& world, const btVector3& mn, const bt
     hi = lc + le;
 }
 
+// Whether a pose is the identity to the bit: a basis of ones and +0s, and a +0 origin.
+inline bool IsIdentityPose(const btTransform& t) {
+    auto same = [](btScalar x, btScalar expected) { return std::memcmp(&x, &expected, sizeof x) == 0; };
+    const btVector3& o = t.getOrigin();
+    for (int r = 0; r < 3; ++r) {
+        if (!same(o[r], btScalar(0))) return false;
+        for (int c = 0; c < 3; ++c)
+            if (!same(t.getBasis()[r][c], btScalar(r == c ? 1 : 0))) return false;
+    }
+    return true;
+}
+
 // Calls fn(const btVector3 (&tri)[3], int index) for each triangle of a mesh collider whose box overlaps the
 // world box [mn, mx]; vertices in world space.
 template <class Fn>
@@ -554,6 +568,17 @@ void ForEachTriangle(const ColliderProxy& mesh, const btVector3& mn, const btVec
     btVector3 lo, hi;
     MeshLocalBox(world, mn, mx, lo, hi);
     if (mesh.mesh && mesh.mesh->nodes) {
+        if (mesh.mesh->finite && IsIdentityPose(world)) {
+            // A mesh placed at the origin unturned (most level geometry): world(v) multiplies and adds only
+            // ones and zeros, which leave every finite coordinate as it is but for a -0, turned +0 by the
+            // origin's +0: v + 0, to the bit.
+            const btVector3 zero(0, 0, 0);
+            ForEachMeshTriangle(*mesh.mesh, lo, hi, [&](btVector3(&tri)[3], int index) {
+                const btVector3 w[3] = {tri[0] + zero, tri[1] + zero, tri[2] + zero};
+                fn(w, index);
+            });
+            return;
+        }
         ForEachMeshTriangle(*mesh.mesh, lo, hi, [&](btVector3(&tri)[3], int index) {
             const btVector3 w[3] = {world(tri[0]), world(tri[1]), world(tri[2])};
             fn(w, index);

@@ -81,9 +81,12 @@ public:
         };
         const float half = float(n) * 0.25f;
         for (int j = 0; j <= n; ++j)
-            for (int i = 0; i <= n; ++i)
-                mesh->vertices.push_back(
-                    {float(i) * 0.5f - half, 1.5f * next() - 0.5f, float(j) * 0.5f - half});
+            for (int i = 0; i <= n; ++i) {
+                // Now and then a coordinate of -0: taken to the world, it must come out as the pose makes it.
+                float x = 2 * i == n && j % 2 == 0 ? -0.0f : float(i) * 0.5f - half;
+                float y = (i + j) % 7 == 0 ? -0.0f : 1.5f * next() - 0.5f;
+                mesh->vertices.push_back({x, y, float(j) * 0.5f - half});
+            }
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
                 int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
@@ -104,21 +107,33 @@ public:
     }
 };
 
-// Boxes of every kind against a placed, turned and scaled mesh: a few named ones, and a spread of boxes of
-// assorted sizes from a generator, over the mesh, across its edges and beyond them.
+// Boxes of every kind against a mesh placed, turned and scaled, and against one at the origin unturned:
+// a few named ones, and a spread of boxes of assorted sizes from a generator, over the mesh, across its edges
+// and beyond them.
 TEST_F(MeshTrianglesTest, SameTrianglesInTheSameOrderAsBulletsOwnWalk) {
+    struct Placement {
+        std::string name;
+        Vector3 position, euler, scale;
+    };
+    const Placement placements[] = {
+        {.name = "placed, turned and scaled",
+         .position = {10, 0, -3},
+         .euler = {0, 30, 0},
+         .scale = {1.2f, 0.8f, 1.1f}},
+        {.name = "at the origin, unturned", .position = {0, 0, 0}, .euler = {0, 0, 0}, .scale = {1, 1, 1}},
+    };
     struct Box {
         std::string name;
-        Vector3 min, max; // world
+        Vector3 min, max; // from the mesh's position
     };
     std::vector<Box> boxes = {
-        {.name = "a capsule's sweep over the middle", .min = {9.4f, -1, -3.4f}, .max = {10.2f, 2, -2.5f}},
-        {.name = "the whole mesh and more", .min = {-20, -20, -20}, .max = {40, 20, 20}},
-        {.name = "a flat box", .min = {8, 0.25f, -4}, .max = {9, 0.25f, -3}},
-        {.name = "a point", .min = {10, 0.5f, -3}, .max = {10, 0.5f, -3}},
-        {.name = "across the mesh's edge", .min = {2, -2, -4}, .max = {4, 2, -2}},
-        {.name = "far beyond the mesh", .min = {60, 0, 60}, .max = {61, 1, 61}},
-        {.name = "high above the mesh", .min = {9, 30, -4}, .max = {10, 31, -3}},
+        {.name = "a capsule's sweep over the middle", .min = {-0.6f, -1, -0.4f}, .max = {0.2f, 2, 0.5f}},
+        {.name = "the whole mesh and more", .min = {-30, -20, -20}, .max = {30, 20, 20}},
+        {.name = "a flat box", .min = {-2, 0.25f, -1}, .max = {-1, 0.25f, 0}},
+        {.name = "a point", .min = {0, 0.5f, 0}, .max = {0, 0.5f, 0}},
+        {.name = "across the mesh's edge", .min = {-8, -2, -1}, .max = {-6, 2, 1}},
+        {.name = "far beyond the mesh", .min = {50, 0, 60}, .max = {51, 1, 61}},
+        {.name = "high above the mesh", .min = {-1, 30, -1}, .max = {0, 31, 0}},
     };
     std::uint32_t state = 99;
     auto next = [&] {
@@ -126,37 +141,43 @@ TEST_F(MeshTrianglesTest, SameTrianglesInTheSameOrderAsBulletsOwnWalk) {
         return float(state >> 8) / float(1u << 24);
     };
     for (int i = 0; i < 300; ++i) {
-        Vector3 c{4.0f + 14.0f * next(), 3.0f * next() - 1.5f, -9.0f + 12.0f * next()};
+        Vector3 c{-7.0f + 14.0f * next(), 3.0f * next() - 1.5f, -6.0f + 12.0f * next()};
         Vector3 e{0.05f + 1.5f * next(), 0.05f + 1.5f * next(), 0.05f + 1.5f * next()};
         boxes.push_back({.name = "spread box " + std::to_string(i), .min = c - e, .max = c + e});
     }
-    const MeshCollider& mc = Bumps(20, {10, 0, -3}, {0, 30, 0}, {1.2f, 0.8f, 1.1f});
-    const ColliderProxy& p = ProxyOf(mc);
-    if (!p.mesh || !p.mesh->nodes) return;
-    const btTransform world = PhysicsScene::ShapeWorld(p);
-    int reached = 0;
-    for (const Box& box : boxes) {
-        SCOPED_TRACE(box.name);
-        const btVector3 mn = detail::ToBt(box.min), mx = detail::ToBt(box.max);
-        btVector3 lo, hi;
-        LocalBox(world, mn, mx, lo, hi);
-        const std::vector<Reported> expected = BulletTriangles(p, lo, hi, world);
-        if (!expected.empty()) ++reached;
-        // In world space, as the queries see them.
-        std::vector<Reported> inWorld;
-        detail::ForEachTriangle(
-            p, mn, mx, [&](const btVector3(&tri)[3], int index) { inWorld.push_back(Report(tri, index)); });
-        EXPECT_EQ(inWorld, expected);
-        // In the mesh's frame, as the box-against-mesh contacts see them.
-        std::vector<Reported> inMesh;
-        detail::ForEachMeshTriangle(*p.mesh, lo, hi, [&](btVector3(&tri)[3], int index) {
-            const btVector3 w[3] = {world(tri[0]), world(tri[1]), world(tri[2])};
-            inMesh.push_back(Report(w, index));
-        });
-        EXPECT_EQ(inMesh, expected);
+    for (const Placement& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        MeshCollider& mc = Bumps(20, placement.position, placement.euler, placement.scale);
+        const ColliderProxy& p = ProxyOf(mc);
+        if (!p.mesh || !p.mesh->nodes) return;
+        const btTransform world = PhysicsScene::ShapeWorld(p);
+        int reached = 0;
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(box.name);
+            const btVector3 mn = detail::ToBt(placement.position + box.min);
+            const btVector3 mx = detail::ToBt(placement.position + box.max);
+            btVector3 lo, hi;
+            LocalBox(world, mn, mx, lo, hi);
+            const std::vector<Reported> expected = BulletTriangles(p, lo, hi, world);
+            if (!expected.empty()) ++reached;
+            // In world space, as the queries see them.
+            std::vector<Reported> inWorld;
+            detail::ForEachTriangle(p, mn, mx, [&](const btVector3(&tri)[3], int index) {
+                inWorld.push_back(Report(tri, index));
+            });
+            EXPECT_EQ(inWorld, expected);
+            // In the mesh's frame, as the box-against-mesh contacts see them.
+            std::vector<Reported> inMesh;
+            detail::ForEachMeshTriangle(*p.mesh, lo, hi, [&](btVector3(&tri)[3], int index) {
+                const btVector3 w[3] = {world(tri[0]), world(tri[1]), world(tri[2])};
+                inMesh.push_back(Report(w, index));
+            });
+            EXPECT_EQ(inMesh, expected);
+        }
+        // The spread must reach the mesh for most of its boxes, or it shows little.
+        EXPECT_GT(reached, 200);
+        mc.gameObject().SetActive(false); // out of the way of the next placement
     }
-    // The spread must reach the mesh for most of its boxes, or it shows little.
-    EXPECT_GT(reached, 200);
 }
 
 } // namespace
