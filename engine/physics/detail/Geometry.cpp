@@ -48,7 +48,11 @@ void ClosestBetweenSegments(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vect
     ClosestSegments(p1, q1, p2, q2, c1, c2);
 }
 
-Vector3 ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
+namespace {
+
+// The body of ClosestOnTriangle, inlined into the segment-against-triangle distance that calls it twice per
+// triangle.
+[[gnu::always_inline]] inline Vector3 ClosestOnTriangleInline(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
     // Voronoi regions of the triangle's vertices, edges and face.
     Vector3 ab = b - a, ac = c - a, ap = p - a;
     float d1 = Vector3::Dot(ab, ap), d2 = Vector3::Dot(ac, ap);
@@ -68,6 +72,12 @@ Vector3 ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
         return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     float denom = 1.0f / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+} // namespace
+
+Vector3 ClosestOnTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
+    return ClosestOnTriangleInline(p, a, b, c);
 }
 
 bool RayBox(Vector3 o, Vector3 d, Vector3 half, float maxT, float& t, Vector3& n) {
@@ -106,7 +116,11 @@ bool RayBox(Vector3 o, Vector3 d, Vector3 half, float maxT, float& t, Vector3& n
 // A start this far inside a surface still counts as touching it, not as starting inside.
 constexpr float k_touchTolerance = 1e-5f;
 
-bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) {
+namespace {
+
+// The body of RaySphere, inlined into the ray-against-capsule test that calls it twice.
+[[gnu::always_inline]] inline bool RaySphereInline(Vector3 o, Vector3 d, float r, float maxT, float& t,
+                                                   Vector3& n) {
     float inner = std::max(0.0f, r - k_touchTolerance);
     if (o.sqrMagnitude() < inner * inner) return false; // starts inside
     float c = o.sqrMagnitude() - r * r;
@@ -120,6 +134,12 @@ bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) 
     t = hit;
     n = (o + d * hit).normalized();
     return true;
+}
+
+} // namespace
+
+bool RaySphere(Vector3 o, Vector3 d, float r, float maxT, float& t, Vector3& n) {
+    return RaySphereInline(o, d, r, maxT, t, n);
 }
 
 namespace {
@@ -155,8 +175,8 @@ namespace {
     }
     float ts;
     Vector3 ns;
-    if (RaySphere(o - a, d, r, maxT, ts, ns) && ts < best) best = ts;
-    if (RaySphere(o - b, d, r, maxT, ts, ns) && ts < best) best = ts;
+    if (RaySphereInline(o - a, d, r, maxT, ts, ns) && ts < best) best = ts;
+    if (RaySphereInline(o - b, d, r, maxT, ts, ns) && ts < best) best = ts;
     if (best > maxT) return false;
     t = best;
     Vector3 p = o + d * best;
@@ -172,7 +192,7 @@ bool RayCapsule(Vector3 o, Vector3 d, Vector3 a, Vector3 b, float r, float maxT,
 
 namespace {
 
-bool InsideTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c, Vector3 n) {
+[[gnu::always_inline]] inline bool InsideTriangle(Vector3 p, Vector3 a, Vector3 b, Vector3 c, Vector3 n) {
     return Vector3::Dot(Vector3::Cross(b - a, p - a), n) >= 0.0f &&
            Vector3::Dot(Vector3::Cross(c - b, p - b), n) >= 0.0f &&
            Vector3::Dot(Vector3::Cross(a - c, p - c), n) >= 0.0f;
@@ -203,8 +223,8 @@ float SegmentTriangleClosest(Vector3 p, Vector3 q, Vector3 a, Vector3 b, Vector3
             onTriangle = t;
         }
     };
-    consider(p, ClosestOnTriangle(p, a, b, c));
-    consider(q, ClosestOnTriangle(q, a, b, c));
+    consider(p, ClosestOnTriangleInline(p, a, b, c));
+    consider(q, ClosestOnTriangleInline(q, a, b, c));
     const Vector3 edges[3][2] = {{a, b}, {b, c}, {c, a}};
     for (const auto& e : edges) {
         Vector3 s, t;

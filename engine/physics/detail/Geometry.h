@@ -8,8 +8,8 @@
 
 namespace engine::detail {
 
-// Closest point to p on the segment ab.
-inline Vector3 ClosestOnSegment(Vector3 p, Vector3 a, Vector3 b) {
+// Closest point to p on the segment ab. Always inlined: the sweeps call it in their inner loops.
+[[gnu::always_inline]] inline Vector3 ClosestOnSegment(Vector3 p, Vector3 a, Vector3 b) {
     Vector3 ab = b - a;
     float len2 = ab.sqrMagnitude();
     if (len2 <= 1e-12f) return a;

@@ -89,9 +89,11 @@ bool Collide(const btVector3& half, const btVector3 (&v)[3], btScalar reach, Con
     // The box's face axes first, as the tests below measure them (along a unit axis a corner's projection
     // is its coordinate): a triangle beyond a face by more than 'reach' has no contact, whichever axis is
     // tried first.
+    btScalar faceLo[3], faceHi[3];
     for (int i = 0; i < 3; ++i) {
-        btScalar lo = btMin(v[0][i], btMin(v[1][i], v[2][i])), hi = btMax(v[0][i], btMax(v[1][i], v[2][i]));
-        if (btMax(lo - half[i], -half[i] - hi) > reach) return false;
+        faceLo[i] = btMin(v[0][i], btMin(v[1][i], v[2][i]));
+        faceHi[i] = btMax(v[0][i], btMax(v[1][i], v[2][i]));
+        if (btMax(faceLo[i] - half[i], -half[i] - faceHi[i]) > reach) return false;
     }
     const btVector3 edges[3] = {v[1] - v[0], v[2] - v[1], v[0] - v[2]};
     btVector3 n = edges[0].cross(v[2] - v[0]);
@@ -120,10 +122,17 @@ bool Collide(const btVector3& half, const btVector3 (&v)[3], btScalar reach, Con
         return true;
     };
     if (!test(n, AxisKind::TriangleFace, 0, 0, 0)) return false;
+    // The box's face axes as the test measures them, from the extents found above: along a unit axis the
+    // box's radius is its half extent, and the separation was within reach there.
     for (int i = 0; i < 3; ++i) {
-        btVector3 e(0, 0, 0);
-        e[i] = 1;
-        if (!test(e, AxisKind::BoxFace, i, 0, k_boxFaceBias)) return false;
+        btScalar above = faceLo[i] - half[i];
+        btScalar below = -half[i] - faceHi[i];
+        btScalar separation = btMax(above, below);
+        if (separation > best.separation + k_boxFaceBias) {
+            btVector3 e(0, 0, 0);
+            e[i] = 1;
+            best = {above > below ? -e : e, separation, AxisKind::BoxFace, i, 0};
+        }
     }
     for (int i = 0; i < 3; ++i) {
         btVector3 e(0, 0, 0);
@@ -341,7 +350,13 @@ public:
         box->getAabb(meshWrap->getWorldTransform().inverseTimes(triangles.boxPose), lo, hi);
         btVector3 extra(triangles.reach + triangles.thickness, triangles.reach + triangles.thickness,
                         triangles.reach + triangles.thickness);
-        mesh->processAllTriangles(&triangles, lo - extra, hi + extra);
+        const auto* proxy = static_cast<const ColliderProxy*>(mesh->getUserPointer());
+        if (proxy && proxy->shape.get() == mesh && proxy->mesh && proxy->mesh->nodes)
+            ForEachMeshTriangle(*proxy->mesh, lo - extra, hi + extra, [&](btVector3(&tri)[3], int index) {
+                triangles.processTriangle(tri, 0, index); // the mesh is one part
+            });
+        else
+            mesh->processAllTriangles(&triangles, lo - extra, hi + extra);
         result->refreshContactPoints();
     }
 

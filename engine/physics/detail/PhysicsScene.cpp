@@ -377,11 +377,22 @@ void Proxies::BuildShape(ColliderProxy& p) {
             data->indices.insert(data->indices.end(), {a, b, c});
         }
         if (data->indices.empty()) break;
+        data->finite = std::all_of(data->vertices.begin(), data->vertices.end(), [](const btVector3& v) {
+            return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+        });
         data->array = std::make_unique<btTriangleIndexVertexArray>(
             int(data->indices.size() / 3), data->indices.data(), int(3 * sizeof(int)),
             int(data->vertices.size()), const_cast<btScalar*>(&data->vertices[0].x()),
             int(sizeof(btVector3)));
         auto shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true);
+        btOptimizedBvh* tree = shape->getOptimizedBvh();
+        if (tree && tree->isQuantized() && tree->getQuantizedNodeArray().size() > 0 &&
+            data->array->getNumSubParts() == 1) {
+            const btQuantizedBvhNode& root = tree->getQuantizedNodeArray()[0];
+            data->tree = tree;
+            data->nodes = &root;
+            data->nodeCount = root.isLeafNode() ? 1 : root.getEscapeIndex(); // the root spans the whole tree
+        }
         data->edgeInfo = std::make_unique<btTriangleInfoMap>();
         btGenerateInternalEdgeInfo(shape.get(), data->edgeInfo.get());
         p.shape = std::move(shape);

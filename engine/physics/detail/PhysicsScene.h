@@ -8,7 +8,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -64,6 +66,12 @@ struct MeshData {
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> array;
     std::unique_ptr<btTriangleInfoMap> edgeInfo;
+    // The shape's quantised tree (its nodes in walking order), walked by ForEachMeshTriangle without a
+    // virtual call per triangle. Null unless the shape has a quantised tree over a mesh of one part.
+    const btQuantizedBvh* tree = nullptr;
+    const btQuantizedBvhNode* nodes = nullptr;
+    int nodeCount = 0;
+    bool finite = false; // every vertex coordinate is finite
 };
 
 struct ColliderProxy;
@@ -481,6 +489,7 @@ private:
     TriggerTracker m_triggerReports;
 
     btAlignedObjectArray<const btDbvtNode*> m_stack; // kept for broadphase walks without allocation
+    static constexpr int k_candidateStack = 64;      // ForEachCandidate's first stack
 };
 
 // The signed distance between two convex shapes (negative when they overlap), with the normal on B pointing
@@ -493,51 +502,136 @@ struct ConvexDistance {
 bool Distance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb,
               ConvexDistance& out);
 
+// Calls fn(btVector3 (&tri)[3], int index) for each triangle of a mesh whose box in the mesh's tree overlaps
+// the box [lo, hi] of the mesh's own frame; vertices in that frame. The same triangles, with the same
+// vertices and in the same order, as the shape's processAllTriangles reports: the query box is quantised as
+// the tree quantises it, each node is tested as the tree's own walk tests it, and the leaves come in the
+// tree's order.
+template <class Fn>
+void ForEachMeshTriangle(const MeshData& m, const btVector3& lo, const btVector3& hi, Fn&& fn) {
+    unsigned short qlo[3], qhi[3];
+    m.tree->quantizeWithClamp(qlo, lo, 0);
+    m.tree->quantizeWithClamp(qhi, hi, 1);
+    const btVector3& scale = m.array->getScaling();
+    const btQuantizedBvhNode* node = m.nodes;
+    const btQuantizedBvhNode* const end = m.nodes + m.nodeCount;
+    while (node < end) {
+        const bool overlap = testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, node->m_quantizedAabbMin,
+                                                                   node->m_quantizedAabbMax);
+        if (node->m_escapeIndexOrTriangleIndex >= 0) { // a leaf: one triangle
+            if (overlap) {
+                const int index = node->getTriangleIndex();
+                const int* corner = &m.indices[std::size_t(index) * 3];
+                btVector3 tri[3];
+                for (int k = 0; k < 3; ++k) {
+                    const btVector3& v = m.vertices[std::size_t(corner[k])];
+                    tri[k] = btVector3(v.x() * scale.x(), v.y() * scale.y(), v.z() * scale.z());
+                }
+                fn(tri, index);
+            }
+            ++node;
+        } else {
+            node += overlap ? 1 : -node->m_escapeIndexOrTriangleIndex; // into the subtree, or past it
+        }
+    }
+}
+
+// The world box [mn, mx] in the frame of a mesh at 'world': the box's extent turned by the inverse rotation.
+inline void MeshLocalBox(const btTransform& world, const btVector3& mn, const btVector3& mx, btVector3& lo,
+                         btVector3& hi) {
+    btTransform inv = world.inverse();
+    btVector3 c = (mn + mx) * 0.5f, e = (mx - mn) * 0.5f;
+    btMatrix3x3 abs = inv.getBasis().absolute();
+    btVector3 lc = inv(c);
+    btVector3 le(abs[0].dot(e), abs[1].dot(e), abs[2].dot(e));
+    lo = lc - le;
+    hi = lc + le;
+}
+
+// Whether a pose is the identity to the bit: a basis of ones and +0s, and a +0 origin.
+inline bool IsIdentityPose(const btTransform& t) {
+    auto same = [](btScalar x, btScalar expected) { return std::memcmp(&x, &expected, sizeof x) == 0; };
+    const btVector3& o = t.getOrigin();
+    for (int r = 0; r < 3; ++r) {
+        if (!same(o[r], btScalar(0))) return false;
+        for (int c = 0; c < 3; ++c)
+            if (!same(t.getBasis()[r][c], btScalar(r == c ? 1 : 0))) return false;
+    }
+    return true;
+}
+
 // Calls fn(const btVector3 (&tri)[3], int index) for each triangle of a mesh collider whose box overlaps the
 // world box [mn, mx]; vertices in world space.
 template <class Fn>
 void ForEachTriangle(const ColliderProxy& mesh, const btVector3& mn, const btVector3& mx, Fn&& fn) {
+    btTransform world = PhysicsScene::ShapeWorld(mesh);
+    btVector3 lo, hi;
+    MeshLocalBox(world, mn, mx, lo, hi);
+    if (mesh.mesh && mesh.mesh->nodes) {
+        if (mesh.mesh->finite && IsIdentityPose(world)) {
+            // A mesh placed at the origin unturned (most level geometry): world(v) multiplies and adds only
+            // ones and zeros, which leave every finite coordinate as it is but for a -0, turned +0 by the
+            // origin's +0: v + 0, to the bit.
+            const btVector3 zero(0, 0, 0);
+            ForEachMeshTriangle(*mesh.mesh, lo, hi, [&](btVector3(&tri)[3], int index) {
+                const btVector3 w[3] = {tri[0] + zero, tri[1] + zero, tri[2] + zero};
+                fn(w, index);
+            });
+            return;
+        }
+        ForEachMeshTriangle(*mesh.mesh, lo, hi, [&](btVector3(&tri)[3], int index) {
+            const btVector3 w[3] = {world(tri[0]), world(tri[1]), world(tri[2])};
+            fn(w, index);
+        });
+        return;
+    }
     struct Callback : btTriangleCallback {
-        Fn* fn;
+        std::remove_reference_t<Fn>* fn;
         const btTransform* toWorld;
         void processTriangle(btVector3* tri, int, int index) override {
             btVector3 w[3] = {(*toWorld)(tri[0]), (*toWorld)(tri[1]), (*toWorld)(tri[2])};
             (*fn)(w, index);
         }
     } cb;
-    btTransform world = PhysicsScene::ShapeWorld(mesh);
     cb.fn = &fn;
     cb.toWorld = &world;
-    // The world box in the mesh's frame: transform the box's corners' extent by the inverse rotation.
-    btTransform inv = world.inverse();
-    btVector3 c = (mn + mx) * 0.5f, e = (mx - mn) * 0.5f;
-    btMatrix3x3 abs = inv.getBasis().absolute();
-    btVector3 lc = inv(c);
-    btVector3 le(abs[0].dot(e), abs[1].dot(e), abs[2].dot(e));
-    static_cast<const btConcaveShape*>(mesh.shape.get())->processAllTriangles(&cb, lc - le, lc + le);
+    static_cast<const btConcaveShape*>(mesh.shape.get())->processAllTriangles(&cb, lo, hi);
 }
 
 template <class Fn> void PhysicsScene::ForEachCandidate(const btVector3& mn, const btVector3& mx, Fn&& fn) {
-    struct Policy : btDbvt::ICollide {
-        PhysicsScene* scene;
-        Fn* fn;
-        void Process(const btDbvtNode* leaf) override {
-            auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    // Each set's tree walked as btDbvt::collideTVNoStackAlloc walks it (the same nodes in the same order: the
+    // last pushed first, the first child pushed before the second), with the stack indexed directly and each
+    // leaf handed to fn without a virtual call.
+    ATTRIBUTE_ALIGNED16(btDbvtVolume) volume = btDbvtVolume::FromMM(mn, mx);
+    if (m_stack.size() < k_candidateStack) m_stack.resize(k_candidateStack);
+    for (btDbvt& set : m_broadphase->m_sets) {
+        if (!set.m_root) continue;
+        const btDbvtNode** stack = &m_stack[0];
+        int top = 0;
+        stack[top++] = set.m_root;
+        do {
+            const btDbvtNode* n = stack[--top];
+            if (!Intersect(n->volume, volume)) continue;
+            if (n->isinternal()) {
+                if (top + 2 > m_stack.size()) { // deeper than ever: a bigger stack
+                    m_stack.resize(m_stack.size() * 2);
+                    stack = &m_stack[0];
+                }
+                stack[top++] = n->childs[0];
+                stack[top++] = n->childs[1];
+                continue;
+            }
+            auto* proxy = static_cast<btBroadphaseProxy*>(n->data);
             auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (obj->getUserIndex() == 2) {
                 auto* body = static_cast<BodyProxy*>(obj->getUserPointer());
                 for (std::size_t i = 0; i < body->colliders.size(); ++i)
-                    (*fn)(*body->colliders[i]);
+                    fn(*body->colliders[i]);
             } else if (auto* p = static_cast<ColliderProxy*>(obj->getUserPointer())) {
-                (*fn)(*p);
+                fn(*p);
             }
-        }
-    } policy;
-    policy.scene = this;
-    policy.fn = &fn;
-    btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
-    for (btDbvt& set : m_broadphase->m_sets)
-        set.collideTVNoStackAlloc(set.m_root, volume, m_stack, policy);
+        } while (top > 0);
+    }
 }
 
 // A shape description after the transform's scale is applied.
