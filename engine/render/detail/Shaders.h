@@ -73,6 +73,11 @@ float Noise(vec2 p) {
     return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + 1.0), u.x),
                u.y);
 }
+// A smooth-enough wave of period 1 between -1 and 1, far cheaper than a sine.
+vec2 Wave(vec2 x) {
+    vec2 t = abs(fract(x) - 0.5) * 4.0 - 1.0;
+    return t * (1.5 - 0.5 * t * t);
+}
 // How much of the plane one pixel covers, in units.
 float Footprint(vec2 plane) {
     vec2 w = fwidth(plane);
@@ -83,16 +88,15 @@ float Footprint(vec2 plane) {
 float Fade(float footprint, float cells) {
     return 1.0 - clamp(footprint * cells * 2.0 - 0.5, 0.0, 1.0);
 }
-// 1 on the joints between cells (fract of the cell coordinate 'q'), 'half' wide on either side of each edge
-// in cell units, anti-aliased over a pixel.
+// 1 on the joints between cells (fract of the cell coordinate 'q'), 'halfWidth' wide on either side of each
+// edge in cell units, anti-aliased over a pixel.
 float Joint(vec2 q, vec2 halfWidth) {
     vec2 f = fract(q);
     vec2 d = min(f, 1.0 - f);
     vec2 fw = max(fwidth(q), vec2(1e-4));
-    vec2 j = 1.0 - smoothstep(halfWidth - fw, halfWidth + fw, d);
-    // Joints thinner than a pixel darken the surface by the share of it they cover.
-    vec2 share = clamp(fw * 2.0 - 0.5, 0.0, 1.0);
-    j = mix(j, 2.0 * halfWidth, share);
+    // The share of the pixel's width (fw, centred at d) that the joint (-halfWidth..halfWidth) covers: a
+    // one-pixel ramp at a near joint's edge, the joint's width over the pixel's for one far off.
+    vec2 j = max(min(d + 0.5 * fw, halfWidth) - max(d - 0.5 * fw, -halfWidth), 0.0) / fw;
     return max(j.x, j.y);
 }
 // The plane a pattern lies in: ground and roofs are x across and z along, walls run along x or z with y up.
@@ -129,7 +133,8 @@ void main() {
 #if PATTERN == 1
     // Asphalt: worn patches a few units across, fine grain and pale stone flecks that fade out with distance.
     float footprint = Footprint(plane);
-    float patches = sin(plane.x * 0.45 + sin(plane.y * 0.31) * 2.0) * sin(plane.y * 0.37 + plane.x * 0.11);
+    vec2 patchWave = Wave(vec2(plane.x * 0.072 + plane.y * 0.03, plane.y * 0.059 - plane.x * 0.021));
+    float patches = patchWave.x * patchWave.y;
     float grain = Noise(plane * 8.0) - 0.5;
     float fleck = step(0.88, Hash(floor(plane * 24.0)));
     base *= 0.99 + 0.15 * patches + Fade(footprint, 8.0) * 0.34 * grain + Fade(footprint, 24.0) * 0.5 * fleck;
@@ -146,10 +151,11 @@ void main() {
     base = mix(base * (0.8 + 0.32 * Hash(floor(q))), mortar, Joint(q, vec2(0.035, 0.08)));
 #elif PATTERN == 4
     // Gravel: round light and dark chippings over a mottled bed.
-    float bed = Noise(plane * 1.5);
+    vec2 bedWave = Wave(vec2(plane.x * 0.3 + plane.y * 0.11, plane.y * 0.37 - plane.x * 0.14));
+    float bed = bedWave.x * bedWave.y;
     float chip = Noise(plane * 10.0);
     float chips = chip > 0.68 ? 0.55 : (chip < 0.3 ? -0.35 : 0.0);
-    base *= 0.8 + 0.4 * bed + Fade(Footprint(plane), 10.0) * chips;
+    base *= 1.0 + 0.2 * bed + Fade(Footprint(plane), 10.0) * chips;
 #elif PATTERN == 5
     // Water: three trains of ripples crossing, their slopes tilting the normal and their crests lighter.
     float t = uTime;
