@@ -89,11 +89,12 @@ float Fade(float footprint, float cells) {
     return 1.0 - clamp(footprint * cells * 2.0 - 0.5, 0.0, 1.0);
 }
 // 1 on the joints between cells (fract of the cell coordinate 'q'), 'halfWidth' wide on either side of each
-// edge in cell units, anti-aliased over a pixel.
-float Joint(vec2 q, vec2 halfWidth) {
+// edge in cell units, anti-aliased over a pixel ('fw', the cells one pixel spans: taken from the plane, as
+// the half-cell shift of alternate rows would make q's own derivative jump at every row).
+float Joint(vec2 q, vec2 halfWidth, vec2 fw) {
     vec2 f = fract(q);
     vec2 d = min(f, 1.0 - f);
-    vec2 fw = max(fwidth(q), vec2(1e-4));
+    fw = max(fw, vec2(1e-4));
     // The share of the pixel's width (fw, centred at d) that the joint (-halfWidth..halfWidth) covers: a
     // one-pixel ramp at a near joint's edge, the joint's width over the pixel's for one far off.
     vec2 j = max(min(d + 0.5 * fw, halfWidth) - max(d - 0.5 * fw, -halfWidth), 0.0) / fw;
@@ -142,13 +143,14 @@ void main() {
     // Paving: slabs 0.8 units square in rows offset by half a slab, each a little lighter or darker.
     vec2 q = plane / 0.8;
     q.x += 0.5 * mod(floor(q.y), 2.0);
-    base *= (0.9 + 0.16 * Hash(floor(q))) * mix(1.0, 0.55, Joint(q, vec2(0.025)));
+    base *= (0.9 + 0.16 * Hash(floor(q))) * mix(1.0, 0.55, Joint(q, vec2(0.025), fwidth(plane) / 0.8));
 #elif PATTERN == 3
     // Brick: courses 0.16 units high of bricks 0.36 long in stretcher bond, in pale mortar.
     vec2 q = plane / vec2(0.36, 0.16);
     q.x += 0.5 * mod(floor(q.y), 2.0);
     vec3 mortar = mix(vec3(0.46, 0.44, 0.40), base, 0.25);
-    base = mix(base * (0.8 + 0.32 * Hash(floor(q))), mortar, Joint(q, vec2(0.035, 0.08)));
+    base = mix(base * (0.8 + 0.32 * Hash(floor(q))), mortar,
+               Joint(q, vec2(0.035, 0.08), fwidth(plane) / vec2(0.36, 0.16)));
 #elif PATTERN == 4
     // Gravel: round light and dark chippings over a mottled bed.
     vec2 bedWave = Wave(vec2(plane.x * 0.3 + plane.y * 0.11, plane.y * 0.37 - plane.x * 0.14));
@@ -174,11 +176,16 @@ void main() {
         float facing = max(dot(n, uToLight), 0.0);
         float sunlit = facing > 0.0 ? mix(1.0, Sunlit(), uShadowStrength) : 1.0;
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#if PATTERN >= 1 && PATTERN <= 4
+        // Road, slabs, brick and gravel are rough: their pattern, not a sheen, is what catches the eye.
+        color = base * (ambient + uLightColor * facing * sunlit);
+#else
         vec3 toEye = normalize(uCameraPosition - vWorld);
         vec3 halfway = normalize(uToLight + toEye);
         float shininess = mix(8.0, 256.0, uSmoothness);
         float highlight = pow(max(dot(n, halfway), 0.0), shininess) * uSmoothness * facing * sunlit;
         color = base * (ambient + uLightColor * facing * sunlit) + uLightColor * highlight * 0.6;
+#endif
     }
     color += uEmission;
     float fog = clamp((length(uCameraPosition - vWorld) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
