@@ -7,6 +7,7 @@
 #include "game/GameTypes.h"
 #include "game/LevelNo.h"
 #include "game/SceneFade.h"
+#include "game/TitleLogo.h"
 
 void detail::RegisterTitleMenu() {
     engine::Register<TitleMenu>("TitleMenu")
@@ -39,8 +40,8 @@ void TitleMenu::Build() {
     // No card and no dimming: the street shows through, the name stands over the buttons (beside them on a
     // screen too low for both).
     AddPanel("title", "", false, false);
-    engine::Text& name = AddHeader("title", gameName, 72, 96.0f);
-    name.shadowOffset = 4.0f;
+    // The logo fills the band of the header that the name's text would take.
+    BuildTitleLogo(AddHeader("title", "", 72, 96.0f).gameObject(), gameName);
     engine::Text& level = AddHeader("title", LevelLabel(), 30, 48.0f);
     level.color = {1.0f, 0.86f, 0.36f, 1.0f};
     AddButton("title", "Play", [this] { Play(); });

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/data/Registry.h"
 #include "engine/render/RenderTypes.h"
@@ -19,12 +20,26 @@ template <> struct FieldCodec<Material::Mode> {
     static void Remap(Material::Mode&, const RefRemap&) {}
 };
 
+template <> struct FieldCodec<Material::Pattern> {
+    static constexpr std::pair<const char*, Material::Pattern> k_names[] = {
+        {"none", Material::Pattern::None},     {"asphalt", Material::Pattern::Asphalt},
+        {"paving", Material::Pattern::Paving}, {"brick", Material::Pattern::Brick},
+        {"gravel", Material::Pattern::Gravel}, {"water", Material::Pattern::Water}};
+    static_assert(std::size(k_names) == Material::k_patternCount);
+    static bool Read(const Json& j, Material::Pattern& out, ReadContext& ctx) {
+        return detail::ReadNamedEnum(j, out, ctx, k_names);
+    }
+    static void Remap(Material::Pattern&, const RefRemap&) {}
+};
+
 void detail::RegisterMaterial() {
     Register<Material>("Material")
         .Field("color", &Material::color)
         .Field("mode", &Material::mode)
         .Field("smoothness", &Material::smoothness)
-        .Field("emission", &Material::emission);
+        .Field("emission", &Material::emission)
+        .Field("pattern", &Material::pattern)
+        .Field("patternScale", &Material::patternScale);
 }
 
 namespace {
@@ -47,6 +62,12 @@ bool Material::Validate(std::string& problem) const {
     }
     if (!InUnitRange(smoothness)) {
         problem = "smoothness: must be between 0 and 1";
+        return false;
+    }
+    // Below a hundredth of its size a pattern is finer than any screen shows; above a hundred times it is
+    // flat colour over a whole street.
+    if (!std::isfinite(patternScale) || patternScale < 0.01f || patternScale > 100.0f) {
+        problem = "patternScale: must be between 0.01 and 100";
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine/render/detail/Shaders.h"
 #include "engine/runtime/Host.h"
 #include "engine/scene/Debug.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 #if __has_include("engine/particles/ParticleSystem.h")
@@ -135,15 +137,32 @@ struct ParticleVertex {
 
 } // namespace
 
+// The surface program's uniforms, found once per program.
+struct SurfaceUniforms {
+    GLint viewProjection, shadowMatrix, normalBias, color, emission, smoothness, lit, receiveShadows, toLight,
+        lightColor, ambientSky, ambientGround, shadowStrength, shadowsOn, shadowTexel, cameraPosition,
+        fogColor, fog, shadowMap, patternScale, time;
+};
+
+// What every surface program is given once per frame: the view, the sun, the sky's light, fog and clock.
+struct FrameUniforms {
+    Matrix4x4 viewProjection, shadowMatrix;
+    float normalBias = 0, shadowStrength = 0, shadowTexel = 0, time = 0;
+    int shadowsOn = 0;
+    Vector3 toLight, lightColor, ambientSky, ambientGround, cameraPosition, fogColor, fog;
+};
+
 struct Renderer::Impl {
     Window* window = nullptr;
     bool gles = false;
-    Program surface, shadow, sky, particles, overlay;
-    struct {
-        GLint viewProjection, shadowMatrix, normalBias, color, emission, smoothness, lit, receiveShadows,
-            toLight, lightColor, ambientSky, ambientGround, shadowStrength, shadowsOn, shadowTexel,
-            cameraPosition, fogColor, fog, shadowMap;
-    } su{};
+    const char* prelude = "";
+    Program shadow, sky, particles, overlay;
+    // One surface program per material pattern, linked on the first draw that needs it; 'framed' says it
+    // has been given this frame's uniforms.
+    std::array<Program, Material::k_patternCount> surfaces{};
+    std::array<SurfaceUniforms, Material::k_patternCount> surfaceUniforms{};
+    std::array<bool, Material::k_patternCount> framed{};
+    FrameUniforms frame;
     GLint shadowViewProjection = -1;
     struct {
         GLint inverseViewProjection, top, horizon, ground, toLight, sunColor, sunSize;
@@ -175,6 +194,8 @@ struct Renderer::Impl {
 
     void Init();
     void Destroy();
+    // The program of this pattern, linked now if it was not, in use and given this frame's uniforms.
+    const SurfaceUniforms& UseSurface(int pattern);
     GpuMesh* MeshFor(const MeshKey& key);
     void UploadInstances(GLuint buffer, std::size_t& capacity, const std::vector<Matrix4x4>& instances);
     void DrawBatches(const DrawList& list, GLuint instanceBuffer, bool shadowPass, bool transparent);
@@ -188,33 +209,13 @@ struct Renderer::Impl {
 
 void Renderer::Impl::Init() {
     gles = window->api() == GraphicsApi::GLES30;
-    const char* prelude =
+    prelude =
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    surface = Link(prelude, shaders::k_surfaceVertex, shaders::k_surfaceFragment, "surface");
     shadow = Link(prelude, shaders::k_shadowVertex, shaders::k_shadowFragment, "shadow");
     sky = Link(prelude, shaders::k_skyVertex, shaders::k_skyFragment, "sky");
     particles = Link(prelude, shaders::k_particleVertex, shaders::k_particleFragment, "particle");
     overlay = Link(prelude, shaders::k_overlayVertex, shaders::k_overlayFragment, "overlay");
 
-    su = {surface.Uniform("uViewProjection"),
-          surface.Uniform("uShadowMatrix"),
-          surface.Uniform("uNormalBias"),
-          surface.Uniform("uColor"),
-          surface.Uniform("uEmission"),
-          surface.Uniform("uSmoothness"),
-          surface.Uniform("uLit"),
-          surface.Uniform("uReceiveShadows"),
-          surface.Uniform("uToLight"),
-          surface.Uniform("uLightColor"),
-          surface.Uniform("uAmbientSky"),
-          surface.Uniform("uAmbientGround"),
-          surface.Uniform("uShadowStrength"),
-          surface.Uniform("uShadowsOn"),
-          surface.Uniform("uShadowTexel"),
-          surface.Uniform("uCameraPosition"),
-          surface.Uniform("uFogColor"),
-          surface.Uniform("uFog"),
-          surface.Uniform("uShadowMap")};
     shadowViewProjection = shadow.Uniform("uViewProjection");
     sk = {sky.Uniform("uInverseViewProjection"),
           sky.Uniform("uTop"),
@@ -315,8 +316,63 @@ void Renderer::Impl::Destroy() {
     glDeleteFramebuffers(1, &shadowFramebuffer);
     glDeleteTextures(1, &shadowMap);
     glDeleteTextures(1, &fontTexture);
-    for (Program* p : {&surface, &shadow, &sky, &particles, &overlay})
+    for (Program* p : {&shadow, &sky, &particles, &overlay})
         glDeleteProgram(p->id);
+    for (Program& p : surfaces)
+        if (p.id) glDeleteProgram(p.id);
+}
+
+const SurfaceUniforms& Renderer::Impl::UseSurface(int pattern) {
+    const std::size_t i = std::size_t(pattern);
+    Program& p = surfaces[i];
+    SurfaceUniforms& u = surfaceUniforms[i];
+    if (!p.id) {
+        const std::string variant =
+            std::string(prelude) + "#define PATTERN " + std::to_string(pattern) + "\n";
+        p = Link(variant.c_str(), shaders::k_surfaceVertex, shaders::k_surfaceFragment, "surface");
+        u = {p.Uniform("uViewProjection"),
+             p.Uniform("uShadowMatrix"),
+             p.Uniform("uNormalBias"),
+             p.Uniform("uColor"),
+             p.Uniform("uEmission"),
+             p.Uniform("uSmoothness"),
+             p.Uniform("uLit"),
+             p.Uniform("uReceiveShadows"),
+             p.Uniform("uToLight"),
+             p.Uniform("uLightColor"),
+             p.Uniform("uAmbientSky"),
+             p.Uniform("uAmbientGround"),
+             p.Uniform("uShadowStrength"),
+             p.Uniform("uShadowsOn"),
+             p.Uniform("uShadowTexel"),
+             p.Uniform("uCameraPosition"),
+             p.Uniform("uFogColor"),
+             p.Uniform("uFog"),
+             p.Uniform("uShadowMap"),
+             p.Uniform("uPatternScale"),
+             p.Uniform("uTime")};
+    }
+    glUseProgram(p.id);
+    if (!framed[i]) {
+        const FrameUniforms& f = frame;
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, f.viewProjection.data());
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, f.shadowMatrix.data());
+        glUniform1f(u.normalBias, f.normalBias);
+        glUniform3f(u.toLight, f.toLight.x, f.toLight.y, f.toLight.z);
+        glUniform3f(u.lightColor, f.lightColor.x, f.lightColor.y, f.lightColor.z);
+        glUniform3f(u.ambientSky, f.ambientSky.x, f.ambientSky.y, f.ambientSky.z);
+        glUniform3f(u.ambientGround, f.ambientGround.x, f.ambientGround.y, f.ambientGround.z);
+        glUniform1f(u.shadowStrength, f.shadowStrength);
+        glUniform1i(u.shadowsOn, f.shadowsOn);
+        glUniform1f(u.shadowTexel, f.shadowTexel);
+        glUniform3f(u.cameraPosition, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+        glUniform3f(u.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z);
+        glUniform3f(u.fog, f.fog.x, f.fog.y, f.fog.z);
+        glUniform1i(u.shadowMap, 1);
+        glUniform1f(u.time, f.time);
+        framed[i] = true;
+    }
+    return u;
 }
 
 GpuMesh* Renderer::Impl::MeshFor(const MeshKey& key) {
@@ -355,21 +411,29 @@ void Renderer::Impl::UploadInstances(GLuint buffer, std::size_t& capacity, const
 
 void Renderer::Impl::DrawBatches(const DrawList& list, GLuint instanceBuffer, bool shadowPass,
                                  bool transparent) {
+    int inUse = -1; // the surface program in use, by pattern
+    const SurfaceUniforms* su = nullptr;
     for (const DrawBatch& b : list.batches()) {
         if (!shadowPass && (b.mode == Material::Mode::Transparent) != transparent) continue;
         GpuMesh* g = MeshFor(b.shape);
         if (!g || g->indexCount == 0) continue;
         if (!shadowPass) {
             const Material* mat = b.material;
+            const int pattern = mat ? int(mat->pattern) : 0;
+            if (pattern != inUse) {
+                su = &UseSurface(pattern);
+                inUse = pattern;
+            }
             // Authored colours are sRGB; the shader lights in linear light.
             const Color c = mat ? mat->color : k_defaultMaterialColor;
             const Vector3 base = Linear(c);
             const Vector3 glow = Linear(mat ? mat->emission : Color::black());
-            glUniform4f(su.color, base.x, base.y, base.z, c.a);
-            glUniform3f(su.emission, glow.x, glow.y, glow.z);
-            glUniform1f(su.smoothness, mat ? mat->smoothness : k_defaultSmoothness);
-            glUniform1i(su.lit, b.mode == Material::Mode::Unlit ? 0 : 1);
-            glUniform1i(su.receiveShadows, b.receiveShadows ? 1 : 0);
+            glUniform4f(su->color, base.x, base.y, base.z, c.a);
+            glUniform3f(su->emission, glow.x, glow.y, glow.z);
+            glUniform1f(su->smoothness, mat ? mat->smoothness : k_defaultSmoothness);
+            glUniform1i(su->lit, b.mode == Material::Mode::Unlit ? 0 : 1);
+            glUniform1i(su->receiveShadows, b.receiveShadows ? 1 : 0);
+            if (pattern != 0) glUniform1f(su->patternScale, mat->patternScale);
         }
         glBindVertexArray(g->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -619,29 +683,27 @@ void Renderer::RenderFrame(World& world) {
         r.stats.instances = r.cameraList.visibleCount();
         r.stats.culled = r.cameraList.culledCount();
 
-        glUseProgram(r.surface.id);
-        glUniformMatrix4fv(r.su.viewProjection, 1, GL_FALSE, vp.data());
-        glUniformMatrix4fv(r.su.shadowMatrix, 1, GL_FALSE, shadowMatrix.data());
-        glUniform1f(r.su.normalBias, texelWorld * 1.5f);
-        Vector3 toLight = light ? (-light->direction()).normalized() : Vector3::up();
-        Vector3 lightColor = light ? Linear(light->color, light->intensity) : Vector3::zero();
-        Vector3 ambientSky = Linear(s.ambientSkyColor, s.ambientIntensity);
-        Vector3 ambientGround = Linear(s.ambientGroundColor, s.ambientIntensity);
-        Vector3 fogColor = Linear(s.fogColor);
-        glUniform3f(r.su.toLight, toLight.x, toLight.y, toLight.z);
-        glUniform3f(r.su.lightColor, lightColor.x, lightColor.y, lightColor.z);
-        glUniform3f(r.su.ambientSky, ambientSky.x, ambientSky.y, ambientSky.z);
-        glUniform3f(r.su.ambientGround, ambientGround.x, ambientGround.y, ambientGround.z);
-        glUniform1f(r.su.shadowStrength, shadows ? light->shadowStrength : 0.0f);
-        glUniform1i(r.su.shadowsOn, shadows ? 1 : 0);
-        glUniform1f(r.su.shadowTexel, 1.0f / float(k_shadowMapSize));
-        glUniform3f(r.su.cameraPosition, eye.x, eye.y, eye.z);
-        glUniform3f(r.su.fogColor, fogColor.x, fogColor.y, fogColor.z);
+        FrameUniforms& f = r.frame;
+        f.viewProjection = vp;
+        f.shadowMatrix = shadowMatrix;
+        f.normalBias = texelWorld * 1.5f;
+        f.toLight = light ? (-light->direction()).normalized() : Vector3::up();
+        f.lightColor = light ? Linear(light->color, light->intensity) : Vector3::zero();
+        f.ambientSky = Linear(s.ambientSkyColor, s.ambientIntensity);
+        f.ambientGround = Linear(s.ambientGroundColor, s.ambientIntensity);
+        f.shadowStrength = shadows ? light->shadowStrength : 0.0f;
+        f.shadowsOn = shadows ? 1 : 0;
+        f.shadowTexel = 1.0f / float(k_shadowMapSize);
+        f.cameraPosition = eye;
+        f.fogColor = Linear(s.fogColor);
         float span = std::max(1e-3f, s.fogEnd - s.fogStart);
-        glUniform3f(r.su.fog, s.fogStart, 1.0f / span, s.fog ? 1.0f : 0.0f);
+        f.fog = {s.fogStart, 1.0f / span, s.fog ? 1.0f : 0.0f};
+        // Wrapped so the float keeps its precision however long a session runs; a ripple's jump at the
+        // wrap, once in ten minutes, goes unseen.
+        f.time = float(std::fmod(Time::timeAsDouble(), 600.0));
+        r.framed.fill(false);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, r.shadowMap);
-        glUniform1i(r.su.shadowMap, 1);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -655,7 +717,6 @@ void Renderer::RenderFrame(World& world) {
 
         if (cam->clearFlags == Camera::ClearFlags::Skybox) r.DrawSky(*cam, s, light);
 
-        glUseProgram(r.surface.id);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/data/Assets.h"
 #include "engine/runtime/CacheFolder.h"
 #include "engine/scene/Debug.h"
 
@@ -43,6 +44,8 @@ struct Fnv1a {
 // Bumped whenever the atlas's layout or the cache file's format changes.
 constexpr int k_cacheVersion = 1;
 constexpr const char* k_cacheFile = "font-atlas.bin";
+// Beside the scenes, under the assets folder, with their licence.
+constexpr const char* k_fontFolder = "fonts";
 
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -55,22 +58,19 @@ bool ReadFile(const std::string& path, std::string& out) {
 
 } // namespace
 
-std::string Font::SystemFontPath(const char* fileName) {
+std::string Font::FontPath(const char* fileName) {
     namespace fs = std::filesystem;
-    std::string dirs = "/usr/local/share:/usr/share";
-    if (const char* env = std::getenv("XDG_DATA_DIRS"); env && *env) dirs = std::string(env) + ":" + dirs;
-    std::string first;
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        std::string candidate = dirs.substr(start, end - start) + "/fonts/truetype/dejavu/" + fileName;
-        if (first.empty()) first = candidate;
-        std::error_code ec;
-        if (end > start && fs::is_regular_file(candidate, ec)) return candidate;
-        start = end + 1;
+    const std::string inRoot = Assets::root() + "/" + k_fontFolder + "/" + fileName;
+#ifdef KESTMOOR_ASSETS_DIR
+    // A folder of scenes of its own (--assets, a test's fixtures) rarely carries the typeface: its text is
+    // still drawn, in the one the game ships.
+    std::error_code ec;
+    if (!fs::is_regular_file(inRoot, ec)) {
+        std::string shipped = std::string(KESTMOOR_ASSETS_DIR) + "/" + k_fontFolder + "/" + fileName;
+        if (fs::is_regular_file(shipped, ec)) return shipped;
     }
-    return first;
+#endif
+    return inRoot;
 }
 
 Font* Font::Get() {
@@ -99,7 +99,7 @@ Font::~Font() {
 }
 
 bool Font::Read(const std::string& cacheFolder, std::string* error) {
-    const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+    const char* files[2] = {"Lato-Semibold.ttf", "Lato-Heavy.ttf"};
     // The atlas depends on the font files and on how glyphs are baked, nothing else.
     Fnv1a key;
     for (int v : {k_cacheVersion, int(k_bakeHeight * 1000), k_padding, k_atlasSize, int(k_firstCodepoint),
@@ -107,9 +107,9 @@ bool Font::Read(const std::string& cacheFolder, std::string* error) {
         key.Add(&v, sizeof v);
     for (int b = 0; b < 2; ++b) {
         Face& face = m_faces[b];
-        std::string path = SystemFontPath(files[b]);
+        std::string path = FontPath(files[b]);
         if (!ReadFile(path, face.data)) {
-            *error = "cannot read " + path + " (the fonts-dejavu-core package installs it)";
+            *error = "cannot read " + path + " (the game's typeface, shipped in its assets)";
             return false;
         }
         auto* info = new stbtt_fontinfo();

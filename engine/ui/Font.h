@@ -1,7 +1,8 @@
 #pragma once
-// The UI's typeface: DejaVu Sans, regular and bold, read from the system's font folder and turned into one
-// atlas of signed-distance glyphs, so labels stay sharp at every size and scale from one small texture. Text
-// labels and the F3 overlay lay out their glyphs with it; the renderer samples its atlas.
+// The UI's typeface: Lato, semibold (the regular face: thin strokes blur on a phone) and heavy (the bold
+// face), read from the assets' fonts folder and turned into one atlas of signed-distance glyphs, so labels
+// stay sharp at every size and scale from one small texture. Text labels and the F3 overlay lay out their
+// glyphs with it; the renderer samples its atlas.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,8 +34,9 @@ public:
     static std::string CacheFolder();
     // Whether this font's atlas came from the cache folder rather than being made.
     bool atlasFromCache() const { return m_atlasFromCache; }
-    // The folder it was read from, or where it was looked for.
-    static std::string SystemFontPath(const char* fileName);
+    // Where a face of the typeface is read from: the assets' fonts folder, or the game's own assets' when
+    // the assets in use lack it.
+    static std::string FontPath(const char* fileName);
 
     // A glyph of one face; codepoints outside Latin-1, and any the font lacks, draw as '?'.
     const Glyph& glyph(std::uint32_t codepoint, bool bold) const;

@@ -1,6 +1,7 @@
 #pragma once
-// A text label drawn inside its element's rectangle in DejaVu Sans: HUD counters, signs, the level banner.
-// Game code sets `text`; the label lays it out (line breaks on '\n', alignment) whenever it is drawn.
+// A text label drawn inside its element's rectangle in the UI's typeface (Font): HUD counters, signs, the
+// level banner. Game code sets `text`; the label lays it out (line breaks on '\n', alignment) whenever it is
+// drawn.
 #include <string>
 
 #include "engine/ui/Graphic.h"

@@ -92,6 +92,37 @@ TEST_F(RenderAssetsTest, AuthoredFieldsArriveInTheComponents) {
     EXPECT_EQ(go.GetComponent<Image>()->color.a, 0.5f);
 }
 
+TEST_F(RenderAssetsTest, APatternIsDrawnOnlyWhereAMaterialNamesOne) {
+    Write("materials/slabs.json", R"({"type": "Material", "pattern": "paving", "patternScale": 1.5})");
+    struct Case {
+        const char* name;
+        const char* material;
+        Material::Pattern pattern;
+        float scale;
+    };
+    const Case cases[] = {
+        {.name = "a file without the fields is flat colour, as before patterns",
+         .material = "materials/brick.json",
+         .pattern = Material::Pattern::None,
+         .scale = 1.0f},
+        {.name = "an authored pattern and scale",
+         .material = "materials/slabs.json",
+         .pattern = Material::Pattern::Paving,
+         .scale = 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto world =
+            Build(std::string(R"({"type": "MeshRenderer", "material": ")") + c.material + "\"}", error);
+        ASSERT_NE(world, nullptr) << error;
+        MeshRenderer* r = world->objectAt(0).GetComponent<MeshRenderer>();
+        ASSERT_TRUE(r->material);
+        EXPECT_EQ(r->material->pattern, c.pattern);
+        EXPECT_FLOAT_EQ(r->material->patternScale, c.scale);
+    }
+}
+
 TEST_F(RenderAssetsTest, BadFilesAreRefusedNamingFileAndField) {
     struct Case {
         const char* name;
@@ -109,6 +140,19 @@ TEST_F(RenderAssetsTest, BadFilesAreRefusedNamingFileAndField) {
          .material = R"({"type": "Material", "color": [1.5, 0, 0]})",
          .components = R"({"type": "MeshRenderer", "material": "materials/bad.json"})",
          .expected = {"materials/bad.json", "color: every component must be between 0 and 1"}},
+        {.name = "unknown pattern",
+         .material = R"({"type": "Material", "pattern": "tartan"})",
+         .components = R"({"type": "MeshRenderer", "material": "materials/bad.json"})",
+         .expected = {"materials/bad.json",
+                      R"($.pattern: expected one of "none", "asphalt", "paving", "brick")"}},
+        {.name = "pattern scaled to nothing",
+         .material = R"({"type": "Material", "pattern": "brick", "patternScale": 0})",
+         .components = R"({"type": "MeshRenderer", "material": "materials/bad.json"})",
+         .expected = {"materials/bad.json", "patternScale: must be between 0.01 and 100"}},
+        {.name = "pattern scale given as text",
+         .material = R"({"type": "Material", "pattern": "brick", "patternScale": "large"})",
+         .components = R"({"type": "MeshRenderer", "material": "materials/bad.json"})",
+         .expected = {"materials/bad.json", "patternScale"}},
         {.name = "misspelt material field",
          .material = R"({"type": "Material", "colour": [1, 0, 0]})",
          .components = R"({"type": "MeshRenderer", "material": "materials/bad.json"})",

@@ -1,7 +1,10 @@
 // Pixel checks on frames drawn by the real renderer on Mesa, through both context kinds the game ships with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -209,6 +212,69 @@ TEST_P(ScreenshotTest, SunlitSideOfTheCubeIsBrighterThanItsShadedSideAndItsShado
     EXPECT_NEAR(unshadowed.brightness(), inSun.brightness(), 24);
 }
 
+// A material that names no pattern draws its colour evenly, as before patterns; each pattern marks the same
+// ground light and dark; water's ripples move on with game time, and no other pattern changes.
+TEST_P(ScreenshotTest, PatternsMarkTheGroundAndOnlyWaterMovesWithTime) {
+    scene->panel->gameObject().SetActive(false);
+    scene->label->gameObject().SetActive(false);
+    scene->light->shadows = false;
+    scene->host.world().FindObjectOfType<RenderSettings>()->fog = false;
+    Material& ground = *scene->materials[0];
+    ground.smoothness = 0.0f; // no highlight: an even colour is exactly even
+
+    // A grid over the ground between the camera and the cube, clear of the cube and its shadow, placed on
+    // the screen as a drawn frame has sized it.
+    scene->Draw();
+    std::vector<Vector2> samples;
+    for (int i = 0; i < 6; ++i)
+        for (int k = 0; k < 5; ++k)
+            samples.push_back(scene->ScreenOf({-2.5f + float(i), 0.0f, -4.0f + 0.5f * float(k)}));
+    auto brightnessAt = [&](const Picture& p) {
+        std::vector<int> b;
+        for (Vector2 s : samples)
+            b.push_back(p.at(s.x, s.y).brightness());
+        return b;
+    };
+
+    using P = Material::Pattern;
+    struct Case {
+        const char* name;
+        Material::Pattern pattern;
+        bool marked; // light and dark over the grid
+        bool moves;  // different a moment later
+    };
+    const Case cases[] = {
+        {.name = "no pattern", .pattern = P::None, .marked = false, .moves = false},
+        {.name = "asphalt", .pattern = P::Asphalt, .marked = true, .moves = false},
+        {.name = "paving", .pattern = P::Paving, .marked = true, .moves = false},
+        {.name = "brick", .pattern = P::Brick, .marked = true, .moves = false},
+        {.name = "gravel", .pattern = P::Gravel, .marked = true, .moves = false},
+        {.name = "water", .pattern = P::Water, .marked = true, .moves = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ground.pattern = c.pattern;
+        Picture first = scene->Draw();
+        first.KeepForInspection(Name("pattern") + "_" + c.name);
+        for (int i = 0; i < 20; ++i)
+            scene->host.Frame(1.0f / 60);
+        Picture later = scene->Draw();
+        const std::vector<int> a = brightnessAt(first), b = brightnessAt(later);
+        const auto [low, high] = std::minmax_element(a.begin(), a.end());
+        int change = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            change += std::abs(a[i] - b[i]);
+        if (c.marked)
+            EXPECT_GE(*high - *low, 30) << "the pattern shows over the ground";
+        else
+            EXPECT_LE(*high - *low, 3) << "one even colour";
+        if (c.moves)
+            EXPECT_GE(change, 60) << "the surface moves";
+        else
+            EXPECT_EQ(change, 0) << "the surface stands still";
+    }
+}
+
 TEST_P(ScreenshotTest, LabelPixelsLieInsideTheLabelsRectangle) {
     scene->panel->gameObject().SetActive(false);
     Picture with = scene->Draw();
@@ -271,8 +337,9 @@ TEST_P(ScreenshotTest, FrameTimeOverlayShowsOverTheTopLeftCornerWhenAskedFor) {
     Picture shown = scene->Draw();
     FrameStats::setOverlayVisible(false);
     shown.KeepForInspection(Name("overlay"));
-    // Its dark panel covers the corner; the rest of the frame is untouched.
-    Pixel before = hidden.around(30, k_height - 30.0f), after = shown.around(30, k_height - 30.0f);
+    // Its dark panel covers the corner (looked at right of its lines of text, inside its 360 pixels); the
+    // rest of the frame is untouched.
+    Pixel before = hidden.around(345, k_height - 30.0f), after = shown.around(345, k_height - 30.0f);
     EXPECT_LT(after.brightness() * 2, before.brightness());
     Pixel far = hidden.around(k_width - 40.0f, 40), farShown = shown.around(k_width - 40.0f, 40);
     EXPECT_EQ(far.brightness(), farShown.brightness());

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/data/Assets.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -99,6 +100,30 @@ TEST_F(FontTest, WithoutACacheFolderNothingIsKept) {
     ASSERT_NE(font, nullptr) << error;
     EXPECT_FALSE(font->atlasFromCache());
     EXPECT_FALSE(fs::exists(folder));
+}
+
+// The typeface ships in the game's assets and is read from there, whatever fonts the system has; a folder of
+// scenes of its own (a designer's, a test's fixtures) without a fonts folder still draws its text in it.
+TEST_F(FontTest, TheTypefaceComesWithTheGamesAssets) {
+    const std::string root = Assets::root();
+    const fs::path ownScenes = folder / "assets";
+    fs::create_directories(ownScenes / "scenes");
+    struct Case {
+        const char* name;
+        std::string assets;
+    };
+    const Case cases[] = {{.name = "the game's assets", .assets = root},
+                          {.name = "a folder of scenes without fonts", .assets = ownScenes.string()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assets::SetRoot(c.assets);
+        std::string error;
+        std::unique_ptr<Font> font = Font::Load("", &error);
+        Assets::SetRoot(root);
+        ASSERT_NE(font, nullptr) << error;
+        EXPECT_TRUE(font->glyph('K', true).present);
+        EXPECT_TRUE(font->glyph(0xe9, false).present) << "Latin-1 letters are there too";
+    }
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(TextFitTest, TheBoundsAreTheLinesAsDrawnPlacedByTheAlignment) {
     Text& help = Label(k_help, {330, 400}, 17, TextAnchor::UpperLeft);
     Rect h = help.textBounds();
     EXPECT_LE(h.width, 330.0f);
-    EXPECT_GT(h.height, 3 * 17.0f);
+    EXPECT_GE(h.height, 3 * 17.0f - 0.01f) << "three lines at least";
 }
 
 TEST_F(TextFitTest, TheBestFitDrawsATextThatDoesNotFitSmallerDownToItsMinimum) {
