@@ -180,5 +180,10 @@ void BM_StreetFrameAtTenWins(benchmark::State& state) {
         state.iterations() > 0 ? double(allocations) / double(state.iterations()) : 0.0;
 }
 BENCHMARK(BM_StreetFrameAtTenWins)->Unit(benchmark::kMicrosecond);
+// The same frames for an instruction profile: a fixed number of them, so that two builds' profiles cover the
+// very same frames of the run (the timed one above stops after a time, a different count on each build):
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*MeasuredStreetFrame*'
+//     bench_StreetLevel --benchmark_filter=FrameAtTenWins/iterations
+BENCHMARK(BM_StreetFrameAtTenWins)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -13,8 +13,8 @@ void detail::RegisterAnimator() {
     Register<Animator>("Animator")
         .Field("controller", &Animator::controller)
         .Field("speed", &Animator::speed)
-        .Method("SetFloat", &Animator::SetFloat)
-        .Method("SetInteger", &Animator::SetInteger)
+        .Method("SetFloat", static_cast<void (Animator::*)(std::string_view, float)>(&Animator::SetFloat))
+        .Method("SetInteger", static_cast<void (Animator::*)(std::string_view, int)>(&Animator::SetInteger))
         .Method("SetBool", &Animator::SetBool);
 }
 
@@ -32,7 +32,28 @@ const char* KindName(AnimatorParameterType k) {
     return "?";
 }
 
+// Every parameter name given an id, at its index.
+std::vector<std::string>& ParameterNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
 } // namespace
+
+AnimatorParameterId Animator::ParameterId(std::string_view name) {
+    std::vector<std::string>& names = ParameterNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return {int(i)};
+    names.emplace_back(name);
+    return {int(names.size() - 1)};
+}
+
+std::string_view Animator::NameOf(AnimatorParameterId id) {
+    const std::vector<std::string>& names = ParameterNames();
+    return id.value >= 0 && std::size_t(id.value) < names.size()
+               ? std::string_view(names[std::size_t(id.value)])
+               : std::string_view();
+}
 
 void Animator::Awake() {
     ResetParameters();
@@ -45,6 +66,7 @@ void Animator::ResetParameters() {
         for (const AnimatorParameter& p : c->parameters) {
             Parameter q;
             q.name = p.name;
+            q.id = ParameterId(p.name).value;
             q.kind = p.kind();
             q.value = q.kind == AnimatorParameterType::Int    ? std::round(double(p.value))
                       : q.kind == AnimatorParameterType::Bool ? (p.value != 0.0f ? 1.0 : 0.0)
@@ -66,12 +88,27 @@ const Animator::Parameter* Animator::Find(std::string_view name) const {
     return const_cast<Animator*>(this)->Find(name);
 }
 
+Animator::Parameter* Animator::Find(AnimatorParameterId id) {
+    if (!m_initialised) ResetParameters();
+    for (Parameter& p : m_parameters)
+        if (p.id == id.value) return &p;
+    return nullptr;
+}
+
+const Animator::Parameter* Animator::Find(AnimatorParameterId id) const {
+    return const_cast<Animator*>(this)->Find(id);
+}
+
 void Animator::Set(std::string_view name, AnimatorParameterType kind, double value) {
-    Parameter* p = Find(name);
+    Set(Find(name), name, kind, value);
+}
+
+void Animator::Set(Parameter* p, std::string_view name, AnimatorParameterType kind, double value) {
     if (!p && !controller) {
         // No controller: the parameter exists from its first Set (code-built models, tests).
         Parameter& q = m_parameters.emplace_back();
         q.name = std::string(name);
+        q.id = ParameterId(name).value;
         q.kind = kind;
         p = &q;
     }
@@ -94,7 +131,10 @@ void Animator::Set(std::string_view name, AnimatorParameterType kind, double val
 }
 
 double Animator::Get(std::string_view name, AnimatorParameterType kind) const {
-    const Parameter* p = Find(name);
+    return ValueOf(Find(name), kind);
+}
+
+double Animator::ValueOf(const Parameter* p, AnimatorParameterType kind) {
     return p && p->kind == kind ? p->value : 0.0;
 }
 
@@ -118,6 +158,22 @@ bool Animator::GetBool(std::string_view name) const {
 }
 bool Animator::HasParameter(std::string_view name) const {
     return Find(name) != nullptr;
+}
+
+void Animator::SetFloat(AnimatorParameterId id, float value) {
+    Set(Find(id), NameOf(id), AnimatorParameterType::Float, double(value));
+}
+void Animator::SetInteger(AnimatorParameterId id, int value) {
+    Set(Find(id), NameOf(id), AnimatorParameterType::Int, double(value));
+}
+float Animator::GetFloat(AnimatorParameterId id) const {
+    return float(ValueOf(Find(id), AnimatorParameterType::Float));
+}
+int Animator::GetInteger(AnimatorParameterId id) const {
+    return int(ValueOf(Find(id), AnimatorParameterType::Int));
+}
+bool Animator::HasParameter(AnimatorParameterId id) const {
+    return Find(id) != nullptr;
 }
 
 } // namespace engine

@@ -31,9 +31,10 @@ void PoseController::LateUpdate() {
 }
 
 std::string_view PoseController::StatePose(const Animator& params, std::string_view fallback) {
+    static const AnimatorParameterId state = Animator::ParameterId("State");
     const AnimatorController* c = params.controller.get();
-    if (!c || c->statePoses.empty() || !params.HasParameter("State")) return fallback;
-    return c->PoseForState(params.GetInteger("State"));
+    if (!c || c->statePoses.empty() || !params.HasParameter(state)) return fallback;
+    return c->PoseForState(params.GetInteger(state));
 }
 
 float PoseController::FloatOr(const Animator& params, std::string_view name, float fallback) {
@@ -42,6 +43,14 @@ float PoseController::FloatOr(const Animator& params, std::string_view name, flo
 
 int PoseController::IntOr(const Animator& params, std::string_view name, int fallback) {
     return params.HasParameter(name) ? params.GetInteger(name) : fallback;
+}
+
+float PoseController::FloatOr(const Animator& params, AnimatorParameterId id, float fallback) {
+    return params.HasParameter(id) ? params.GetFloat(id) : fallback;
+}
+
+int PoseController::IntOr(const Animator& params, AnimatorParameterId id, int fallback) {
+    return params.HasParameter(id) ? params.GetInteger(id) : fallback;
 }
 
 void PoseController::ArmsOut(Pose& p, float degrees) {

@@ -33,6 +33,8 @@ protected:
     static std::string_view StatePose(const Animator& params, std::string_view fallback);
     static float FloatOr(const Animator& params, std::string_view name, float fallback);
     static int IntOr(const Animator& params, std::string_view name, int fallback);
+    static float FloatOr(const Animator& params, AnimatorParameterId id, float fallback);
+    static int IntOr(const Animator& params, AnimatorParameterId id, int fallback);
 
     // Arms out to the sides by `degrees` (left and right mirror each other).
     static void ArmsOut(Pose& p, float degrees);

@@ -1,6 +1,7 @@
 #include "engine/animation/PoseRig.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/GameObject.h"
 
@@ -19,6 +20,10 @@ Transform* FindDescendant(Transform& t, std::string_view name) {
 
 Vector3 Scale(Vector3 a, Vector3 b) {
     return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 } // namespace
@@ -54,8 +59,10 @@ void PoseRig::Apply(const Pose& target, float rate, float dt) {
         // The joint stays where it was at rest while the part turns about it.
         Vector3 joint = m_joint[k];
         Vector3 position = m_restPosition[k] + m_restRotation[k] * (joint - turn * joint) + m_current.move[k];
-        t->setLocalPosition(position);
-        t->setLocalRotation(m_restRotation[k] * turn);
+        Quaternion rotation = m_restRotation[k] * turn;
+        if (SameBits(position, t->localPosition()) && SameBits(rotation.normalized(), t->localRotation()))
+            continue;
+        t->SetLocalPose(position, rotation, t->localScale());
     }
 }
 

@@ -44,7 +44,9 @@ public:
     float limbLength(Part p) const { return m_lengths[std::size_t(p)]; }
 
     // Moves the current pose toward target at `rate` (per second; 1/rate is roughly the time to settle)
-    // and writes it to the parts. A rate of 0 or less jumps straight to the target.
+    // and writes it to the parts. A rate of 0 or less jumps straight to the target. A part whose pose comes
+    // out exactly as it stands (one held still, or settled) is not written: its transform is not marked
+    // changed, so nothing that mirrors poses need look at it again.
     void Apply(const Pose& target, float rate, float dt);
     const Pose& current() const { return m_current; }
 

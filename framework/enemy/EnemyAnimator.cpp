@@ -18,9 +18,12 @@ void EnemyAnimator::LateUpdate() {
     engine::Animator* a = animator.get();
     Enemy* e = m_enemy.get();
     if (!a || !e) return;
-    a->SetFloat("Lateral Speed", e->lateralVelocity().magnitude());
-    a->SetFloat("Vertical Speed", e->verticalVelocity().y);
-    a->SetInteger("Health", e->health() ? e->health()->current() : 0);
+    static const engine::AnimatorParameterId lateralSpeed = engine::Animator::ParameterId("Lateral Speed"),
+                                             verticalSpeed = engine::Animator::ParameterId("Vertical Speed"),
+                                             health = engine::Animator::ParameterId("Health");
+    a->SetFloat(lateralSpeed, e->lateralVelocity().magnitude());
+    a->SetFloat(verticalSpeed, e->verticalVelocity().y);
+    a->SetInteger(health, e->health() ? e->health()->current() : 0);
 }
 
 } // namespace ORVANTE::Kestmoor

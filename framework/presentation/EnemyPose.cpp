@@ -32,9 +32,12 @@ constexpr float k_standingSpeed = 0.1f; // units/s below which it stands
 } // namespace
 
 std::string_view EnemyPose::Evaluate(const Animator& params, float dt, Pose& p) {
-    float lateral = FloatOr(params, "Lateral Speed", 0.0f);
-    float vertical = FloatOr(params, "Vertical Speed", 0.0f);
-    int health = IntOr(params, "Health", 1);
+    static const engine::AnimatorParameterId lateralSpeed = Animator::ParameterId("Lateral Speed"),
+                                             verticalSpeed = Animator::ParameterId("Vertical Speed"),
+                                             healthParameter = Animator::ParameterId("Health");
+    float lateral = FloatOr(params, lateralSpeed, 0.0f);
+    float vertical = FloatOr(params, verticalSpeed, 0.0f);
+    int health = IntOr(params, healthParameter, 1);
     if (m_lastHealth >= 0 && health < m_lastHealth) m_flinch = flinchTime;
     m_lastHealth = health;
     float legLength = std::max(m_rig.limbLength(Part::LegL), m_rig.limbLength(Part::LegR));

@@ -49,9 +49,13 @@ float Wave(float phase) {
 } // namespace
 
 std::string_view HumanoidPose::Evaluate(const Animator& params, float dt, Pose& p) {
-    float lateral = FloatOr(params, "Lateral Speed", 0.0f);
-    float vertical = FloatOr(params, "Vertical Speed", 0.0f);
-    float pace = std::max(FloatOr(params, "Lateral Animation Speed", 1.0f), 0.3f);
+    static const engine::AnimatorParameterId lateralSpeed = Animator::ParameterId("Lateral Speed"),
+                                             verticalSpeed = Animator::ParameterId("Vertical Speed"),
+                                             lateralAnimationSpeed =
+                                                 Animator::ParameterId("Lateral Animation Speed");
+    float lateral = FloatOr(params, lateralSpeed, 0.0f);
+    float vertical = FloatOr(params, verticalSpeed, 0.0f);
+    float pace = std::max(FloatOr(params, lateralAnimationSpeed, 1.0f), 0.3f);
     std::string_view pose = StatePose(params, lateral > stillSpeed ? "walk" : "idle");
     float legLength = std::max(m_rig.limbLength(Part::LegL), m_rig.limbLength(Part::LegR));
     float breathe = Wave(0.35f * m_clock);

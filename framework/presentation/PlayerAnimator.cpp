@@ -41,10 +41,17 @@ void PlayerAnimator::LateUpdate() {
     float lateralSpeed = player->lateralVelocity().magnitude();
     float verticalSpeed = player->verticalVelocity().y;
     float pace = std::max(k_minLateralAnimationSpeed, lateralSpeed / player->stats()->current()->topSpeed);
-    a->SetInteger("State", state);
-    a->SetFloat("Lateral Speed", lateralSpeed);
-    a->SetFloat("Vertical Speed", verticalSpeed);
-    a->SetFloat("Lateral Animation Speed", pace);
+    static const engine::AnimatorParameterId stateParameter = engine::Animator::ParameterId("State"),
+                                             lateralParameter =
+                                                 engine::Animator::ParameterId("Lateral Speed"),
+                                             verticalParameter =
+                                                 engine::Animator::ParameterId("Vertical Speed"),
+                                             paceParameter =
+                                                 engine::Animator::ParameterId("Lateral Animation Speed");
+    a->SetInteger(stateParameter, state);
+    a->SetFloat(lateralParameter, lateralSpeed);
+    a->SetFloat(verticalParameter, verticalSpeed);
+    a->SetFloat(paceParameter, pace);
 }
 
 } // namespace ORVANTE::Kestmoor

@@ -119,6 +119,41 @@ TEST_F(AnimatorTest, UndeclaredOrMistypedParametersAreIgnoredAndLoggedOnce) {
     EXPECT_EQ(a.GetInteger("State"), 0);
 }
 
+// A parameter set or read through the id of its name is the one of that name, in every Animator: with a
+// controller (its declared parameters; an undeclared one refused and logged once, a mistyped one refused)
+// and without one (created by its first Set).
+TEST_F(AnimatorTest, AParameterByTheIdOfItsNameIsTheParameterOfThatName) {
+    const AnimatorParameterId state = Animator::ParameterId("State"), pace = Animator::ParameterId("Pace"),
+                              speed = Animator::ParameterId("Speed");
+    EXPECT_EQ(Animator::ParameterId("State").value, state.value) << "the same name, the same id";
+    EXPECT_NE(state.value, pace.value);
+
+    Debug::SetEchoToStderr(false);
+    Animator& declared = Make(&Controller());
+    host.Frame(1.0f / 60);
+    EXPECT_TRUE(declared.HasParameter(state));
+    EXPECT_FLOAT_EQ(declared.GetFloat(pace), 0.3f) << "the controller's default";
+    declared.SetInteger(state, 3);
+    EXPECT_EQ(declared.GetInteger("State"), 3);
+    declared.SetFloat("Pace", 1.5f);
+    EXPECT_FLOAT_EQ(declared.GetFloat(pace), 1.5f);
+    declared.SetFloat(state, 7.0f); // an integer: refused
+    EXPECT_EQ(declared.GetInteger(state), 3);
+    EXPECT_FLOAT_EQ(declared.GetFloat(state), 0.0f) << "read as the wrong kind";
+    declared.SetFloat(speed, 2.0f);
+    declared.SetFloat(speed, 3.0f);
+    EXPECT_FALSE(declared.HasParameter(speed));
+    EXPECT_EQ(LinesMentioning("'Speed'"), 1) << "an undeclared name is logged once, by its name";
+    Debug::SetEchoToStderr(true);
+
+    Animator& bare = Make();
+    EXPECT_FALSE(bare.HasParameter(state));
+    bare.SetInteger(state, 4);
+    EXPECT_TRUE(bare.HasParameter("State"));
+    EXPECT_EQ(bare.GetInteger("State"), 4);
+    EXPECT_EQ(declared.GetInteger(state), 3) << "each Animator keeps its own values";
+}
+
 // The rigs of these files: a walker whose "State" picks its pose, and a crawler whose poses follow its speed.
 constexpr std::string_view k_walkerPoses[] = {"idle", "patrol", "run", "catch"};
 constexpr std::string_view k_crawlerPoses[] = {"still", "crawl"};

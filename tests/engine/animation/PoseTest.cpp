@@ -1,5 +1,6 @@
 // The pose controllers' shared frame: a controller finds its model's parts and Animator, and leaves a model
 // without them alone. The poses of the game's own models are tested with their layers.
+#include <cstdint>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,33 @@ TEST(PoseControllerTest, APartEasesIntoThePoseTurningAboutItsJoint) {
     EXPECT_EQ(f.pose->poseName(), "reach");
     Vector3 top = arm.position() + arm.rotation() * Vector3{0, 0.3f, 0};
     EXPECT_NEAR(Vector3::Distance(top, shoulder), 0.0f, 1e-4f) << "the arm turns about the shoulder";
+}
+
+// A part is written only when its pose changes: one on its way into the pose is marked changed every frame,
+// one that has settled or is never posed is left alone (whatever mirrors poses, physics or drawing, need not
+// look at it again), and stays exactly where the pose put it.
+TEST(PoseControllerTest, APartIsMarkedChangedOnlyWhileItsPoseChanges) {
+    Host host;
+    testing::PoseFigure<ReachPose> f(host, nullptr);
+    Transform& arm = f.Part("ArmR");
+    Transform& leg = f.Part("LegL");
+    host.Frame(testing::k_figureFrame);
+    const std::uint32_t armMoving = arm.worldVersion();
+    const Vector3 legAtRest = leg.localPosition();
+    host.Frame(testing::k_figureFrame);
+    EXPECT_NE(arm.worldVersion(), armMoving) << "the arm is still on its way";
+
+    testing::RunFor(host, 10.0f); // long past settling
+    const std::uint32_t armSettled = arm.worldVersion(), legSettled = leg.worldVersion();
+    const Vector3 armAt = arm.localPosition();
+    const Quaternion armTurn = arm.localRotation();
+    testing::RunFor(host, 1.0f);
+    EXPECT_EQ(arm.worldVersion(), armSettled) << "a settled arm is not written again";
+    EXPECT_EQ(leg.worldVersion(), legSettled) << "a part the pose leaves alone is not written";
+    EXPECT_NEAR(f.Swing("ArmR"), 90.0f, 0.5f);
+    EXPECT_EQ(arm.localPosition(), armAt);
+    EXPECT_EQ(arm.localRotation(), armTurn);
+    EXPECT_EQ(leg.localPosition(), legAtRest);
 }
 
 TEST(PoseControllerTest, AModelWithoutPartsOrAnimatorIsLeftAlone) {
