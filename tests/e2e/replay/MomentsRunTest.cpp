@@ -1,7 +1,7 @@
 // The ends of a run as a player meets them, played by the real executable on the shipped street and read
 // from its trace: the win panel with its sound, seen for a moment before the interstitial comes over it;
 // the level's input not read under the panel and the ad; the police's alarm and the game over with their
-// sounds and the interstitial after the panel; the landing's sound at every landing.
+// sounds and the interstitial after the panel; the landing's sound at every landing; a menu button's click.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -132,6 +132,23 @@ TEST(MomentsRunTest, TheAlarmAndTheCatchSoundAndTheInterstitialComesAfterTheGame
     for (int f = 0; f < gameOver; ++f)
         ASSERT_FALSE(Has(t[std::size_t(f)]["sounds"], "game_over")) << "frame " << f;
     EXPECT_GT(CheckAdAfterPanel(t, gameOver, "gameOver"), gameOver);
+}
+
+// On the title, A on the focused Play clicks in the frame it is pressed, and in no other: the click is the
+// press's own sound, not the scene change's.
+TEST(MomentsRunTest, AMenuButtonClicksInTheFrameItIsPressed) {
+    fs::path dir = Scratch();
+    fs::path trace = dir / "trace.jsonl";
+    RunResult r = RunGame({"--headless", "--mute", "--scene", "title", "--seed", "1", "--frames", "30",
+                           "--input", Script("shell_play_pause.json"), "--trace", trace.string()},
+                          dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<Json> t = Trace(trace);
+    ASSERT_EQ(t.size(), 30u);
+    constexpr int k_pressed = 5; // the script's A down on Play
+    for (int f = 0; f < int(t.size()); ++f)
+        EXPECT_EQ(Has(t[std::size_t(f)]["sounds"], "button"), f == k_pressed)
+            << "frame " << f << ": " << t[std::size_t(f)]["sounds"];
 }
 
 } // namespace
