@@ -16,17 +16,6 @@ namespace {
 constexpr double k_panelSeenSeconds = 0.8;
 constexpr double k_timeSlack = 1e-4; // a trace's times are floats of a sum of frames
 
-std::vector<Json> PlayStreet(const fs::path& dir, const char* seed, const char* script, int frames) {
-    fs::path trace = dir / "trace.jsonl";
-    RunResult r = RunGame({"--headless", "--mute", "--scene", "street", "--seed", seed, "--frames",
-                           std::to_string(frames), "--input", Script(script), "--trace", trace.string()},
-                          dir);
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::vector<Json> t = Trace(trace);
-    EXPECT_EQ(int(t.size()), frames);
-    return t;
-}
-
 bool Has(const Json& list, const char* item) {
     for (const Json& e : list)
         if (e == item) return true;
@@ -67,7 +56,7 @@ int CheckAdAfterPanel(const std::vector<Json>& t, int requested, const char* pan
 TEST(MomentsRunTest, TheWinPanelIsSeenWithItsSoundBeforeTheInterstitialAndHoldsTheLevelsInput) {
     // The first level won at the goal; then, under the panel and the ad, the script jumps, runs and steers
     // left and right, closes the ad with B and taps Next.
-    std::vector<Json> t = PlayStreet(Scratch(), "972590", "street_first_level.json", 1200);
+    std::vector<Json> t = PlayStreetSeeded(Scratch(), "972590", "street_first_level.json", 1200);
     ASSERT_EQ(t.size(), 1200u);
     int won = First(t, [](const Json& l) { return l["game"]["win"] == true; });
     ASSERT_GT(won, 0);
@@ -99,7 +88,7 @@ TEST(MomentsRunTest, TheWinPanelIsSeenWithItsSoundBeforeTheInterstitialAndHoldsT
 
 TEST(MomentsRunTest, EveryLandingSoundsOnce) {
     // The first level's run: off the spring over the trench, the barrier's jump, the jumps after Next.
-    std::vector<Json> t = PlayStreet(Scratch(), "972590", "street_first_level.json", 1200);
+    std::vector<Json> t = PlayStreetSeeded(Scratch(), "972590", "street_first_level.json", 1200);
     int landings = 0;
     for (const Json& l : t) {
         SCOPED_TRACE("frame " + l["frame"].dump());
@@ -115,7 +104,7 @@ TEST(MomentsRunTest, EveryLandingSoundsOnce) {
 
 TEST(MomentsRunTest, TheAlarmAndTheCatchSoundAndTheInterstitialComesAfterTheGameOverPanel) {
     // Into the robot's cone by the parked car; the robot chases round the car and catches the player.
-    std::vector<Json> t = PlayStreet(Scratch(), "456103", "street_police.json", 420);
+    std::vector<Json> t = PlayStreetSeeded(Scratch(), "456103", "street_police.json", 420);
     ASSERT_EQ(t.size(), 420u);
     int alarmed = First(t, [](const Json& l) { return l["police"][0]["angry"] == true; });
     ASSERT_GT(alarmed, 0);

@@ -83,6 +83,20 @@ inline std::string Script(const char* name) {
     return std::string(KESTMOOR_TEST_DATA_DIR) + "/scripts/" + name;
 }
 
+// The street headless on a seed, driven by a script of tests/data/scripts for that many frames, in dir:
+// its trace, a line a frame (the run and its length checked).
+inline std::vector<Json> PlayStreetSeeded(const fs::path& dir, const char* seed, const char* script,
+                                          int frames) {
+    fs::path trace = dir / "trace.jsonl";
+    RunResult r = RunGame({"--headless", "--mute", "--scene", "street", "--seed", seed, "--frames",
+                           std::to_string(frames), "--input", Script(script), "--trace", trace.string()},
+                          dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<Json> t = Trace(trace);
+    EXPECT_EQ(int(t.size()), frames);
+    return t;
+}
+
 // Window mode without a display: SDL's offscreen driver (EGL on Mesa). Mesa keeps a few allocations past the
 // leak check, so it is off for these whole-game runs.
 inline const char* k_windowEnv =

@@ -18,17 +18,6 @@ constexpr float k_slotZ = -40.0f; // slot 4 of a five-slot level
 constexpr float k_carZ = -39.0f;  // the police car's row places it a unit on from its slot
 constexpr float k_frame = 1.0f / 60.0f;
 
-std::vector<Json> PlayStreet(const fs::path& dir, const char* seed, const char* script, int frames) {
-    fs::path trace = dir / "trace.jsonl";
-    RunResult r = RunGame({"--headless", "--mute", "--scene", "street", "--seed", seed, "--frames",
-                           std::to_string(frames), "--input", Script(script), "--trace", trace.string()},
-                          dir);
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::vector<Json> t = Trace(trace);
-    EXPECT_EQ(int(t.size()), frames);
-    return t;
-}
-
 float Distance2D(const Json& a, const Json& b) {
     float dx = a[0].get<float>() - b[0].get<float>(), dz = a[2].get<float>() - b[2].get<float>();
     return std::sqrt(dx * dx + dz * dz);
@@ -37,7 +26,7 @@ float Distance2D(const Json& a, const Json& b) {
 TEST(StreetPoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheParkedCarAndCatchesThePlayer) {
     // Up the right lane into the robot's cone as it turns the car's near end, on past the car, then left
     // behind it: the robot follows round the car and catches the player there.
-    std::vector<Json> t = PlayStreet(Scratch(), "456103", "street_police.json", 420);
+    std::vector<Json> t = PlayStreetSeeded(Scratch(), "456103", "street_police.json", 420);
     ASSERT_EQ(t.size(), 420u);
     ASSERT_EQ(t[0]["game"]["slots"].back(), k_policeRow);
     ASSERT_TRUE(t[0].contains("police"));
@@ -97,7 +86,7 @@ TEST(StreetPoliceRunTest, TheConeAlarmsTheRobotWhichChasesRoundTheParkedCarAndCa
 
 TEST(StreetPoliceRunTest, ADroneAcrossTheRoadCatchesThePlayerWhoRunsIntoIt) {
     // Straight up the road, the stick held throughout, into the first drone's flight.
-    std::vector<Json> t = PlayStreet(Scratch(), "2521207", "street_drone.json", 240);
+    std::vector<Json> t = PlayStreetSeeded(Scratch(), "2521207", "street_drone.json", 240);
     ASSERT_EQ(t.size(), 240u);
     ASSERT_EQ(t[0]["game"]["slots"].back(), k_dronesRow);
     EXPECT_FALSE(t[0].contains("police")) << "no robot in this level";
