@@ -56,18 +56,6 @@ std::vector<Reported> BulletTriangles(const ColliderProxy& p, const btVector3& l
     return cb.out;
 }
 
-// The world box [mn, mx] in the mesh's frame, as the queries turn it.
-void LocalBox(const btTransform& world, const btVector3& mn, const btVector3& mx, btVector3& lo,
-              btVector3& hi) {
-    btTransform inv = world.inverse();
-    btVector3 c = (mn + mx) * 0.5f, e = (mx - mn) * 0.5f;
-    btMatrix3x3 abs = inv.getBasis().absolute();
-    btVector3 lc = inv(c);
-    btVector3 le(abs[0].dot(e), abs[1].dot(e), abs[2].dot(e));
-    lo = lc - le;
-    hi = lc + le;
-}
-
 class MeshTrianglesTest : public test::PhysicsFixture {
 public:
     // A bumpy square of n x n cells of 0.5, heights from a generator, placed at 'position', turned by 'euler'
@@ -157,7 +145,7 @@ TEST_F(MeshTrianglesTest, SameTrianglesInTheSameOrderAsBulletsOwnWalk) {
             const btVector3 mn = detail::ToBt(placement.position + box.min);
             const btVector3 mx = detail::ToBt(placement.position + box.max);
             btVector3 lo, hi;
-            LocalBox(world, mn, mx, lo, hi);
+            detail::MeshLocalBox(world, mn, mx, lo, hi); // the world box as the queries turn it
             const std::vector<Reported> expected = BulletTriangles(p, lo, hi, world);
             if (!expected.empty()) ++reached;
             // In world space, as the queries see them.
